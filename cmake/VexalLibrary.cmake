@@ -1,0 +1,31 @@
+# vexal_library(name folder deps...): a static library from every source in
+# the folder (not its subfolders' tests), with the folder's parent on the
+# include path so code includes "engine/formula.h", "core/document.h".
+function(vexal_library name folder)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
+    ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# vexal_tests(folder lib): one test program per test_*.cpp in the folder, so a
+# failing build of one file does not hold back the others.
+function(vexal_tests folder lib)
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
+  file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support_*.cpp)
+  foreach(_t ${_tests})
+    get_filename_component(_n ${_t} NAME_WE)
+    set(_target ${folder}_${_n})
+    add_executable(${_target} ${_t} ${_support})
+    set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_include_directories(${_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${_target} PRIVATE ${lib} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${_target} PRIVATE
+      VEXAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      VEXAL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()

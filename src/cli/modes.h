@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// Each mode of vexal-calc takes the arguments after its switch and returns the
+// exit status.
+int runEngineMode(const QStringList& args, QTextStream& out, QTextStream& err);
+int runDumpMode(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -1,0 +1,3 @@
+#include "core/core_info.h"
+
+QString vexalVersion() { return QStringLiteral(VEXAL_VERSION); }
