@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include "core/app_options.h"
+
+// Results as the user sees them: rounded by the chosen kind, with the user's
+// decimal and thousands separators, in scientific notation when asked. No
+// unit, suffix or percent sign is added here.
+QString FormatResult(double x, TRoundingKind kind);
+// Whole numbers without decimals (used for percentages), other numbers as
+// FormatResult.
+QString FormatResultTrim(double x, TRoundingKind kind);
+// A date in the user's short date format; empty for 0.
+QString FormatDate(double d);
