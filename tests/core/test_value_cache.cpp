@@ -1,4 +1,5 @@
 #include "core/value_cache.h"
+#include "qt_print.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
