@@ -1,4 +1,7 @@
-// vexal-calc --dump FILE: the document as the program loads it, as JSON.
+// vexal-calc --dump FILE: the document as the program loads it, as JSON:
+// {"activeSheet", "refDate", "showTotal", "sheets": [{"name", "hidden",
+// "selStart", "selLength", "topLine", "lines"}]}. refDate is "yyyy-mm-dd", or
+// "" when the document has no reference date, as in the document file.
 #include "cli/modes.h"
 #include "core/document.h"
 #include "core/iso_date.h"
