@@ -42,11 +42,11 @@ QString sheetJson(const TVDocument& doc, int index) {
     const TVSheet& sheet = *doc.GetSheet(index);
     QStringList lines;
     lines.reserve(sheet.size());
-    for (const QString& line : sheet.Lines())
+    for (const QString& line : sheet.lines())
         lines << jsonString(line);
     return QStringLiteral("{\"name\": %1, \"hidden\": %2, \"selStart\": %3, \"selLength\": %4, "
                           "\"topLine\": %5, \"lines\": [%6]}")
-        .arg(jsonString(doc.SheetName(index)), jsonBool(sheet.HiddenFlag))
+        .arg(jsonString(doc.sheetName(index)), jsonBool(sheet.HiddenFlag))
         .arg(sheet.SelStart)
         .arg(sheet.SelLength)
         .arg(sheet.FirstVisibleLine)

@@ -21,8 +21,8 @@ TVSheet* TVDocument::GetSheet(int Index) const {
     return Index >= 0 && Index < SheetsCount() ? FSheets[size_t(Index)].Sheet.get() : nullptr;
 }
 
-QString TVDocument::SheetName(int Index) const {
-    return Index >= 0 && Index < SheetsCount() ? FSheets[size_t(Index)].Name : QString();
+QString TVDocument::sheetName(int index) const {
+    return index >= 0 && index < SheetsCount() ? FSheets[size_t(index)].Name : QString();
 }
 
 int TVDocument::AddSheet() {

@@ -46,7 +46,7 @@ public:
     // The sheet, or nullptr outside 0..count-1.
     TVSheet* GetSheet(int Index) const;
     // The sheet's name; empty outside 0..count-1.
-    QString SheetName(int Index) const;
+    QString sheetName(int index) const;
     int AddSheet();
     int InsertSheet(int Index);
     void DeleteSheet(int Index);
@@ -65,9 +65,9 @@ public:
     // one empty unnamed sheet with default options.
     void LoadFromFile(const QString& AFileName);
     // The document file as text, without the byte-order mark.
-    QString FileText() const;
+    QString fileText() const;
     // Replaces the document by the one the text describes.
-    void LoadFromText(QStringView AText);
+    void loadFromText(QStringView text);
 
 private:
     TVCache FCache;

@@ -100,7 +100,7 @@ void DocumentFileReader::finishSheet(bool beforeHeader) {
     // keeps all its lines.
     if (beforeHeader && !FCollected.isEmpty() && FCollected.constLast().isEmpty())
         FCollected.removeLast();
-    FCurrent->SetLines(std::move(FCollected));
+    FCurrent->setLines(std::move(FCollected));
     FCollected = QStringList();
     FCurrent = nullptr;
 }
@@ -168,7 +168,7 @@ void appendSheetOptions(QString& text, int number, const TVSheet& sheet) {
 
 } // namespace
 
-QString TVDocument::FileText() const {
+QString TVDocument::fileText() const {
     QString text;
     appendLine(text, u"[~]");
     appendLine(text, QStringLiteral("activeSheet=%1").arg(FActiveSheetIndex));
@@ -184,7 +184,7 @@ QString TVDocument::FileText() const {
         if (entry.Sheet->PlainText) continue;
         appendLine(text, u"");
         appendLine(text, QString(u'[' + entry.Name + u']'));
-        for (const QString& line : entry.Sheet->Lines())
+        for (const QString& line : entry.Sheet->lines())
             appendLine(text, line);
     }
     return text;
@@ -193,17 +193,17 @@ QString TVDocument::FileText() const {
 bool TVDocument::SaveToFile(const QString& AFileName, QString* AErrorText) const {
     QSaveFile file(AFileName);
     if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = utf8Bom + FileText().toUtf8();
+        const QByteArray bytes = utf8Bom + fileText().toUtf8();
         if (file.write(bytes) == bytes.size() && file.commit()) return true;
     }
     if (AErrorText) *AErrorText = file.errorString();
     return false;
 }
 
-void TVDocument::LoadFromText(QStringView AText) {
+void TVDocument::loadFromText(QStringView text) {
     Clear(false);
     DocumentFileReader reader(*this);
-    forEachTextLine(AText, [&reader](QStringView line) { reader.readLine(line); });
+    forEachTextLine(text, [&reader](QStringView line) { reader.readLine(line); });
     reader.finish();
 }
 
@@ -211,5 +211,5 @@ void TVDocument::LoadFromFile(const QString& AFileName) {
     QString text;
     QFile file(AFileName);
     if (file.open(QIODevice::ReadOnly)) text = decodeDocumentBytes(file.readAll());
-    LoadFromText(text);
+    loadFromText(text);
 }

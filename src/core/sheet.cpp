@@ -2,7 +2,7 @@
 
 void TVSheet::Assign(const TVSheet& ASource) {
     if (&ASource == this) return;
-    SetLines(ASource.Lines());
+    setLines(ASource.lines());
     HiddenFlag = ASource.HiddenFlag;
     PlainText = ASource.PlainText;
 }

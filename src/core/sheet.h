@@ -16,9 +16,9 @@ public:
 
     // Copies the lines and the two flags, not the editor state or the cache.
     void Assign(const TVSheet& ASource);
-    const QStringList& Lines() const { return *this; }
-    void SetLines(const QStringList& ALines) { QStringList::operator=(ALines); }
-    void SetLines(QStringList&& ALines) { QStringList::operator=(std::move(ALines)); }
+    const QStringList& lines() const { return *this; }
+    void setLines(const QStringList& ALines) { QStringList::operator=(ALines); }
+    void setLines(QStringList&& ALines) { QStringList::operator=(std::move(ALines)); }
 
     int SelStart = 0;         // caret position in the sheet's editor
     int SelLength = 0;        // length of the selection

@@ -2,8 +2,8 @@
 
 #include "core/text_lines.h"
 
-TVSheet* TVSheetUndoHistory::Step(int Index) const {
-    return Index >= 0 && Index < Count() ? FSteps[size_t(Index)].get() : nullptr;
+TVSheet* TVSheetUndoHistory::step(int index) const {
+    return index >= 0 && index < Count() ? FSteps[size_t(index)].get() : nullptr;
 }
 
 void TVSheetUndoHistory::Clear() {
@@ -17,7 +17,7 @@ void TVSheetUndoHistory::AddStep(const QString& AText, int ASelStart, int ASelLe
     const int keep = qBound(0, CurrentIndex + 1, Count());
     FSteps.erase(FSteps.begin() + keep, FSteps.end());
     auto step = std::make_unique<TVSheet>(false);
-    step->SetLines(splitTextLines(AText));
+    step->setLines(splitTextLines(AText));
     step->SelStart = ASelStart;
     step->SelLength = ASelLength;
     step->FirstVisibleLine = AFirstVisibleLine;

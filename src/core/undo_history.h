@@ -17,13 +17,13 @@ public:
 
     int Count() const { return int(FSteps.size()); }
     // The snapshot at a position, or nullptr outside the history.
-    TVSheet* Step(int Index) const;
+    TVSheet* step(int index) const;
 
     void Clear();
     // Drops the redo tail and records a snapshot after the current one.
     void AddStep(const QString& AText, int ASelStart, int ASelLength, int AFirstVisibleLine);
     // The snapshot the editor shows, or nullptr.
-    TVSheet* CurrentStep() const { return Step(CurrentIndex); }
+    TVSheet* CurrentStep() const { return step(CurrentIndex); }
     void Undo();
     void Redo();
 

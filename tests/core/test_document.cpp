@@ -8,14 +8,14 @@ namespace {
 QStringList sheetNames(const TVDocument& doc) {
     QStringList names;
     for (int i = 0; i < doc.SheetsCount(); ++i)
-        names << doc.SheetName(i);
+        names << doc.sheetName(i);
     return names;
 }
 
 TEST(Document, StartsWithOneUnnamedSheetAndDefaultOptions) {
     TVDocument doc;
     ASSERT_EQ(doc.SheetsCount(), 1);
-    EXPECT_EQ(doc.SheetName(0), "");
+    EXPECT_EQ(doc.sheetName(0), "");
     EXPECT_TRUE(doc.GetSheet(0)->isEmpty());
     EXPECT_EQ(doc.ActiveSheetIndex(), 0);
     EXPECT_EQ(doc.ShowTotal(), tiTotal);
@@ -63,7 +63,7 @@ TEST(Document, InsertAndDeleteSheets) {
     doc.DeleteSheet(-1);
     doc.DeleteSheet(1);
     EXPECT_EQ(sheetNames(doc), QStringList({"first", "a", "end", "beyond"}));
-    EXPECT_EQ(doc.SheetName(4), "");
+    EXPECT_EQ(doc.sheetName(4), "");
 }
 
 TEST(Document, CountsHiddenSheets) {
@@ -119,7 +119,7 @@ TEST(Document, FindVariableUsesThePeriodInForce) {
 
 TEST(Sheet, AssignCopiesLinesAndFlagsOnly) {
     TVSheet source;
-    source.SetLines({"a = 1", "a"});
+    source.setLines({"a = 1", "a"});
     source.HiddenFlag = true;
     source.PlainText = true;
     source.SelStart = 4;
@@ -127,7 +127,7 @@ TEST(Sheet, AssignCopiesLinesAndFlagsOnly) {
     TVSheet copy(false);
     copy.SelStart = 9;
     copy.Assign(source);
-    EXPECT_EQ(copy.Lines(), source.Lines());
+    EXPECT_EQ(copy.lines(), source.lines());
     EXPECT_TRUE(copy.HiddenFlag);
     EXPECT_TRUE(copy.PlainText);
     EXPECT_EQ(copy.SelStart, 9);

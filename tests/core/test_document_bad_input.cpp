@@ -20,7 +20,7 @@ long peakMemoryKb() {
 qsizetype totalChars(const TVDocument& doc) {
     qsizetype chars = 0;
     for (int i = 0; i < doc.SheetsCount(); ++i)
-        for (const QString& line : doc.GetSheet(i)->Lines())
+        for (const QString& line : doc.GetSheet(i)->lines())
             chars += line.size();
     return chars;
 }
@@ -68,12 +68,12 @@ TEST_F(BadInput, NulBytesAreKeptAsCharacters) {
     doc.LoadFromFile(writeBytes("nul.vxlx", QByteArray("[s]\r\na\0b\r\n\0\r\nend\r\n", 18)));
     ASSERT_EQ(doc.SheetsCount(), 1);
     const QStringList expected = {QString("a") + QChar(0) + "b", QString(QChar(0)), "end"};
-    EXPECT_EQ(doc.GetSheet(0)->Lines(), expected);
+    EXPECT_EQ(doc.GetSheet(0)->lines(), expected);
 
     ASSERT_TRUE(doc.SaveToFile(path("nul-out.vxlx")));
     TVDocument back;
     back.LoadFromFile(path("nul-out.vxlx"));
-    EXPECT_EQ(back.GetSheet(0)->Lines(), expected);
+    EXPECT_EQ(back.GetSheet(0)->lines(), expected);
 }
 
 TEST_F(BadInput, ShortAndBrokenFiles) {
@@ -102,8 +102,8 @@ TEST_F(BadInput, HundredThousandSheetsWithOptions) {
     ASSERT_EQ(doc.SheetsCount(), sheets);
     EXPECT_EQ(doc.HiddenSheetsCount(), sheets / 2);
     EXPECT_EQ(doc.ActiveSheetIndex(), 99999);
-    EXPECT_EQ(doc.SheetName(sheets - 1), "S100000");
-    EXPECT_EQ(doc.GetSheet(sheets - 1)->Lines(), QStringList({"x = 100000"}));
+    EXPECT_EQ(doc.sheetName(sheets - 1), "S100000");
+    EXPECT_EQ(doc.GetSheet(sheets - 1)->lines(), QStringList({"x = 100000"}));
 
     ASSERT_TRUE(doc.SaveToFile(path("sheets-out.vxlx")));
     TVDocument back;
@@ -117,11 +117,11 @@ TEST_F(BadInput, HundredThousandLinesInOneSheet) {
     for (int i = 0; i < 100000; ++i)
         lines << QStringLiteral("line %1 = %1 * 2").arg(i);
     TVDocument doc;
-    doc.GetSheet(0)->SetLines(lines);
+    doc.GetSheet(0)->setLines(lines);
     ASSERT_TRUE(doc.SaveToFile(path("lines.vxlx")));
     TVDocument back;
     back.LoadFromFile(path("lines.vxlx"));
-    EXPECT_EQ(back.GetSheet(0)->Lines(), lines);
+    EXPECT_EQ(back.GetSheet(0)->lines(), lines);
 }
 
 } // namespace

@@ -45,14 +45,14 @@ QByteArray crlf(const char* text) {
 TVSheet& addSheet(TVDocument& doc, const QString& name, const QStringList& lines) {
     const int index = doc.AddSheet();
     doc.Sheets()[size_t(index)].Name = name;
-    doc.GetSheet(index)->SetLines(lines);
+    doc.GetSheet(index)->setLines(lines);
     return *doc.GetSheet(index);
 }
 
 QStringList describeSheets(const TVDocument& doc) {
     QStringList out;
     for (int i = 0; i < doc.SheetsCount(); ++i)
-        out << doc.SheetName(i) + ": " + doc.GetSheet(i)->Lines().join('|');
+        out << doc.sheetName(i) + ": " + doc.GetSheet(i)->lines().join('|');
     return out;
 }
 
@@ -129,8 +129,8 @@ TEST_F(DocumentFile, RoundTripRestoresTheDocument) {
     ASSERT_EQ(back.SheetsCount(), 4);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(back.SheetName(i), doc.SheetName(i));
-        EXPECT_EQ(back.GetSheet(i)->Lines(), doc.GetSheet(i)->Lines());
+        EXPECT_EQ(back.sheetName(i), doc.sheetName(i));
+        EXPECT_EQ(back.GetSheet(i)->lines(), doc.GetSheet(i)->lines());
         EXPECT_EQ(back.GetSheet(i)->SelStart, doc.GetSheet(i)->SelStart);
         EXPECT_EQ(back.GetSheet(i)->SelLength, doc.GetSheet(i)->SelLength);
         EXPECT_EQ(back.GetSheet(i)->FirstVisibleLine, doc.GetSheet(i)->FirstVisibleLine);
@@ -275,7 +275,7 @@ TEST_F(DocumentFile, DecodesByteOrderMarksAndToleratesInvalidUtf8) {
 
     // A UTF-16 file cut in the middle of a character still loads.
     load(doc, le.left(le.size() - 1));
-    EXPECT_EQ(doc.SheetName(0), QString::fromUtf8("Čísla"));
+    EXPECT_EQ(doc.sheetName(0), QString::fromUtf8("Čísla"));
 }
 
 TEST_F(DocumentFile, MissingOrUnreadableFileGivesOneEmptySheet) {
@@ -301,7 +301,7 @@ TEST_F(DocumentFile, FailedSaveKeepsThePreviousFile) {
     const QByteArray previous = "\xEF\xBB\xBF[~]\r\n\r\n[old]\r\nkeep me\r\n";
     writeBytes(previous, "doc.vxlx");
     TVDocument doc;
-    doc.GetSheet(0)->SetLines(QStringList(20000, QStringLiteral("a fairly long line of text")));
+    doc.GetSheet(0)->setLines(QStringList(20000, QStringLiteral("a fairly long line of text")));
 
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit oldLimit{};

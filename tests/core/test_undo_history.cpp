@@ -7,7 +7,7 @@ namespace {
 
 QString currentText(const TVSheetUndoHistory& history) {
     const TVSheet* step = history.CurrentStep();
-    return step ? step->Lines().join('|') : QStringLiteral("<none>");
+    return step ? step->lines().join('|') : QStringLiteral("<none>");
 }
 
 TEST(UndoHistory, RecordsSnapshotsWithTheEditorState) {
@@ -17,7 +17,7 @@ TEST(UndoHistory, RecordsSnapshotsWithTheEditorState) {
     history.AddStep("a = 1\r\nb\t= 2\nc\r", 4, 2, 1);
     ASSERT_EQ(history.CurrentIndex, 0);
     const TVSheet* step = history.CurrentStep();
-    EXPECT_EQ(step->Lines(), QStringList({"a = 1", "b\t= 2", "c"}));
+    EXPECT_EQ(step->lines(), QStringList({"a = 1", "b\t= 2", "c"}));
     EXPECT_EQ(step->SelStart, 4);
     EXPECT_EQ(step->SelLength, 2);
     EXPECT_EQ(step->FirstVisibleLine, 1);
@@ -34,7 +34,7 @@ TEST(UndoHistory, NewStepAfterUndoDropsTheRedoTail) {
     history.AddStep("new", 0, 0, 0);
     EXPECT_EQ(history.Count(), 2);
     EXPECT_EQ(history.CurrentIndex, 1);
-    EXPECT_EQ(history.Step(0)->Lines().join('|'), "one");
+    EXPECT_EQ(history.step(0)->lines().join('|'), "one");
     EXPECT_EQ(currentText(history), "new");
 }
 
