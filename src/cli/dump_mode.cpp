@@ -1,7 +1,94 @@
+// vexal-calc --dump FILE: the document as the program loads it, as JSON:
+// {"activeSheet", "refDate", "showTotal", "sheets": [{"name", "hidden",
+// "selStart", "selLength", "topLine", "lines"}]}. refDate is "yyyy-mm-dd", or
+// "" when the document has no reference date, as in the document file.
 #include "cli/modes.h"
+#include "core/document.h"
+#include "core/iso_date.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString jsonString(const QString& text) {
+    QString out = QStringLiteral("\"");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        const bool pairedSurrogate =
+            (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ||
+            (ch.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate());
+        if (ch == u'"' || ch == u'\\')
+            out += u'\\' + QString(ch);
+        else if (ch == u'\n')
+            out += QLatin1String("\\n");
+        else if (ch == u'\r')
+            out += QLatin1String("\\r");
+        else if (ch == u'\t')
+            out += QLatin1String("\\t");
+        else if (ch.unicode() < 0x20 || (ch.isSurrogate() && !pairedSurrogate))
+            out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QChar('0'));
+        else
+            out += ch;
+    }
+    return out + u'"';
+}
+
+QString jsonBool(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString sheetJson(const TVDocument& doc, int index) {
+    const TVSheet& sheet = *doc.GetSheet(index);
+    QStringList lines;
+    lines.reserve(sheet.size());
+    for (const QString& line : sheet.lines())
+        lines << jsonString(line);
+    return QStringLiteral("{\"name\": %1, \"hidden\": %2, \"selStart\": %3, \"selLength\": %4, "
+                          "\"topLine\": %5, \"lines\": [%6]}")
+        .arg(jsonString(doc.sheetName(index)), jsonBool(sheet.HiddenFlag))
+        .arg(sheet.SelStart)
+        .arg(sheet.SelLength)
+        .arg(sheet.FirstVisibleLine)
+        .arg(lines.join(QLatin1String(", ")));
+}
+
+void writeDocumentJson(const TVDocument& doc, QTextStream& out) {
+    const QString total = size_t(doc.ShowTotal()) < TotalIdentNames.size()
+                              ? TotalIdentNames[doc.ShowTotal()]
+                              : QString();
+    out << "{\n"
+        << "  \"activeSheet\": " << doc.ActiveSheetIndex() << ",\n"
+        << "  \"refDate\": " << jsonString(isoDateText(doc.RefDate())) << ",\n"
+        << "  \"showTotal\": " << jsonString(total) << ",\n"
+        << "  \"sheets\": [\n";
+    for (int i = 0; i < doc.SheetsCount(); ++i)
+        out << "    " << sheetJson(doc, i) << (i + 1 < doc.SheetsCount() ? ",\n" : "\n");
+    out << "  ]\n}\n";
+}
+
+} // namespace
 
 int runDumpMode(const QStringList& args, QTextStream& out, QTextStream& err) {
-    (void)args, (void)out;
-    err << "vexal-calc: --dump is not available yet\n";
-    return 2;
+    if (args.size() != 1) {
+        err << "vexal-calc: --dump takes one document file\n";
+        return 2;
+    }
+    // Loading never fails (a missing file is an empty document), so the
+    // command checks first that there is something to read.
+    const QString fileName = args.first();
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir()) {
+        err << "vexal-calc: cannot read " << fileName << ": it is a folder\n";
+        return 2;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "vexal-calc: cannot read " << fileName << ": " << file.errorString() << "\n";
+        return 2;
+    }
+    file.close();
+    TVDocument doc;
+    doc.LoadFromFile(fileName);
+    writeDocumentJson(doc, out);
+    return 0;
 }

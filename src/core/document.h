@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/keywords.h"
+#include "core/sheet.h"
+#include "core/value_cache.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// One entry of a document's sheet list: the sheet's name and the sheet.
+struct TVSheetEntry {
+    QString Name;
+    std::unique_ptr<TVSheet> Sheet;
+};
+using TVSheetList = std::vector<TVSheetEntry>;
+
+// An open document: named sheets in order, the reference date, the total the
+// status bar shows, and the values declared by used files. A document always
+// has at least one sheet once created, cleared with InitNew, or loaded.
+class TVDocument {
+public:
+    TVDocument();
+    TVDocument(const TVDocument&) = delete;
+    TVDocument& operator=(const TVDocument&) = delete;
+
+    TVSheetList& Sheets() { return FSheets; }
+    const TVSheetList& Sheets() const { return FSheets; }
+    TVCache& Cache() { return FCache; }
+    const TVCache& Cache() const { return FCache; }
+    int ActiveSheetIndex() const { return FActiveSheetIndex; }
+    void SetActiveSheetIndex(int AValue) { FActiveSheetIndex = AValue; }
+    TDateTime PeriodStart() const { return FPeriodStart; }
+    void SetPeriodStart(TDateTime AValue) { FPeriodStart = AValue; }
+    TDateTime RefDate() const { return FRefDate; }
+    void SetRefDate(TDateTime AValue) { FRefDate = AValue; }
+    TTotalIdent ShowTotal() const { return FShowTotal; }
+    void SetShowTotal(TTotalIdent AValue) { FShowTotal = AValue; }
+    const QString& CurrentTotal() const { return FCurrentTotal; }
+    void SetCurrentTotal(const QString& AValue) { FCurrentTotal = AValue; }
+
+    // Removes every sheet and resets the options; with InitNew one unnamed
+    // sheet is added.
+    void Clear(bool InitNew);
+    int SheetsCount() const { return int(FSheets.size()); }
+    // The sheet, or nullptr outside 0..count-1.
+    TVSheet* GetSheet(int Index) const;
+    // The sheet's name; empty outside 0..count-1.
+    QString sheetName(int index) const;
+    int AddSheet();
+    int InsertSheet(int Index);
+    void DeleteSheet(int Index);
+    // AShowHiddenPages is the user's "Show hidden sheets" setting.
+    int VisibleSheetsCount(bool AShowHiddenPages) const;
+    int FirstHiddenSheet() const;
+    int HiddenSheetsCount() const;
+    // The declaration of AID in force for the active sheet: its own sheet and
+    // those before it, nearest first, then the used files.
+    PVCacheItem FindVariable(const QString& AID) const;
+
+    // Writes the document file atomically; on failure the previous file is
+    // left as it was and AErrorText, when given, receives the system's message.
+    bool SaveToFile(const QString& AFileName, QString* AErrorText = nullptr) const;
+    // Reads a document file. Never fails: a missing or unreadable file gives
+    // one empty unnamed sheet with default options.
+    void LoadFromFile(const QString& AFileName);
+    // The document file as text, without the byte-order mark.
+    QString fileText() const;
+    // Replaces the document by the one the text describes.
+    void loadFromText(QStringView text);
+
+private:
+    TVCache FCache;
+    TVSheetList FSheets;
+    int FActiveSheetIndex = 0;
+    TDateTime FPeriodStart = 0;
+    TDateTime FRefDate = 0;
+    TTotalIdent FShowTotal = tiTotal;
+    QString FCurrentTotal;
+};

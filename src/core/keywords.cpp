@@ -1,0 +1,94 @@
+#include "core/keywords.h"
+
+namespace {
+
+// Results follow a line's input after this character.
+constexpr QChar resultChar = u'\t';
+
+QString firstWord(const QString& text) {
+    const qsizetype blank = text.indexOf(' ');
+    return blank < 0 ? text : text.left(blank);
+}
+
+bool isIdentifier(QStringView text) {
+    if (text.isEmpty() || !(text.front().isLetter() || text.front() == '_')) return false;
+    for (QChar ch : text)
+        if (!(ch.isLetter() || ch.isDigit() || ch == '_')) return false;
+    return true;
+}
+
+} // namespace
+
+const std::array<QString, 19> TotalIdentNames = {
+    QString(),
+    QStringLiteral("total"),
+    QStringLiteral("sum"),
+    QStringLiteral("count"),
+    QStringLiteral("average"),
+    QStringLiteral("median"),
+    QStringLiteral("mean"),
+    QStringLiteral("minimum"),
+    QStringLiteral("maximum"),
+    QStringLiteral("product"),
+    QStringLiteral("subtotal"),
+    QStringLiteral("subsum"),
+    QStringLiteral("subcount"),
+    QStringLiteral("subaverage"),
+    QStringLiteral("submedian"),
+    QStringLiteral("submean"),
+    QStringLiteral("subminimum"),
+    QStringLiteral("submaximum"),
+    QStringLiteral("subproduct"),
+};
+
+const std::array<QString, 13> ChartKindNames = {
+    QString(),
+    QStringLiteral("pie"),
+    QStringLiteral("doughnut"),
+    QStringLiteral("bar"),
+    QStringLiteral("line"),
+    QStringLiteral("area"),
+    QStringLiteral("radar"),
+    QStringLiteral("polarArea"),
+    QStringLiteral("bar-stacked"),
+    QStringLiteral("area-stacked"),
+    QStringLiteral("horizontalBar"),
+    QStringLiteral("horizontalBar-stacked"),
+    QStringLiteral("plot"),
+};
+
+TTotalIdent StrToTotalIdent(const QString& AText) {
+    const QString word = firstWord(AText).toLower();
+    for (size_t i = 1; i < TotalIdentNames.size(); ++i)
+        if (TotalIdentNames[i] == word) return TTotalIdent(i);
+    return tiNone;
+}
+
+bool IsTotalExpr(const QString& AText) {
+    return StrToTotalIdent(AText) != tiNone;
+}
+
+bool IsSubTotalExpr(const QString& AText) {
+    const TTotalIdent kind = StrToTotalIdent(AText);
+    return kind >= tiSubTotal && kind <= tiSubProduct;
+}
+
+int StrToChartKind(const QString& AText) {
+    const qsizetype tab = AText.indexOf(resultChar);
+    const QString word = firstWord(tab < 0 ? AText : AText.left(tab));
+    for (size_t i = 1; i < ChartKindNames.size(); ++i)
+        if (QString::compare(ChartKindNames[i], word, Qt::CaseInsensitive) == 0) return int(i);
+    return 0;
+}
+
+bool IsChartLine(const QString& AText) {
+    return StrToChartKind(AText) != 0;
+}
+
+bool IsFunctionHead(const QString& AText) {
+    const QString head = AText.trimmed();
+    if (head.isEmpty() || !head.endsWith(')')) return false;
+    const qsizetype open = head.indexOf('(');
+    if (open < 0 || head.count('(') != head.count(')')) return false;
+    return isIdentifier(QStringView(head).left(open));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/date_time.h"
+#include "core/source_list.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// One declared variable of one reference period.
+struct TVCacheItem {
+    QString ID;            // compared with regard to case
+    QString Expr;          // the expression of the declaration
+    bool Computed = false; // the stored value may be used without evaluating Expr again
+    double NumValue = 0;
+    QString StrValue;
+    QString ResUnit;           // unit or currency code of NumValue
+    TDateTime PeriodStart = 0; // reference date of the declaration
+    TDateTime PeriodEnd = 0;
+    bool _IsString = false; // the value is the text StrValue
+    bool _IsConst = false;  // Expr is a plain number
+};
+using PVCacheItem = TVCacheItem*;
+using TPVCacheItems = std::vector<PVCacheItem>;
+
+// The declared variables of one scope (a sheet, or the used files of a
+// document), sorted by identifier, then period start, then period end, so the
+// same variable can carry a declaration per reference date.
+class TVCache {
+public:
+    TVCache() = default;
+    TVCache(const TVCache&) = delete;
+    TVCache& operator=(const TVCache&) = delete;
+
+    int Count() const { return int(FItems.size()); }
+    bool IsEmpty() const { return FItems.empty(); }
+    // The entry at a position, or nullptr outside the entries.
+    PVCacheItem Items(int Index) const;
+    SourceList& Sources() { return FSources; }
+    const SourceList& Sources() const { return FSources; }
+    bool NeedsToClearComputedFlags() const { return FNeedsToClearCF; }
+
+    void Clear();
+    void ClearComputedFlags();
+
+    // The entry for the key: created, or reset when its expression changed.
+    PVCacheItem Add(const QString& AID, const QString& AExpr, TDateTime APeriodStart,
+                    TDateTime APeriodEnd);
+
+    void Update(PVCacheItem AItem, double AValue, const QString& AResUnit);
+    void Update(PVCacheItem AItem, const QString& AValue);
+    void Update(int Index, double AValue, const QString& AResUnit);
+    void Update(int Index, const QString& AValue);
+
+    void Delete(PVCacheItem AItem);
+    void Delete(int Index);
+    // A negative start means from the first entry, a negative end to the last.
+    void Delete(int StartIndex, int EndIndex);
+
+    int IndexOf(PVCacheItem Item) const;
+    // Binary search for the key. Index is the position of the equal entry or
+    // where the key belongs; without StdBinSrch a position past the end is -1.
+    bool FindNearest(const QString& ID, TDateTime PeriodStart, TDateTime PeriodEnd, int& Index,
+                     bool StdBinSrch) const;
+    // The declaration of the variable nearest to the period.
+    bool FindItem(const QString& ID, TDateTime PeriodStart, TDateTime PeriodEnd,
+                  PVCacheItem& FoundItem) const;
+
+    void ClearRangeFrom(TDateTime PeriodStart);
+    void ClearRangeTo(TDateTime PeriodEnd);
+
+private:
+    template <typename Pred> void deleteRunsWhere(Pred pred);
+
+    std::vector<std::unique_ptr<TVCacheItem>> FItems;
+    SourceList FSources;
+    bool FNeedsToClearCF = false;
+};
