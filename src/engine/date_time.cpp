@@ -6,7 +6,9 @@ namespace {
 
 constexpr qint64 msecsPerDay = 86400000;
 
-QDate epoch() { return QDate(1899, 12, 30); }
+QDate epoch() {
+    return QDate(1899, 12, 30);
+}
 
 // Days 0001-01-01 and 9999-12-31 as serial numbers.
 constexpr qint64 firstDay = -693593;
@@ -20,16 +22,14 @@ bool splitValue(TDateTime value, qint64& day, qint64& msecs) {
     const qint64 total = std::llround(std::fabs(value) * double(msecsPerDay));
     day = total / msecsPerDay;
     msecs = total % msecsPerDay;
-    if (value < 0)
-        day = -day;
+    if (value < 0) day = -day;
     return day >= firstDay && day <= lastDay;
 }
 
 } // namespace
 
 TDateTime encodeDate(const QDate& date) {
-    if (!date.isValid())
-        return 0;
+    if (!date.isValid()) return 0;
     return double(epoch().daysTo(date));
 }
 
@@ -38,8 +38,7 @@ TDateTime combineDayAndTime(qint64 day, double timeFraction) {
 }
 
 TDateTime encodeDateTime(const QDate& date, const QTime& time) {
-    if (!date.isValid())
-        return 0;
+    if (!date.isValid()) return 0;
     const double fraction = time.isValid() ? double(time.msecsSinceStartOfDay()) / msecsPerDay : 0;
     return combineDayAndTime(epoch().daysTo(date), fraction);
 }
@@ -50,22 +49,19 @@ TDateTime encodeDateTime(const QDateTime& dateTime) {
 
 QDate decodeDate(TDateTime value) {
     qint64 day = 0, msecs = 0;
-    if (!splitValue(value, day, msecs))
-        return {};
+    if (!splitValue(value, day, msecs)) return {};
     return epoch().addDays(day);
 }
 
 QTime decodeTime(TDateTime value) {
     qint64 day = 0, msecs = 0;
-    if (!splitValue(value, day, msecs))
-        return {};
+    if (!splitValue(value, day, msecs)) return {};
     return QTime::fromMSecsSinceStartOfDay(int(msecs));
 }
 
 QDateTime decodeDateTime(TDateTime value) {
     const QDate date = decodeDate(value);
-    if (!date.isValid())
-        return {};
+    if (!date.isValid()) return {};
     return QDateTime(date, decodeTime(value));
 }
 

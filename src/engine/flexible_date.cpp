@@ -12,13 +12,11 @@ namespace {
 TDateTime readMonthNameDate(const QString& text, TDateTime def) {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    if (text.size() != 9 || text[2] != QChar('-') || text[6] != QChar('-'))
-        return 0;
+    if (text.size() != 9 || text[2] != QChar('-') || text[6] != QChar('-')) return 0;
     bool dayOk = false, yearOk = false;
     const int day = text.mid(0, 2).toInt(&dayOk);
     int year = text.mid(7, 2).toInt(&yearOk);
-    if (!dayOk || !yearOk || day <= 0)
-        return 0;
+    if (!dayOk || !yearOk || day <= 0) return 0;
     year += year < 51 ? 2000 : 1900;
     const QString name = text.mid(3, 3);
     for (int month = 1; month <= 12; ++month) {
@@ -43,24 +41,19 @@ LocalTimeKind localTimeKind(const QDateTime& wallClock, const QTimeZone& zone) {
     const int after = offsetAt(asUtc + 86400);
     int matches = 0;
     for (int offset : {before, after}) {
-        if (offsetAt(asUtc - offset) == offset)
-            ++matches;
-        if (before == after)
-            break;
+        if (offsetAt(asUtc - offset) == offset) ++matches;
+        if (before == after) break;
     }
-    if (matches == 0)
-        return LocalTimeKind::Skipped;
+    if (matches == 0) return LocalTimeKind::Skipped;
     return matches == 2 ? LocalTimeKind::Ambiguous : LocalTimeKind::Unique;
 }
 
 } // namespace
 
 TDateTime adjustForDaylightSaving(TDateTime value, const QTimeZone& zone) {
-    if (value <= 1 || !hasTimeOfDay(value) || !zone.isValid())
-        return value;
+    if (value <= 1 || !hasTimeOfDay(value) || !zone.isValid()) return value;
     const QDateTime wallClock = decodeDateTime(value);
-    if (!wallClock.isValid())
-        return value;
+    if (!wallClock.isValid()) return value;
     switch (localTimeKind(wallClock, zone)) {
     case LocalTimeKind::Ambiguous:
         return value - 1.0 / 24;
@@ -80,14 +73,10 @@ TDateTime ReadDateFlexible(const QString& text, TDateTime def, bool allowMonthNa
         QString unified = text;
         for (QChar c : {QChar('-'), QChar('.'), QChar('/')})
             unified.replace(c, format.dateSeparator);
-        if (!readRegionalDateTime(unified, format, value))
-            value = def;
+        if (!readRegionalDateTime(unified, format, value)) value = def;
     }
-    if (value == 0)
-        value = IsoTextToDateTime(text, def, false);
-    if (value == 0 && allowMonthNames)
-        value = readMonthNameDate(text, def);
-    if (adjustDST)
-        value = adjustForDaylightSaving(value, QTimeZone::systemTimeZone());
+    if (value == 0) value = IsoTextToDateTime(text, def, false);
+    if (value == 0 && allowMonthNames) value = readMonthNameDate(text, def);
+    if (adjustDST) value = adjustForDaylightSaving(value, QTimeZone::systemTimeZone());
     return value;
 }

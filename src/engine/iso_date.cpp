@@ -12,11 +12,9 @@ constexpr int minutesPerDay = 24 * 60;
 // the text ends first); `bad` when they are not all digits.
 int numberAt(const QString& text, int pos, int length, int bad) {
     const QString part = text.mid(pos - 1, length);
-    if (part.isEmpty())
-        return bad;
+    if (part.isEmpty()) return bad;
     for (QChar c : part) {
-        if (c < QChar('0') || c > QChar('9'))
-            return bad;
+        if (c < QChar('0') || c > QChar('9')) return bad;
     }
     return part.toInt();
 }
@@ -25,9 +23,13 @@ QChar charAt(const QString& text, int pos) {
     return pos >= 1 && pos <= text.size() ? text[pos - 1] : QChar();
 }
 
-bool isSign(QChar c) { return c == QChar('+') || c == QChar('-'); }
+bool isSign(QChar c) {
+    return c == QChar('+') || c == QChar('-');
+}
 
-int inRange(int value, int low, int high) { return value >= low && value <= high ? value : 0; }
+int inRange(int value, int low, int high) {
+    return value >= low && value <= high ? value : 0;
+}
 
 // A clock "hh:mm[:ss[.fff]]" with an optional zone, positions 1-based.
 struct Clock {
@@ -39,15 +41,13 @@ struct Clock {
 // minutes have been read and checked by the caller.
 void readClockTail(const QString& t, Clock& clock) {
     const int len = int(t.size());
-    if (len <= 6 || charAt(t, 6) == QChar('Z'))
-        return;
+    if (len <= 6 || charAt(t, 6) == QChar('Z')) return;
     if (isSign(charAt(t, 6))) {
         clock.zonePos = 6;
         return;
     }
     clock.second = inRange(numberAt(t, 7, 2, -1), 0, 59);
-    if (len <= 9 || charAt(t, 9) == QChar('Z'))
-        return;
+    if (len <= 9 || charAt(t, 9) == QChar('Z')) return;
     if (isSign(charAt(t, 9))) {
         clock.zonePos = 9;
         return;
@@ -87,8 +87,7 @@ double clockFraction(const Clock& clock, const QString& t, bool toUTC, int& dayS
         minute = total % 60;
     }
     const QTime time(hour, minute, clock.second, clock.msec);
-    if (!time.isValid())
-        return -1;
+    if (!time.isValid()) return -1;
     return double(time.msecsSinceStartOfDay()) / 86400000.0;
 }
 
@@ -100,8 +99,7 @@ bool readHourMinute(const QString& t, Clock& clock) {
 
 TDateTime readTimeOnly(const QString& t, TDateTime def, bool toUTC) {
     Clock clock;
-    if (!readHourMinute(t, clock))
-        return def;
+    if (!readHourMinute(t, clock)) return def;
     readClockTail(t, clock);
     int dayShift = 0; // a time alone keeps no day change
     const double fraction = clockFraction(clock, t, toUTC, dayShift);
@@ -112,8 +110,7 @@ TDateTime readTimeOnly(const QString& t, TDateTime def, bool toUTC) {
 // counts as a decimal fraction of a second.
 TDateTime readFullIso(const QString& text, TDateTime def, bool toUTC) {
     const QDateTime utc = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!utc.isValid())
-        return def;
+    if (!utc.isValid()) return def;
     return encodeDateTime(toUTC ? utc.toUTC() : utc.toLocalTime());
 }
 
@@ -125,47 +122,36 @@ bool hasZuluFraction(const QString& clockText) {
 
 TDateTime readDate(const QString& t, TDateTime def, bool toUTC) {
     const int year = numberAt(t, 1, 4, 0);
-    if (year <= 0)
-        return 0;
+    if (year <= 0) return 0;
     const int month = numberAt(t, 6, 2, -1);
-    if (month < 1 || month > 12)
-        return encodeDate(QDate(year, 1, 1));
+    if (month < 1 || month > 12) return encodeDate(QDate(year, 1, 1));
     const int day = numberAt(t, 9, 2, -1);
-    if (day < 1 || day > 31)
-        return encodeDate(QDate(year, month, 1));
+    if (day < 1 || day > 31) return encodeDate(QDate(year, month, 1));
     const QDate date(year, month, day);
-    if (!date.isValid())
-        return def;
+    if (!date.isValid()) return def;
     const qint64 dayNumber = qint64(encodeDate(date));
-    if (t.size() <= 11)
-        return double(dayNumber);
+    if (t.size() <= 11) return double(dayNumber);
     const QString clockText = t.mid(11);
     Clock clock;
-    if (!readHourMinute(clockText, clock))
-        return double(dayNumber);
-    if (hasZuluFraction(clockText))
-        return readFullIso(t, def, toUTC);
+    if (!readHourMinute(clockText, clock)) return double(dayNumber);
+    if (hasZuluFraction(clockText)) return readFullIso(t, def, toUTC);
     readClockTail(clockText, clock);
     int dayShift = 0;
     const double fraction = clockFraction(clock, clockText, toUTC, dayShift);
-    if (fraction < 0)
-        return double(dayNumber);
+    if (fraction < 0) return double(dayNumber);
     return combineDayAndTime(dayNumber + dayShift, fraction);
 }
 
 } // namespace
 
 QString DateToIsoText(TDateTime date) {
-    if (date == 0)
-        return {};
+    if (date == 0) return {};
     const QDate d = decodeDate(date);
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 TDateTime IsoTextToDateTime(const QString& text, TDateTime def, bool toUTC) {
-    if (text.size() <= 2)
-        return def;
-    if (text[2] == QChar(':'))
-        return readTimeOnly(text, def, toUTC);
+    if (text.size() <= 2) return def;
+    if (text[2] == QChar(':')) return readTimeOnly(text, def, toUTC);
     return readDate(text, def, toUTC);
 }

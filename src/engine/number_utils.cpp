@@ -7,7 +7,9 @@
 
 namespace {
 
-bool isDigit(QChar c) { return c >= QChar('0') && c <= QChar('9'); }
+bool isDigit(QChar c) {
+    return c >= QChar('0') && c <= QChar('9');
+}
 
 // Scans digits from pos; returns how many.
 int skipDigits(const QString& text, int& pos) {
@@ -26,8 +28,7 @@ bool keptInNumber(QChar c) {
 QString stripGrouping(const QString& text, int count) {
     QString out;
     for (int i = 0; i < text.size(); ++i) {
-        if (i >= count || keptInNumber(text[i]))
-            out += text[i];
+        if (i >= count || keptInNumber(text[i])) out += text[i];
     }
     return out;
 }
@@ -39,14 +40,11 @@ bool isGroupMark(QChar c, QChar sep) {
 // Grouping separators must stand every four characters, ending three digits
 // before the end: "1,234,567".
 bool groupsOfThree(const QString& text, int last, QChar sep) {
-    if (last + 3 != text.size() - 1)
-        return false;
+    if (last + 3 != text.size() - 1) return false;
     int previous = -1;
     for (int i = 0; i <= last; ++i) {
-        if (!isGroupMark(text[i], sep))
-            continue;
-        if (previous >= 0 && i - previous != 4)
-            return false;
+        if (!isGroupMark(text[i], sep)) continue;
+        if (previous >= 0 && i - previous != 4) return false;
         previous = i;
     }
     return true;
@@ -55,16 +53,14 @@ bool groupsOfThree(const QString& text, int last, QChar sep) {
 int lastSeparator(const QString& text, QChar regional) {
     for (int i = int(text.size()) - 1; i >= 0; --i) {
         const QChar c = text[i];
-        if (c == QChar('.') || c == QChar(',') || c == regional)
-            return i;
+        if (c == QChar('.') || c == QChar(',') || c == regional) return i;
     }
     return -1;
 }
 
 bool containsDigit(const QString& text) {
     for (QChar c : text) {
-        if (isDigit(c))
-            return true;
+        if (isDigit(c)) return true;
     }
     return false;
 }
@@ -75,8 +71,7 @@ bool readFloatWithSeparator(const QString& text, QChar decSep, double& value) {
     const QString t = text.trimmed();
     int pos = 0;
     QString plain;
-    if (pos < t.size() && (t[pos] == QChar('+') || t[pos] == QChar('-')))
-        plain += t[pos++];
+    if (pos < t.size() && (t[pos] == QChar('+') || t[pos] == QChar('-'))) plain += t[pos++];
     int start = pos;
     int digits = skipDigits(t, pos);
     plain += t.mid(start, pos - start);
@@ -87,22 +82,17 @@ bool readFloatWithSeparator(const QString& text, QChar decSep, double& value) {
         plain += t.mid(start, fraction);
         digits += fraction;
     }
-    if (digits == 0)
-        return false;
+    if (digits == 0) return false;
     if (pos < t.size() && (t[pos] == QChar('E') || t[pos] == QChar('e'))) {
         start = pos++;
-        if (pos < t.size() && (t[pos] == QChar('+') || t[pos] == QChar('-')))
-            ++pos;
-        if (skipDigits(t, pos) == 0)
-            return false;
+        if (pos < t.size() && (t[pos] == QChar('+') || t[pos] == QChar('-'))) ++pos;
+        if (skipDigits(t, pos) == 0) return false;
         plain += QChar('E') + t.mid(start + 1, pos - start - 1);
     }
-    if (pos != t.size())
-        return false;
+    if (pos != t.size()) return false;
     bool ok = false;
     const double result = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(result))
-        return false;
+    if (!ok || !std::isfinite(result)) return false;
     value = result;
     return true;
 }
@@ -129,15 +119,12 @@ bool ReadFloatFlexible(const QString& text, double& value, QChar& decSep) {
     }
     const QString t = text.trimmed();
     // Without a digit there is no number, whatever separators surround it.
-    if (!IsNumberText(t) || !containsDigit(t))
-        return false;
+    if (!IsNumberText(t) || !containsDigit(t)) return false;
     const int last = lastSeparator(t, regional);
     if (last >= 0 && t.left(last).contains(t[last])) {
-        if (!groupsOfThree(t, last, t[last]))
-            return false;
+        if (!groupsOfThree(t, last, t[last])) return false;
         const QString plain = stripGrouping(t, last + 1) + regional + QStringLiteral("0");
-        if (!readFloatWithSeparator(plain, regional, value))
-            return false;
+        if (!readFloatWithSeparator(plain, regional, value)) return false;
         decSep = regional;
         return true;
     }
@@ -148,8 +135,7 @@ bool ReadFloatFlexible(const QString& text, double& value, QChar& decSep) {
         candidate += QString(regional) + QChar('0');
     }
     const QChar sep = candidate[at];
-    if (!readFloatWithSeparator(stripGrouping(candidate, at), sep, value))
-        return false;
+    if (!readFloatWithSeparator(stripGrouping(candidate, at), sep, value)) return false;
     decSep = sep;
     return true;
 }

@@ -9,8 +9,7 @@ QString folderOfPath(const QString& path) {
 }
 
 QString withTrailingSlash(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QChar('/')))
-        return folder;
+    if (folder.isEmpty() || folder.endsWith(QChar('/'))) return folder;
     return folder + QChar('/');
 }
 
@@ -19,28 +18,21 @@ bool IsInFolderOf(const QString& fileName, const QString& folder) {
 }
 
 QString MakeExeRelativePath(const QString& base, const QString& path) {
-    if (path.isEmpty())
-        return {};
-    if (base.isEmpty() || QDir::isRelativePath(path))
-        return path;
+    if (path.isEmpty()) return {};
+    if (base.isEmpty() || QDir::isRelativePath(path)) return path;
     const QString baseFolder = folderOfPath(QDir::cleanPath(base));
-    if (baseFolder.isEmpty() || QDir::isRelativePath(baseFolder))
-        return path;
+    if (baseFolder.isEmpty() || QDir::isRelativePath(baseFolder)) return path;
     QString relative = QDir(baseFolder).relativeFilePath(path);
-    if (path.endsWith(QChar('/')))
-        relative = withTrailingSlash(relative);
+    if (path.endsWith(QChar('/'))) relative = withTrailingSlash(relative);
     if (relative.contains(QStringLiteral("../../../")) || QDir::isAbsolutePath(relative))
         return path;
     return relative;
 }
 
 QString ExpandExeRelativePath(const QString& base, const QString& path) {
-    if (path.isEmpty())
-        return {};
-    if (QDir::isAbsolutePath(path))
-        return path;
+    if (path.isEmpty()) return {};
+    if (QDir::isAbsolutePath(path)) return path;
     QString full = QDir::cleanPath(QFileInfo(folderOfPath(base) + path).absoluteFilePath());
-    if (path.endsWith(QChar('/')))
-        full = withTrailingSlash(full);
+    if (path.endsWith(QChar('/'))) full = withTrailingSlash(full);
     return full;
 }

@@ -10,10 +10,8 @@ DateOrder dateOrderOf(const QString& pattern) {
     const auto d = pattern.indexOf(QChar('d'));
     const auto m = pattern.indexOf(QChar('M'));
     const auto y = pattern.indexOf(QChar('y'));
-    if (y >= 0 && (d < 0 || y < d) && (m < 0 || y < m))
-        return DateOrder::YearMonthDay;
-    if (m >= 0 && d >= 0 && m < d)
-        return DateOrder::MonthDayYear;
+    if (y >= 0 && (d < 0 || y < d) && (m < 0 || y < m)) return DateOrder::YearMonthDay;
+    if (m >= 0 && d >= 0 && m < d) return DateOrder::MonthDayYear;
     return DateOrder::DayMonthYear;
 }
 
@@ -49,8 +47,7 @@ struct Scanner {
     }
     bool takeWord(const char* word) {
         const QString w = QString::fromLatin1(word);
-        if (text.mid(pos, w.size()).compare(w, Qt::CaseInsensitive) != 0)
-            return false;
+        if (text.mid(pos, w.size()).compare(w, Qt::CaseInsensitive) != 0) return false;
         pos += int(w.size());
         return true;
     }
@@ -59,8 +56,7 @@ struct Scanner {
 int expandTwoDigitYear(int year) {
     const int centuryBase = QDate::currentDate().year() - 50;
     year += centuryBase / 100 * 100;
-    if (year < centuryBase)
-        year += 100;
+    if (year < centuryBase) year += 100;
     return year;
 }
 
@@ -75,32 +71,31 @@ bool scanDate(Scanner& s, const RegionalFormat& format, QDate& date) {
     DateOrder order = dateOrderOf(format.shortDateFormat);
     int year = QDate::currentDate().year(), month = 0, day = 0;
     if (s.take(format.dateSeparator) && s.number(n[2], len[2])) {
-        if (len[0] > 2)
-            order = DateOrder::YearMonthDay;
+        if (len[0] > 2) order = DateOrder::YearMonthDay;
         const int y = order == DateOrder::YearMonthDay ? 0 : 2;
         year = n[y];
-        if (len[y] <= 2)
-            year = expandTwoDigitYear(year);
-        month = order == DateOrder::DayMonthYear ? n[1] : order == DateOrder::MonthDayYear ? n[0] : n[1];
-        day = order == DateOrder::DayMonthYear ? n[0] : order == DateOrder::MonthDayYear ? n[1] : n[2];
+        if (len[y] <= 2) year = expandTwoDigitYear(year);
+        month = order == DateOrder::DayMonthYear   ? n[1]
+                : order == DateOrder::MonthDayYear ? n[0]
+                                                   : n[1];
+        day = order == DateOrder::DayMonthYear   ? n[0]
+              : order == DateOrder::MonthDayYear ? n[1]
+                                                 : n[2];
     } else {
         month = order == DateOrder::DayMonthYear ? n[1] : n[0];
         day = order == DateOrder::DayMonthYear ? n[0] : n[1];
     }
     s.take(format.dateSeparator);
     date = QDate(year, month, day);
-    if (!date.isValid())
-        s.pos = start;
+    if (!date.isValid()) s.pos = start;
     return date.isValid();
 }
 
 // Milliseconds from a decimal fraction of a second: ".5" is 500 ms.
 bool scanFraction(Scanner& s, int& msec) {
     int value = 0, digits = 0;
-    if (!s.take(QChar('.')))
-        return true;
-    if (!s.number(value, digits))
-        return false;
+    if (!s.take(QChar('.'))) return true;
+    if (!s.number(value, digits)) return false;
     const QString text = QString::number(value).rightJustified(digits, QChar('0'));
     msec = (text + QStringLiteral("00")).left(3).toInt();
     return true;
@@ -110,22 +105,18 @@ bool scanFraction(Scanner& s, int& msec) {
 // AM/PM; a bare hour needs AM or PM.
 bool scanTime(Scanner& s, const RegionalFormat& format, QTime& time) {
     int hour = 0, minute = 0, second = 0, msec = 0, digits = 0;
-    if (!s.number(hour, digits))
-        return false;
+    if (!s.number(hour, digits)) return false;
     bool hasMinutes = false;
     if (s.take(format.timeSeparator)) {
-        if (!s.number(minute, digits))
-            return false;
+        if (!s.number(minute, digits)) return false;
         hasMinutes = true;
-        if (s.take(format.timeSeparator) &&
-            (!s.number(second, digits) || !scanFraction(s, msec)))
+        if (s.take(format.timeSeparator) && (!s.number(second, digits) || !scanFraction(s, msec)))
             return false;
     }
     s.skipBlanks();
     if (s.takeWord("AM") || s.takeWord("PM")) {
         const bool pm = s.text[s.pos - 2].toUpper() == QChar('P');
-        if (hour < 1 || hour > 12)
-            return false;
+        if (hour < 1 || hour > 12) return false;
         hour = hour % 12 + (pm ? 12 : 0);
     } else if (!hasMinutes) {
         return false;
@@ -145,8 +136,7 @@ bool readRegionalDateTime(const QString& text, const RegionalFormat& format, TDa
     s.skipBlanks();
     const bool hasTime = !s.atEnd() && scanTime(s, format, time);
     s.skipBlanks();
-    if (!s.atEnd() || (!hasDate && !hasTime))
-        return false;
+    if (!s.atEnd() || (!hasDate && !hasTime)) return false;
     if (!hasDate) {
         value = double(time.msecsSinceStartOfDay()) / 86400000.0;
         return true;

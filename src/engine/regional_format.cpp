@@ -13,27 +13,25 @@ std::optional<RegionalFormat>& current() {
 // The first character of a date or time pattern that is no pattern letter.
 QChar separatorIn(const QString& pattern, QChar fallback) {
     for (QChar c : pattern) {
-        if (!c.isLetter() && !c.isSpace() && c != QChar('\''))
-            return c;
+        if (!c.isLetter() && !c.isSpace() && c != QChar('\'')) return c;
     }
     return fallback;
 }
 
-QChar singleChar(const QString& text) { return text.size() == 1 ? text.at(0) : QChar(); }
+QChar singleChar(const QString& text) {
+    return text.size() == 1 ? text.at(0) : QChar();
+}
 
 } // namespace
 
 RegionalFormat systemRegionalFormat() {
     RegionalFormat format;
     const QLocale locale = QLocale::system();
-    if (locale.language() == QLocale::C)
-        return format;
+    if (locale.language() == QLocale::C) return format;
     const QChar decimal = singleChar(locale.decimalPoint());
-    if (!decimal.isNull())
-        format.decimalSeparator = decimal;
+    if (!decimal.isNull()) format.decimalSeparator = decimal;
     format.thousandSeparator = singleChar(locale.groupSeparator());
-    if (format.thousandSeparator == format.decimalSeparator)
-        format.thousandSeparator = QChar();
+    if (format.thousandSeparator == format.decimalSeparator) format.thousandSeparator = QChar();
     const QString date = locale.dateFormat(QLocale::ShortFormat);
     if (date.contains(QChar('d')) && date.contains(QChar('M')) && date.contains(QChar('y'))) {
         format.shortDateFormat = date;
@@ -44,15 +42,18 @@ RegionalFormat systemRegionalFormat() {
 }
 
 const RegionalFormat& regionalFormat() {
-    if (!current())
-        current() = systemRegionalFormat();
+    if (!current()) current() = systemRegionalFormat();
     return *current();
 }
 
-void setRegionalFormat(const RegionalFormat& format) { current() = format; }
+void setRegionalFormat(const RegionalFormat& format) {
+    current() = format;
+}
 
 RegionalFormatScope::RegionalFormatScope(const RegionalFormat& format) : saved(regionalFormat()) {
     setRegionalFormat(format);
 }
 
-RegionalFormatScope::~RegionalFormatScope() { setRegionalFormat(saved); }
+RegionalFormatScope::~RegionalFormatScope() {
+    setRegionalFormat(saved);
+}

@@ -6,12 +6,13 @@
 
 QString PadText(const QString& text, int width, QChar ch) {
     width = std::clamp(width, 0, 255);
-    if (text.size() >= width)
-        return text;
+    if (text.size() >= width) return text;
     return text + QString(width - text.size(), ch);
 }
 
-int CountCharIn(const QString& text, QChar ch) { return int(text.count(ch)); }
+int CountCharIn(const QString& text, QChar ch) {
+    return int(text.count(ch));
+}
 
 namespace {
 
@@ -27,8 +28,7 @@ std::array<int, 4> versionParts(const QString& version) {
 }
 
 bool isUrlSafe(unsigned char c) {
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-        return true;
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
     return QByteArray("!$'()*-.@_").contains(char(c));
 }
 
@@ -38,8 +38,7 @@ int CompareVersions(const QString& a, const QString& b) {
     const auto pa = versionParts(a);
     const auto pb = versionParts(b);
     for (size_t i = 0; i < pa.size(); ++i) {
-        if (pa[i] != pb[i])
-            return pa[i] > pb[i] ? 1 : -1;
+        if (pa[i] != pb[i]) return pa[i] > pb[i] ? 1 : -1;
     }
     return 0;
 }

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/date_utils.h"
 #include "engine/regional_format.h"
 
 #include <QTimeZone>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -54,13 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, IsoTextToDateTimeTest,
     testing::Values(
         IsoCase{"", false, def}, IsoCase{"24", false, def},
-        IsoCase{"2024-01-05", false, at(2024, 1, 5)},
-        IsoCase{"2024-02-30", false, def},
-        IsoCase{"2024-13-05", false, at(2024, 1, 1)},
-        IsoCase{"2024-xx-05", false, at(2024, 1, 1)},
-        IsoCase{"2024-02-32", false, at(2024, 2, 1)},
-        IsoCase{"0000-01-01", false, 0}, IsoCase{"abcd-01-01", false, 0},
-        IsoCase{"2024-01-01T10:30", false, at(2024, 1, 1, 10, 30)},
+        IsoCase{"2024-01-05", false, at(2024, 1, 5)}, IsoCase{"2024-02-30", false, def},
+        IsoCase{"2024-13-05", false, at(2024, 1, 1)}, IsoCase{"2024-xx-05", false, at(2024, 1, 1)},
+        IsoCase{"2024-02-32", false, at(2024, 2, 1)}, IsoCase{"0000-01-01", false, 0},
+        IsoCase{"abcd-01-01", false, 0}, IsoCase{"2024-01-01T10:30", false, at(2024, 1, 1, 10, 30)},
         IsoCase{"2024-01-01 10:30:15", false, at(2024, 1, 1, 10, 30, 15)},
         IsoCase{"2024-01-01T25:30", false, at(2024, 1, 1)},
         IsoCase{"2024-01-01T10:30:15.250", false, at(2024, 1, 1, 10, 30, 15, 250)},
@@ -71,16 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         IsoCase{"2024-01-01T10:30:15Z", true, at(2024, 1, 1, 10, 30, 15)},
         IsoCase{"2024-01-01T10:30:15.5Z", true, at(2024, 1, 1, 10, 30, 15, 500)},
         IsoCase{"2024-01-01T10:30:15.5X", false, at(2024, 1, 1, 10, 30, 15)},
-        IsoCase{"10:30", false, clock(10, 30)},
-        IsoCase{"10:30:15", false, clock(10, 30, 15)},
+        IsoCase{"10:30", false, clock(10, 30)}, IsoCase{"10:30:15", false, clock(10, 30, 15)},
         IsoCase{"10:30:15.5", false, clock(10, 30, 15, 5)},
         IsoCase{"10:30:15.500", false, clock(10, 30, 15, 500)},
-        IsoCase{"10:30:15.1234", false, def},
-        IsoCase{"10:30+02:00", false, clock(10, 30)},
-        IsoCase{"10:30+02:00", true, clock(8, 30)},
-        IsoCase{"01:00+02:00", true, clock(23, 0)},
-        IsoCase{"10:30:15.250-01:30", true, clock(12, 0, 15, 250)},
-        IsoCase{"24:00", false, def}, IsoCase{"10:60", false, def}, IsoCase{"ab:cd", false, def}));
+        IsoCase{"10:30:15.1234", false, def}, IsoCase{"10:30+02:00", false, clock(10, 30)},
+        IsoCase{"10:30+02:00", true, clock(8, 30)}, IsoCase{"01:00+02:00", true, clock(23, 0)},
+        IsoCase{"10:30:15.250-01:30", true, clock(12, 0, 15, 250)}, IsoCase{"24:00", false, def},
+        IsoCase{"10:60", false, def}, IsoCase{"ab:cd", false, def}));
 
 // Dates before 1899-12-30 count down while their time still counts forward.
 TEST(IsoTextToDateTime, TimeOfANegativeDateSubtracts) {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "engine/number_utils.h"
 #include "engine/regional_format.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,31 +40,30 @@ TEST_P(ReadFloatFlexibleTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadFloatFlexibleTest,
-    testing::Values(
-        FloatCase{"Plain", dotFormat, "12.5", true, 12.5, '.'},
-        FloatCase{"Signed", dotFormat, " -12.5e2 ", true, -1250, '.'},
-        FloatCase{"CommaDecimal", dotFormat, "12,5", true, 12.5, ','},
-        FloatCase{"GroupedDotDecimal", dotFormat, "1,234.56", true, 1234.56, '.'},
-        FloatCase{"GroupedCommaDecimal", dotFormat, "1.234,56", true, 1234.56, ','},
-        FloatCase{"BlankGroupedComma", dotFormat, "1 234,56", true, 1234.56, ','},
-        FloatCase{"CommaGroups", dotFormat, "1,234,567", true, 1234567, '.'},
-        FloatCase{"DotGroups", dotFormat, "1.234.567", true, 1234567, '.'},
-        FloatCase{"MixedGroups", dotFormat, "-1 234.567.890", true, -1234567890, '.'},
-        FloatCase{"SingleSeparatorIsDecimal", dotFormat, "1,234", true, 1.234, ','},
-        FloatCase{"BlanksOnly", dotFormat, "1 234 567", true, 1234567, '.'},
-        FloatCase{"BadGroups", dotFormat, "12,34,5", false, 0, 0},
-        FloatCase{"ShortLastGroup", dotFormat, "1,234,56", false, 0, 0},
-        FloatCase{"UnevenGroups", dotFormat, "1,23,456", false, 0, 0},
-        FloatCase{"Letters", dotFormat, "12 EUR", false, 0, 0},
-        FloatCase{"Empty", dotFormat, "", false, 0, 0},
-        FloatCase{"SignOnly", dotFormat, "-", false, 0, 0},
-        FloatCase{"SeparatorOnly", dotFormat, ",", false, 0, 0},
-        FloatCase{"DanglingExponent", dotFormat, "1E", false, 0, 0},
-        FloatCase{"Overflow", dotFormat, "1e999", false, 0, 0},
-        FloatCase{"RegionalComma", commaFormat, "12,5", true, 12.5, ','},
-        FloatCase{"RegionalCommaDot", commaFormat, "12.5", true, 12.5, '.'},
-        FloatCase{"RegionalGroups", commaFormat, "1.234.567", true, 1234567, ','},
-        FloatCase{"RegionalGroupedDecimal", commaFormat, "1.234,5", true, 1234.5, ','}),
+    testing::Values(FloatCase{"Plain", dotFormat, "12.5", true, 12.5, '.'},
+                    FloatCase{"Signed", dotFormat, " -12.5e2 ", true, -1250, '.'},
+                    FloatCase{"CommaDecimal", dotFormat, "12,5", true, 12.5, ','},
+                    FloatCase{"GroupedDotDecimal", dotFormat, "1,234.56", true, 1234.56, '.'},
+                    FloatCase{"GroupedCommaDecimal", dotFormat, "1.234,56", true, 1234.56, ','},
+                    FloatCase{"BlankGroupedComma", dotFormat, "1 234,56", true, 1234.56, ','},
+                    FloatCase{"CommaGroups", dotFormat, "1,234,567", true, 1234567, '.'},
+                    FloatCase{"DotGroups", dotFormat, "1.234.567", true, 1234567, '.'},
+                    FloatCase{"MixedGroups", dotFormat, "-1 234.567.890", true, -1234567890, '.'},
+                    FloatCase{"SingleSeparatorIsDecimal", dotFormat, "1,234", true, 1.234, ','},
+                    FloatCase{"BlanksOnly", dotFormat, "1 234 567", true, 1234567, '.'},
+                    FloatCase{"BadGroups", dotFormat, "12,34,5", false, 0, 0},
+                    FloatCase{"ShortLastGroup", dotFormat, "1,234,56", false, 0, 0},
+                    FloatCase{"UnevenGroups", dotFormat, "1,23,456", false, 0, 0},
+                    FloatCase{"Letters", dotFormat, "12 EUR", false, 0, 0},
+                    FloatCase{"Empty", dotFormat, "", false, 0, 0},
+                    FloatCase{"SignOnly", dotFormat, "-", false, 0, 0},
+                    FloatCase{"SeparatorOnly", dotFormat, ",", false, 0, 0},
+                    FloatCase{"DanglingExponent", dotFormat, "1E", false, 0, 0},
+                    FloatCase{"Overflow", dotFormat, "1e999", false, 0, 0},
+                    FloatCase{"RegionalComma", commaFormat, "12,5", true, 12.5, ','},
+                    FloatCase{"RegionalCommaDot", commaFormat, "12.5", true, 12.5, '.'},
+                    FloatCase{"RegionalGroups", commaFormat, "1.234.567", true, 1234567, ','},
+                    FloatCase{"RegionalGroupedDecimal", commaFormat, "1.234,5", true, 1234.5, ','}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadFloatFlexible, TryReadFloatAndReadFloatDefAgree) {

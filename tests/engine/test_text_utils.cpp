@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/path_utils.h"
 #include "engine/text_utils.h"
 
 #include <QDir>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,14 +33,12 @@ TEST_P(CompareVersionsTest, Compares) {
     EXPECT_EQ(CompareVersions(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CompareVersionsTest,
-                         testing::Values(VersionCase{"1.2.10", "1.2.9", 1},
-                                         VersionCase{"1.2", "1.2.0.0", 0},
-                                         VersionCase{"2.0", "1.99.99.99", 1},
-                                         VersionCase{"1.0.0.1", "1.0.0.1.7", 0},
-                                         VersionCase{"1.x.3", "1.0.3", 0},
-                                         VersionCase{"", "0.0.1", -1},
-                                         VersionCase{"1.40000", "1.2", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompareVersionsTest,
+    testing::Values(VersionCase{"1.2.10", "1.2.9", 1}, VersionCase{"1.2", "1.2.0.0", 0},
+                    VersionCase{"2.0", "1.99.99.99", 1}, VersionCase{"1.0.0.1", "1.0.0.1.7", 0},
+                    VersionCase{"1.x.3", "1.0.3", 0}, VersionCase{"", "0.0.1", -1},
+                    VersionCase{"1.40000", "1.2", 1}));
 
 TEST(UrlEncode, KeepsSafeBytesAndEscapesTheRest) {
     EXPECT_EQ(UrlEncode("a b&c"), "a+b%26c");
@@ -69,8 +66,8 @@ const QString exe = QStringLiteral("/opt/vexal/bin/vexal");
 TEST_P(ExeRelativePathTest, MakesAndExpands) {
     const PathCase& c = GetParam();
     EXPECT_EQ(MakeExeRelativePath(exe, c.path), c.relative);
-    EXPECT_EQ(ExpandExeRelativePath(exe, c.relative), QDir::cleanPath(c.path) +
-                                                          (QString(c.path).endsWith('/') ? "/" : ""));
+    EXPECT_EQ(ExpandExeRelativePath(exe, c.relative),
+              QDir::cleanPath(c.path) + (QString(c.path).endsWith('/') ? "/" : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PathCase{"/opt/vexal/bin/docs/a.vxlx", "docs/a.vxlx"},
                     PathCase{"/opt/vexal/bin/docs/", "docs/"},
                     PathCase{"/opt/vexal/other/a.vxlx", "../other/a.vxlx"},
-                    PathCase{"/opt/a.vxlx", "../../a.vxlx"},
-                    PathCase{"/a.vxlx", "/a.vxlx"},
+                    PathCase{"/opt/a.vxlx", "../../a.vxlx"}, PathCase{"/a.vxlx", "/a.vxlx"},
                     PathCase{"/home/ann/calc/a.vxlx", "/home/ann/calc/a.vxlx"}));
 
 TEST(ExeRelativePath, EmptyAndDegenerateInputs) {
