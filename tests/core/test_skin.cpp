@@ -125,7 +125,8 @@ TEST_F(SkinTest, MissingOrBinarySkinGivesTheBuiltInScheme) {
     EXPECT_EQ(skin.title, TAppSkin{}.title);
     QFile binary(dir.path() + "/Junk.skin");
     ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
-    binary.write(QByteArray("\x00\xFF[skin]\x00=\x01\nappFont=\xFF\xFE", 24));
+    const char bytes[] = "\x00\xFF[skin]\x00=\x01\nappFont=\xFF\xFE";
+    binary.write(bytes, sizeof(bytes) - 1);
     binary.close();
     SelectSkin(skin, "Junk");
     EXPECT_EQ(skin.Name, "Junk");
