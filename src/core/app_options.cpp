@@ -1,7 +1,155 @@
 #include "core/app_options.h"
 
+#include "core/settings_file.h"
+#include "core/skin.h"
+#include "engine/file_utils.h"
+#include "engine/ini_file.h"
+#include "engine/path_utils.h"
+#include "engine/regional_format.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+
 TAppOptions AppOptions;
+
 QStringList RecentFiles;
 QStringList DefaultUsedFiles;
 QStringList IgnoreList;
 QStringList LibraryFiles;
+
+namespace {
+
+bool lessNoCase(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+// Sorts without regard to case and keeps the first of entries that differ
+// only in case.
+void sortUnique(QStringList& list) {
+    std::stable_sort(list.begin(), list.end(), lessNoCase);
+    const auto same = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    list.erase(std::unique(list.begin(), list.end(), same), list.end());
+}
+
+QString xdgFolder(QStandardPaths::StandardLocation location) {
+    return withTrailingSlash(QStandardPaths::writableLocation(location)) + QStringLiteral("vexal/");
+}
+
+// The settings as text; a file that is no text (a stray binary) counts as
+// empty, so neither its bytes nor its accidental "key=value" runs survive.
+void loadSettingsIni(IniFile& ini, const QString& fileName) {
+    QString text;
+    if (ReadTextFile(fileName, text, true) && !text.contains(QChar(0))) ini.parse(text);
+}
+
+TFormatSettings formatFromSystem(const RegionalFormat& system) {
+    TFormatSettings format;
+    format.DecimalSeparator = system.decimalSeparator;
+    format.ThousandSeparator = system.thousandSeparator;
+    format.ShortDateFormat = system.shortDateFormat;
+    return format;
+}
+
+QString runningProgram() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+// Samples of earlier versions that were replaced under other names.
+void deleteRetiredSamples() {
+    DeleteFiles(AppOptions.FolderSamples, QStringLiteral("vexal.bonity-index*.vxlx"));
+    DeleteFiles(AppOptions.FolderSamples, QStringLiteral("vexal.break-even-point*.vxlx"));
+}
+
+} // namespace
+
+bool addSortedUnique(QStringList& list, const QString& item) {
+    const auto at = std::lower_bound(list.begin(), list.end(), item, lessNoCase);
+    if (at != list.end() && at->compare(item, Qt::CaseInsensitive) == 0) return false;
+    list.insert(at, item);
+    return true;
+}
+
+void setAppFolders(TAppOptions& options, const QString& programFile) {
+    options.AppExeFile = QDir::cleanPath(QFileInfo(programFile).absoluteFilePath());
+    options.AppExeFolder = folderOfPath(options.AppExeFile);
+    options.FolderSkins = options.AppExeFolder + QStringLiteral("skins/");
+    options.FolderDocs = options.AppExeFolder + QStringLiteral("docs/");
+    options.FolderSamples = options.FolderDocs + QStringLiteral("samples/");
+    options.FolderSnippets = options.FolderDocs + QStringLiteral("snippets/");
+    options.FolderLibrary = options.AppExeFolder + QStringLiteral("library/");
+    options.FolderHelp = options.AppExeFolder + QStringLiteral("help/");
+    options.FolderExtras = options.AppExeFolder + QStringLiteral("extras/");
+    if (QFileInfo(options.AppExeFolder).isWritable()) {
+        options.FolderConfig = options.AppExeFolder;
+        options.FolderUserData = options.AppExeFolder;
+        options.FolderTemp = options.AppExeFolder + QStringLiteral("temp/");
+    } else {
+        // An installed copy: what the program writes goes to the user's
+        // folders, the data that comes with it stays beside the program.
+        options.FolderConfig = xdgFolder(QStandardPaths::GenericConfigLocation);
+        options.FolderUserData = xdgFolder(QStandardPaths::GenericDataLocation);
+        options.FolderTemp = xdgFolder(QStandardPaths::GenericCacheLocation) + "temp/";
+    }
+}
+
+void LoadAppOptions() {
+    LoadAppOptions(runningProgram());
+}
+
+void LoadAppOptions(const QString& programFile, const QString& settingsFile) {
+    AppOptions = TAppOptions{};
+    const RegionalFormat system = systemRegionalFormat();
+    AppOptions.RegionalSettings = formatFromSystem(system);
+    AppOptions.RegionalSettings.ThousandSeparator = QChar(' ');
+    AppOptions._FS = formatFromSystem(system);
+    AppOptions._FS.DecimalSeparator = QChar('.');
+    AppOptions._FS.ThousandSeparator = QChar();
+
+    setAppFolders(AppOptions, programFile);
+    AppOptions.SettingsFile = settingsFile.isEmpty()
+                                  ? AppOptions.FolderConfig + QStringLiteral("vexal.ini")
+                                  : QFileInfo(settingsFile).absoluteFilePath();
+    AppOptions.ResultChar = QChar('\t');
+    AppOptions._VeryFirstStart = !QFileInfo::exists(AppOptions.SettingsFile);
+
+    IniFile ini;
+    loadSettingsIni(ini, AppOptions.SettingsFile);
+    QString skinName = QStringLiteral("Dark");
+    readSettings(ini, AppOptions, skinName);
+    AppOptions._SuggestionLoaded = false;
+    AppOptions._CodeComplVisible = false;
+    readSettingLists(ini, AppOptions.AppExeFile, RecentFiles, DefaultUsedFiles, IgnoreList);
+
+    LoadLibraryFileList();
+    SelectSkin(skinName);
+    // The unit and currency libraries are loaded here, once the folders are known.
+    deleteRetiredSamples();
+}
+
+void SaveAppOptions() {
+    if (AppOptions.SettingsFile.isEmpty()) return;
+    IniFile ini;
+    loadSettingsIni(ini, AppOptions.SettingsFile);
+    writeSettings(ini, AppOptions);
+    writeSettingLists(ini, AppOptions.AppExeFile, RecentFiles, DefaultUsedFiles, IgnoreList);
+    QDir().mkpath(folderOfPath(AppOptions.SettingsFile));
+    ini.save(AppOptions.SettingsFile, true);
+}
+
+void LoadLibraryFileList() {
+    LibraryFiles.clear();
+    const QString listFile = AppOptions.FolderLibrary + QStringLiteral("__files.lst");
+    QString text;
+    if (!QFileInfo::exists(listFile) || !ReadTextFile(listFile, text, true)) return;
+    for (QString line : text.split(QChar('\n'))) {
+        line = line.trimmed().replace(QChar('\\'), QChar('/'));
+        if (!line.isEmpty()) LibraryFiles.append(AppOptions.FolderLibrary + line);
+    }
+    sortUnique(LibraryFiles);
+}

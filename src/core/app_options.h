@@ -1,12 +1,10 @@
 #pragma once
 
+#include "core/colors.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
-
-// A colour as 0x00BBGGRR: red in the low byte.
-using TColor = std::uint32_t;
 
 // Number and date format: what the user sees, or the neutral one used for
 // numbers written back into text. A null separator means "none".
@@ -34,32 +32,35 @@ enum TRoundingKind {
 
 enum TAddUSEsDestination { audPreviousLine, audTopOfSheet, audBottomOfHidden, audTopOfHidden };
 
-// A colour scheme, read from a .skin file or built in.
+// A colour scheme, read from a .skin file or built in. A default-constructed
+// scheme is the built-in dark one (SetDefaultSkin).
 struct TAppSkin {
     QString Name;
-    TColor appBackground = 0;
-    TColor appFont = 0;
-    TColor hotFont = 0;
-    TColor pageNormal = 0;
-    TColor pageHot = 0;
-    TColor activeSheet = 0;
-    TColor divider = 0;
-    TColor _thinDivider = 0;
-    TColor _tabHover = 0;
-    TColor sheet = 0;
-    TColor group = 0;
-    TColor plainText = 0;
-    TColor comment = 0;
-    TColor command = 0;
-    TColor config = 0;
-    TColor title = 0;
-    TColor variable = 0;
-    TColor funcId = 0;
-    TColor exprUnit = 0;
-    TColor normalOp = 0;
-    TColor smartOp = 0;
-    TColor resValue = 0;
-    TColor resError = 0;
+    TColor appBackground = 0x2D2827; // #27282D
+    TColor appFont = 0xC0C0C0;       // #C0C0C0
+    TColor hotFont = 0xF2F2F2;       // #F2F2F2
+    TColor pageNormal = 0x999999;    // #999999
+    TColor pageHot = 0xE5E5E5;       // #E5E5E5
+    TColor activeSheet = 0x4242BB;   // #BB4242
+    TColor divider = 0x393939;       // #393939
+    // Derived from divider and appBackground, see LoadSkin.
+    TColor _thinDivider = 0x353433; // #333435
+    // Derived from appBackground and appFont unless the skin sets hotSheet.
+    TColor _tabHover = 0x3E3B39; // #393B3E
+    TColor sheet = 0xF2F2F2;     // #F2F2F2
+    TColor group = 0x898F89;     // #898F89
+    TColor plainText = 0xF2F2F2; // #F2F2F2
+    TColor comment = 0x638163;   // #638163
+    TColor command = 0xD380BA;   // #BA80D3
+    TColor config = 0xAA7698;    // #9876AA
+    TColor title = 0x2DC7FF;     // #FFC72D
+    TColor variable = 0xEBB761;  // #61B7EB
+    TColor funcId = 0xEBB761;    // #61B7EB
+    TColor exprUnit = 0xE1C8A3;  // #A3C8E1
+    TColor normalOp = 0xB7B5A9;  // #A9B5B7
+    TColor smartOp = 0xE2AE59;   // #59AEE2
+    TColor resValue = 0x2ED686;  // #86D62E
+    TColor resError = 0x5252DD;  // #DD5252
     QString chartPal;
 };
 
@@ -82,8 +83,10 @@ struct TAppOptions {
     QString FolderTemp;
     // Where the files the program writes go: AppExeFolder when it is
     // writable, else the XDG folders (settings, last document, downloads).
-    QString FolderConfig; // holds vexal.ini
-    QString FolderExtras; // extras/: curl, wkhtmltopdf, Chart.js
+    QString FolderConfig;   // holds vexal.ini
+    QString FolderUserData; // holds docs/__last.vxlx and downloaded files
+    QString FolderExtras;   // extras/: curl, wkhtmltopdf, Chart.js
+    QString SettingsFile;   // the vexal.ini read at start and written back
     QString _CurrentFileName;
     TFormatSettings RegionalSettings;
     TFormatSettings _FS;
@@ -155,9 +158,21 @@ extern QStringList DefaultUsedFiles;
 extern QStringList IgnoreList;   // sorted, case-insensitive, no duplicates
 extern QStringList LibraryFiles; // sorted, case-insensitive, no duplicates
 
-// Fills AppOptions and the lists from vexal.ini beside the program (or the
-// XDG config folder), lays out the folders, selects the skin and loads the
-// unit and currency libraries.
+// Fills AppOptions and the lists from vexal.ini, lays out the folders,
+// selects the skin and loads the unit and currency libraries. The first form takes the running
+// program; the second a given program path (the folders are derived from it) and, when not empty, a
+// given settings file instead of the one in FolderConfig.
 void LoadAppOptions();
-// Writes vexal.ini; errors are ignored.
+void LoadAppOptions(const QString& programFile, const QString& settingsFile = QString());
+// Writes SettingsFile; errors are ignored (the settings are not saved).
 void SaveAppOptions();
+// Rebuilds LibraryFiles from FolderLibrary + "__files.lst".
+void LoadLibraryFileList();
+
+// Lays out the folders of the options for a program file: beside the
+// program, with the files the program writes under the XDG folders when
+// the program's folder is not writable.
+void setAppFolders(TAppOptions& options, const QString& programFile);
+// Inserts into a sorted, case-insensitive list without duplicates; false
+// when the item was there already.
+bool addSortedUnique(QStringList& list, const QString& item);

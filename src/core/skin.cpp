@@ -1,0 +1,96 @@
+#include "core/skin.h"
+
+#include "engine/file_utils.h"
+#include "engine/ini_file.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString skinSection = QStringLiteral("skin");
+const QString syntaxSection = QStringLiteral("syntax");
+
+// The key's colour, or def when the key is missing or no web colour.
+TColor colorValue(const IniFile& ini, const QString& section, const char* key, TColor def) {
+    TColor color = def;
+    return webColorToColor(ini.value(section, QLatin1String(key)), color) ? color : def;
+}
+
+void readWindowColors(const IniFile& ini, TAppSkin& skin) {
+    const auto read = [&](const char* key, TColor& field) {
+        field = colorValue(ini, skinSection, key, field);
+    };
+    read("appBackground", skin.appBackground);
+    read("appFont", skin.appFont);
+    read("hotFont", skin.hotFont);
+    read("pageNormal", skin.pageNormal);
+    read("pageHot", skin.pageHot);
+    read("activeSheet", skin.activeSheet);
+    read("divider", skin.divider);
+    // The two tones between background and divider or font follow the
+    // colours just read, so a skin needs to set only its main colours.
+    skin._thinDivider = MixColors(skin.divider, MixColors(skin.divider, skin.appBackground));
+    const TColor hover =
+        MixColors(skin.appBackground,
+                  MixColors(skin.appBackground, MixColors(skin.appBackground, skin.appFont)));
+    skin._tabHover = colorValue(ini, skinSection, "hotSheet", hover);
+}
+
+void readSyntaxColors(const IniFile& ini, TAppSkin& skin) {
+    const auto read = [&](const char* key, TColor& field) {
+        field = colorValue(ini, syntaxSection, key, field);
+    };
+    read("sheet", skin.sheet);
+    read("group", skin.group);
+    read("plainText", skin.plainText);
+    read("comment", skin.comment);
+    read("command", skin.command);
+    read("config", skin.config);
+    read("title", skin.title);
+    read("variable", skin.variable);
+    read("funcId", skin.funcId);
+    read("exprUnit", skin.exprUnit);
+    read("normalOp", skin.normalOp);
+    read("smartOp", skin.smartOp);
+    read("resValue", skin.resValue);
+    read("resError", skin.resError);
+}
+
+} // namespace
+
+void SetDefaultSkin(TAppSkin& skin) {
+    skin = TAppSkin{};
+}
+
+void LoadSkin(TAppSkin& skin, const QString& fileName) {
+    SetDefaultSkin(skin);
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || !info.isFile()) return;
+    skin.Name = info.completeBaseName();
+    IniFile ini;
+    ini.load(fileName);
+    readWindowColors(ini, skin);
+    readSyntaxColors(ini, skin);
+    skin.chartPal = ini.value(QStringLiteral("chart"), QStringLiteral("palette")).trimmed();
+}
+
+void SelectSkin(TAppSkin& skin, const QString& name) {
+    if (name.isEmpty())
+        SetDefaultSkin(skin);
+    else
+        LoadSkin(skin, AppOptions.FolderSkins + name + QStringLiteral(".skin"));
+}
+
+void SelectSkin(const QString& name) {
+    SelectSkin(AppOptions.Skin, name);
+}
+
+void ListSkins(QStringList& list) {
+    list.clear();
+    QStringList files;
+    ListFiles(AppOptions.FolderSkins, files, QStringLiteral("*.skin"));
+    for (const QString& file : files) {
+        // Only names that SelectSkin finds again.
+        if (file.endsWith(QStringLiteral(".skin"))) list.append(QFileInfo(file).completeBaseName());
+    }
+}

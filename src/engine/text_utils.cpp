@@ -1,0 +1,63 @@
+#include "engine/text_utils.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+
+QString PadText(const QString& text, int width, QChar ch) {
+    width = std::clamp(width, 0, 255);
+    if (text.size() >= width) return text;
+    return text + QString(width - text.size(), ch);
+}
+
+int CountCharIn(const QString& text, QChar ch) {
+    return int(text.count(ch));
+}
+
+namespace {
+
+std::array<int, 4> versionParts(const QString& version) {
+    std::array<int, 4> parts{0, 0, 0, 0};
+    const QStringList texts = version.split(QChar('.'));
+    for (int i = 0; i < int(parts.size()) && i < texts.size(); ++i) {
+        bool ok = false;
+        const int value = texts[i].trimmed().toInt(&ok);
+        parts[i] = ok ? value : 0;
+    }
+    return parts;
+}
+
+bool isUrlSafe(unsigned char c) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    return QByteArray("!$'()*-.@_").contains(char(c));
+}
+
+} // namespace
+
+int CompareVersions(const QString& a, const QString& b) {
+    const auto pa = versionParts(a);
+    const auto pb = versionParts(b);
+    for (size_t i = 0; i < pa.size(); ++i) {
+        if (pa[i] != pb[i]) return pa[i] > pb[i] ? 1 : -1;
+    }
+    return 0;
+}
+
+QString UrlEncode(const QByteArray& bytes) {
+    static const char hex[] = "0123456789abcdef";
+    QString out;
+    out.reserve(bytes.size() * 3);
+    for (char raw : bytes) {
+        const auto c = static_cast<unsigned char>(raw);
+        if (isUrlSafe(c)) {
+            out += QChar(c);
+        } else if (c == ' ') {
+            out += QChar('+');
+        } else {
+            out += QChar('%');
+            out += QChar(hex[c >> 4]);
+            out += QChar(hex[c & 0x0F]);
+        }
+    }
+    return out;
+}
