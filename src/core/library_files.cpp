@@ -17,8 +17,7 @@ QString decodeText(const QByteArray& bytes, bool forceUtf8) {
     if (auto bom = QStringConverter::encodingForData(bytes)) {
         QStringDecoder decoder(*bom);
         QString text = decoder(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
+        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
         return text;
     }
     QStringDecoder decoder(forceUtf8 ? QStringConverter::Utf8 : QStringConverter::System);
@@ -28,21 +27,16 @@ QString decodeText(const QByteArray& bytes, bool forceUtf8) {
 } // namespace
 
 QStringList readLibraryTextLines(const QString& fileName, bool forceUtf8, bool* ok) {
-    if (ok)
-        *ok = false;
+    if (ok) *ok = false;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxLibraryFileSize)
-        return {};
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxLibraryFileSize) return {};
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
+    if (file.error() != QFileDevice::NoError) return {};
     QString text = decodeText(bytes, forceUtf8);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (ok)
-        *ok = true;
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (ok) *ok = true;
     return lines;
 }
 

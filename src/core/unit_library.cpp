@@ -30,15 +30,13 @@ bool idLess(const std::unique_ptr<TUnitInfo>& item, const QString& id) {
 
 int TUnitInfoList::indexOf(const QString& id) const {
     auto it = std::lower_bound(FItems.begin(), FItems.end(), id, idLess);
-    if (it == FItems.end() || (*it)->id != id)
-        return -1;
+    if (it == FItems.end() || (*it)->id != id) return -1;
     return int(it - FItems.begin());
 }
 
 bool TUnitInfoList::add(const TUnitInfo& info) {
     auto it = std::lower_bound(FItems.begin(), FItems.end(), info.id, idLess);
-    if (it != FItems.end() && (*it)->id == info.id)
-        return false;
+    if (it != FItems.end() && (*it)->id == info.id) return false;
     FItems.insert(it, std::make_unique<TUnitInfo>(info));
     return true;
 }
@@ -50,8 +48,7 @@ QString sourceNameOf(const QString& fileName) {
     QString name = QFileInfo(fileName).completeBaseName();
     name.replace(QLatin1Char('_'), QLatin1Char(' '));
     name = name.trimmed();
-    if (!name.isEmpty())
-        name[0] = name[0].toUpper();
+    if (!name.isEmpty()) name[0] = name[0].toUpper();
     return name;
 }
 
@@ -65,20 +62,17 @@ bool isCommentOrBlank(const QString& line) {
 // root, so such a line defines nothing.
 void addUnitLine(const QString& line, const QString& root, const QString& source) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return;
+    if (eq < 0) return;
     TUnitInfo info;
     info.id = line.left(eq).trimmed();
     info.rootId = root;
     info.source = source;
-    if (info.id.isEmpty() || UnitInfos.contains(info.id))
-        return;
+    if (info.id.isEmpty() || UnitInfos.contains(info.id)) return;
     const QString value = line.mid(eq + 1).trimmed();
     bool isNumber = false;
     const double coef = value.toDouble(&isNumber);
     if (isNumber && std::isfinite(coef)) {
-        if (coef <= 0)
-            return;
+        if (coef <= 0) return;
         info.coef = coef;
     } else {
         info.coefExpr = value;
@@ -91,8 +85,7 @@ void loadUnitFile(const QString& fileName) {
     QString root;
     for (const QString& rawLine : readLibraryTextLines(fileName, false)) {
         const QString line = rawLine.trimmed();
-        if (isCommentOrBlank(line))
-            continue;
+        if (isCommentOrBlank(line)) continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             root = line.mid(1, line.size() - 2).trimmed();
             if (!root.isEmpty() && !UnitInfos.contains(root))
@@ -106,13 +99,11 @@ void loadUnitFile(const QString& fileName) {
 void loadAliasFile(const QString& fileName) {
     bool ok = false;
     const QStringList lines = readLibraryTextLines(fileName, true, &ok);
-    if (!ok)
-        return;
+    if (!ok) return;
     UnitAliases.clear();
     for (const QString& rawLine : lines) {
         const QString line = rawLine.trimmed();
-        if (!isCommentOrBlank(line) && line.indexOf(QLatin1Char('=')) > 0)
-            UnitAliases.append(line);
+        if (!isCommentOrBlank(line) && line.indexOf(QLatin1Char('=')) > 0) UnitAliases.append(line);
     }
 }
 
@@ -120,12 +111,10 @@ void loadAliasFile(const QString& fileName) {
 
 void LoadUnits() {
     UnitInfos.clear();
-    if (!AppOptions.UseUnits)
-        return;
+    if (!AppOptions.UseUnits) return;
     const QString folder = AppOptions.FolderLibrary + QStringLiteral("__units/");
     const QString aliasFile = folder + QStringLiteral("__aliases.lst");
-    if (QFileInfo::exists(aliasFile))
-        loadAliasFile(aliasFile);
+    if (QFileInfo::exists(aliasFile)) loadAliasFile(aliasFile);
     // An id already present is never replaced, so of two files defining the
     // same unit, the one that sorts last wins.
     for (const QString& fileName : libraryFilesToLoad(folder, QStringLiteral("units/")))

@@ -7,8 +7,8 @@
 // One unit of the units library, defined relative to the root unit of its
 // dimension: by a factor, or by a pair of conversion expressions of x.
 struct TUnitInfo {
-    QString id;     // as written after a number; case matters
-    QString rootId; // the root of its dimension; equal to id for a root
+    QString id;       // as written after a number; case matters
+    QString rootId;   // the root of its dimension; equal to id for a root
     double coef = 1;  // root units in one unit; 1 for a root and for expressions
     QString coefExpr; // "to root|from root", x standing for the value; empty for a factor
     QString source;   // display name of the file that defined it

@@ -10,8 +10,7 @@ QStringList UnitAliases = defaultUnitAliases();
 QString unitAliasOf(const QString& unitText) {
     for (const QString& pair : UnitAliases) {
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        if (eq == unitText.size() && pair.startsWith(unitText))
-            return pair.mid(eq + 1);
+        if (eq == unitText.size() && pair.startsWith(unitText)) return pair.mid(eq + 1);
     }
     return {};
 }

@@ -39,13 +39,13 @@ TEST_F(ShippedLibrary, CoversTheDimensionsWithTheIdsPeopleType) {
                                     "K", "B", "rad", "Hz", "kmpl"}));
 
     const QList<QPair<QString, QString>> typed = {
-        {"km", "m"},    {"mi", "m"},   {"ft", "m"},       {"inch", "m"},     {"kg", "kg"},
-        {"lb", "kg"},   {"oz", "kg"},  {"h", "s"},        {"min", "s"},      {"s", "s"},
-        {"l", "m3"},    {"ml", "m3"},  {"gal", "m3"},     {"cups", "m3"},    {"tsp", "m3"},
-        {"kWh", "J"},   {"kW", "W"},   {"hp", "W"},       {"degC", "K"},     {"degF", "K"},
-        {"GB", "B"},    {"GiB", "B"},  {"bit", "B"},      {"deg", "rad"},    {"MHz", "Hz"},
-        {"mph", "mps"}, {"kmph", "mps"}, {"psi", "Pa"},   {"bar", "Pa"},     {"lbf", "N"},
-        {"gn", "mps2"}, {"ha", "m2"},  {"acre", "m2"},    {"mpg", "kmpl"},   {"l100km", "kmpl"}};
+        {"km", "m"},    {"mi", "m"},     {"ft", "m"},    {"inch", "m"},   {"kg", "kg"},
+        {"lb", "kg"},   {"oz", "kg"},    {"h", "s"},     {"min", "s"},    {"s", "s"},
+        {"l", "m3"},    {"ml", "m3"},    {"gal", "m3"},  {"cups", "m3"},  {"tsp", "m3"},
+        {"kWh", "J"},   {"kW", "W"},     {"hp", "W"},    {"degC", "K"},   {"degF", "K"},
+        {"GB", "B"},    {"GiB", "B"},    {"bit", "B"},   {"deg", "rad"},  {"MHz", "Hz"},
+        {"mph", "mps"}, {"kmph", "mps"}, {"psi", "Pa"},  {"bar", "Pa"},   {"lbf", "N"},
+        {"gn", "mps2"}, {"ha", "m2"},    {"acre", "m2"}, {"mpg", "kmpl"}, {"l100km", "kmpl"}};
     for (const auto& [id, root] : typed) {
         const TUnitInfo* info = unit(id);
         ASSERT_NE(info, nullptr) << id.toStdString();
@@ -93,10 +93,10 @@ const QStringList& wordsReadOtherwise() {
         "ISNUMBER", "CODE", "STRINGOFCHAR", "INPUT", "MSG", "EXISTS", "TRUNC", "ROUND", "HEX",
         "IFFEX",
         // functions the calculation registers
-        "median", "mean", "product", "intToHex", "intToBin", "binToInt", "factorial",
-        "variations", "combinations", "degToRad", "radToDeg", "degToGrad", "gradToDeg",
-        "gradToRad", "radToGrad", "yearOf", "monthOf", "dayOf", "date", "refDate", "refDateYear",
-        "shift", "curr", "unitConv", "unit"};
+        "median", "mean", "product", "intToHex", "intToBin", "binToInt", "factorial", "variations",
+        "combinations", "degToRad", "radToDeg", "degToGrad", "gradToDeg", "gradToRad", "radToGrad",
+        "yearOf", "monthOf", "dayOf", "date", "refDate", "refDateYear", "shift", "curr", "unitConv",
+        "unit"};
     return words;
 }
 
@@ -108,8 +108,7 @@ TEST_F(ShippedLibrary, NoUnitIdIsAWordReadOtherwise) {
         EXPECT_FALSE(CurrencyCodes.contains(id)) << id.toStdString() << " is a currency code";
         // "min" is kept as the minute: written so it is the unit, while
         // MIN(...) and Min(...) still call the function.
-        if (id == "min")
-            continue;
+        if (id == "min") continue;
         EXPECT_FALSE(wordsReadOtherwise().contains(id, Qt::CaseInsensitive))
             << id.toStdString() << " is read otherwise";
     }
@@ -142,10 +141,10 @@ TEST_F(ShippedLibrary, EveryCurrencyHasADefaultRate) {
 // GNU units' name for each of our roots.
 QString gnuRoot(const QString& root) {
     static const QHash<QString, QString> names = {
-        {"m", "m"},   {"m2", "m^2"}, {"m3", "m^3"},     {"kg", "kg"},    {"s", "s"},
-        {"mps", "m/s"}, {"mps2", "m/s^2"}, {"N", "N"},  {"Pa", "Pa"},    {"J", "J"},
-        {"W", "W"},   {"K", "K"},    {"B", "byte"},     {"rad", "radian"}, {"Hz", "Hz"},
-        {"kmpl", "km/l"}};
+        {"m", "m"},    {"m2", "m^2"},     {"m3", "m^3"},     {"kg", "kg"},
+        {"s", "s"},    {"mps", "m/s"},    {"mps2", "m/s^2"}, {"N", "N"},
+        {"Pa", "Pa"},  {"J", "J"},        {"W", "W"},        {"K", "K"},
+        {"B", "byte"}, {"rad", "radian"}, {"Hz", "Hz"},      {"kmpl", "km/l"}};
     return names.value(root);
 }
 
@@ -153,19 +152,16 @@ QString gnuRoot(const QString& root) {
 double gnuUnits(const QString& from, const QString& to = QString()) {
     QProcess units;
     QStringList args{"-t", "-d", "15", from};
-    if (!to.isEmpty())
-        args << to;
+    if (!to.isEmpty()) args << to;
     units.start("units", args);
-    if (!units.waitForFinished(10000))
-        return std::nan("");
+    if (!units.waitForFinished(10000)) return std::nan("");
     bool ok = false;
     const double value = QString::fromUtf8(units.readAllStandardOutput()).trimmed().toDouble(&ok);
     return ok ? value : std::nan("");
 }
 
 ::testing::AssertionResult agrees(double ours, double theirs) {
-    if (std::fabs(ours - theirs) <= 1e-9 * std::fabs(theirs))
-        return ::testing::AssertionSuccess();
+    if (std::fabs(ours - theirs) <= 1e-9 * std::fabs(theirs)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "ours " << QString::number(ours, 'g', 17).toStdString() << ", GNU units "
            << QString::number(theirs, 'g', 17).toStdString();
@@ -175,6 +171,10 @@ struct FactorCase {
     const char* id;
     const char* gnu; // the same unit in GNU units' notation
 };
+
+void PrintTo(const FactorCase& c, std::ostream* os) {
+    *os << c.id << " = " << c.gnu;
+}
 
 class FactorAgainstGnuUnits : public ShippedLibrary,
                               public ::testing::WithParamInterface<FactorCase> {};
@@ -199,11 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"ha", "hectare"}, FactorCase{"acre", "acre"}, FactorCase{"ft2", "ft^2"},
         FactorCase{"mi2", "mile^2"}, FactorCase{"l", "liter"}, FactorCase{"gal", "usgallon"},
         FactorCase{"qt", "quart"}, FactorCase{"pint", "pint"}, FactorCase{"floz", "floz"},
-        FactorCase{"bbl", "bbl"}, FactorCase{"galUK", "brgallon"},
-        FactorCase{"acreft", "acre ft"}, FactorCase{"cups", "uscup"},
-        FactorCase{"tbsp", "ustablespoon"}, FactorCase{"tsp", "usteaspoon"},
-        FactorCase{"lb", "lb"}, FactorCase{"oz", "oz"}, FactorCase{"gr", "grain"},
-        FactorCase{"st", "stone"}, FactorCase{"ton", "shortton"},
+        FactorCase{"bbl", "bbl"}, FactorCase{"galUK", "brgallon"}, FactorCase{"acreft", "acre ft"},
+        FactorCase{"cups", "uscup"}, FactorCase{"tbsp", "ustablespoon"},
+        FactorCase{"tsp", "usteaspoon"}, FactorCase{"lb", "lb"}, FactorCase{"oz", "oz"},
+        FactorCase{"gr", "grain"}, FactorCase{"st", "stone"}, FactorCase{"ton", "shortton"},
         FactorCase{"longton", "longton"}, FactorCase{"ozt", "troyounce"},
         FactorCase{"dwt", "pennyweight"}, FactorCase{"ct", "carat"}, FactorCase{"slug", "slug"},
         FactorCase{"min", "min"}, FactorCase{"h", "hour"}, FactorCase{"days", "day"},
@@ -220,20 +219,24 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"PS", "metrichorsepower"}, FactorCase{"BTUph", "btu/hr"},
         FactorCase{"degR", "degrankine"}, FactorCase{"bit", "bit"}, FactorCase{"kB", "kB"},
         FactorCase{"GiB", "GiB"}, FactorCase{"Mbit", "Mbit"}, FactorCase{"deg", "degree"},
-        FactorCase{"arcmin", "arcmin"}, FactorCase{"arcsec", "arcsec"},
-        FactorCase{"grad", "gon"}, FactorCase{"turn", "turn"}, FactorCase{"rpm", "1/min"},
-        FactorCase{"kHz", "kHz"}, FactorCase{"mpg", "mpg"}, FactorCase{"mpgUK", "mile/brgallon"}),
+        FactorCase{"arcmin", "arcmin"}, FactorCase{"arcsec", "arcsec"}, FactorCase{"grad", "gon"},
+        FactorCase{"turn", "turn"}, FactorCase{"rpm", "1/min"}, FactorCase{"kHz", "kHz"},
+        FactorCase{"mpg", "mpg"}, FactorCase{"mpgUK", "mile/brgallon"}),
     [](const ::testing::TestParamInfo<FactorCase>& info) { return std::string(info.param.id); });
 
 // Expression units: our expression, with x replaced by the value, evaluated by
 // GNU units, against GNU units' own conversion.
 struct ExprCase {
     const char* id;
-    bool toRoot;       // the expression to the root, else the one back
-    const char* x;     // the value put in for x
+    bool toRoot;   // the expression to the root, else the one back
+    const char* x; // the value put in for x
     const char* gnuFrom;
     const char* gnuTo; // empty: gnuFrom is a plain number
 };
+
+void PrintTo(const ExprCase& c, std::ostream* os) {
+    *os << c.id << (c.toRoot ? " to root of " : " from root of ") << c.x;
+}
 
 class ExpressionAgainstGnuUnits : public ShippedLibrary,
                                   public ::testing::WithParamInterface<ExprCase> {};

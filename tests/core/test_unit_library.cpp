@@ -133,6 +133,10 @@ struct ExprCase {
     const char* fromRoot;
 };
 
+void PrintTo(const ExprCase& c, std::ostream* os) {
+    *os << '"' << c.coefExpr << '"';
+}
+
 class CoefExprHalves : public ::testing::TestWithParam<ExprCase> {};
 
 TEST_P(CoefExprHalves, SplitAtTheFirstBar) {
@@ -145,7 +149,6 @@ TEST_P(CoefExprHalves, SplitAtTheFirstBar) {
 INSTANTIATE_TEST_SUITE_P(Cases, CoefExprHalves,
                          ::testing::Values(ExprCase{"x+273.15|x-273.15", "x+273.15", "x-273.15"},
                                            ExprCase{"100/x", "100/x", "100/x"},
-                                           ExprCase{"a|b|c", "a", "b|c"},
-                                           ExprCase{"", "", ""}));
+                                           ExprCase{"a|b|c", "a", "b|c"}, ExprCase{"", "", ""}));
 
 } // namespace
