@@ -1,11 +1,10 @@
 #include "core/library_files.h"
 
 #include "core/app_options.h"
+#include "engine/file_utils.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -13,26 +12,13 @@ namespace {
 // Library files are small; anything larger is not one of ours.
 constexpr qint64 maxLibraryFileSize = 16 * 1024 * 1024;
 
-QString decodeText(const QByteArray& bytes, bool forceUtf8) {
-    if (auto bom = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*bom);
-        QString text = decoder(bytes);
-        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-        return text;
-    }
-    QStringDecoder decoder(forceUtf8 ? QStringConverter::Utf8 : QStringConverter::System);
-    return decoder(bytes);
-}
-
 } // namespace
 
 QStringList readLibraryTextLines(const QString& fileName, bool forceUtf8, bool* ok) {
     if (ok) *ok = false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxLibraryFileSize) return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {};
-    QString text = decodeText(bytes, forceUtf8);
+    QString text;
+    if (QFileInfo(fileName).size() > maxLibraryFileSize || !ReadTextFile(fileName, text, forceUtf8))
+        return {};
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
