@@ -47,7 +47,10 @@ int TFormulaEngine::scan(int flags) {
     const int p = pos, sp = spos, l = lines;
     const QString savedTmp = tmp;
     const double savedData = data;
+    const bool hadError = ferror != ER_Ok;
     int t = scanInner(flags & ~Peek);
+    if (!hadError && ferror != ER_Ok)
+        return t; // the error is reported where the look-ahead found it
     pos = p;
     spos = sp;
     lines = l;
