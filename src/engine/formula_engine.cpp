@@ -88,6 +88,7 @@ bool TFormulaEngine::Test(const QString& instr, int num, const QStringList& vars
     ferror = ER_Ok;
     ferrtext.clear();
     expansions.clear();
+    maxExpandedLength = int(std::min<qsizetype>(4 * instr.size() + 65536, 64 * 1024 * 1024));
     emitLine();
 
     const bool programMode = fexsyntax;
@@ -126,6 +127,7 @@ double TFormulaEngine::ComputeN(int num, TCalcItem* vals) {
     C.Clear();
     fstop = false;
     fstopped = false;
+    fbackjumps = 0;
     runScope(*pformula, num, vals, 0);
     fstop = false;
     if (fstopped)
@@ -137,6 +139,7 @@ QString TFormulaEngine::Compute(int num, TCalcItem* vals) {
     C.Clear();
     fstop = false;
     fstopped = false;
+    fbackjumps = 0;
     runScope(*pformula, num, vals, 0);
     fstop = false;
     if (fstopped)

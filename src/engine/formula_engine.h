@@ -122,6 +122,9 @@ public:
     static constexpr int kMaxNesting = 256;
     // Subroutine calls nested beyond this raise an error at run time.
     static constexpr int kMaxCallDepth = 256;
+    // A run that jumps backwards more often than this is taken as endless
+    // and ends with an error, so a loop that never ends cannot hang the host.
+    static constexpr long long kMaxBackwardJumps = 50'000'000;
 
 protected:
     // Compiler state.
@@ -214,6 +217,7 @@ private:
 
     void execute(const QString& program, int depth);
     void callSubroutine(int index, int count, int depth);
+    void countBackwardJump();
     bool fetchRange(TCalcItem& x, bool wantnumber);
     TFormulaScope* scopeOfVar(const QString& name, int& index) const;
     bool sameName(const QString& a, const QString& b) const;
@@ -224,8 +228,10 @@ private:
     QString ferrtext; // the character or identifier the first error is about
     bool fstopped = false;
     int fcurline = 0;
+    long long fbackjumps = 0;
     PTableItem fmoduletable = nullptr;
     std::vector<Expansion> expansions;
+    int maxExpandedLength = 0; // constant substitution may grow the text this far
     QHash<QString, int> constIndex; // stored name -> index in fconsts
     QHash<QString, int> userFuncIndex; // upper-case name -> index in userfunc
     int gvrange = 0; // values of the current range still to deliver

@@ -46,10 +46,13 @@ public:
         return s;
     }
     // Execution continues at the target; the loop's step brings i there.
-    void jump(int& i, int32_t target) const {
+    // Returns whether the jump goes backwards.
+    bool jump(int& i, int32_t target) const {
         if (target < 0 || target > n)
             wrongBytecode();
+        const bool back = target <= i;
         i = target - 1;
+        return back;
     }
 
 private:
@@ -128,11 +131,14 @@ void TFormulaEngine::execute(const QString& program, int depth) {
             break;
         }
         case op::Drop: C.Pop(1); break;
-        case op::Jump: r.jump(i, r.int32(i)); break;
+        case op::Jump:
+            if (r.jump(i, r.int32(i)))
+                countBackwardJump();
+            break;
         case op::JumpIfZero: {
             const int32_t target = r.int32(i);
-            if (C.PopN() == 0) // NaN counts as not 0
-                r.jump(i, target);
+            if (C.PopN() == 0 && r.jump(i, target)) // NaN counts as not 0
+                countBackwardJump();
             break;
         }
         case op::Stop: i = r.size(); break;
@@ -188,6 +194,11 @@ void TFormulaEngine::execute(const QString& program, int depth) {
         if (fstep && fonstep)
             fonstep(*this);
     }
+}
+
+void TFormulaEngine::countBackwardJump() {
+    if (++fbackjumps > kMaxBackwardJumps)
+        throw FormulaException(QStringLiteral("Endless loop stopped"));
 }
 
 void TFormulaEngine::callSubroutine(int index, int count, int depth) {

@@ -10,10 +10,6 @@
 
 namespace {
 
-// Constant substitution may grow the working text; past this length the
-// expansion is taken as runaway and reported as a Syntax error.
-constexpr int kMaxExpandedLength = 16 * 1024 * 1024;
-
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
@@ -256,7 +252,8 @@ int TFormulaEngine::scanIdentifier(int flags, bool& rescan) {
 
 // Replaces the identifier by the constant's text and moves back to its
 // start, so the text is scanned as if the user had written it. A constant
-// met again inside its own replacement would never end: Syntax error.
+// met again inside its own replacement would never end, and replacements
+// that multiply the text are runaway: both are a Syntax error.
 bool TFormulaEngine::substituteConstant(int start, int length, int index) {
     while (!expansions.empty() && expansions.back().end <= start)
         expansions.pop_back();
@@ -268,7 +265,7 @@ bool TFormulaEngine::substituteConstant(int start, int length, int index) {
     }
     const QString& value = fconsts[size_t(index)].value;
     const int delta = int(value.size()) - length;
-    if (input.size() + delta > kMaxExpandedLength) {
+    if (input.size() + delta > maxExpandedLength) {
         setError(ER_SYNTAX);
         return false;
     }
