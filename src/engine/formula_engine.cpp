@@ -88,6 +88,7 @@ bool TFormulaEngine::Test(const QString& instr, int num, const QStringList& vars
     ferror = ER_Ok;
     ferrtext.clear();
     expansions.clear();
+    lookahead.valid = false;
     maxExpandedLength = int(std::min<qsizetype>(4 * instr.size() + 65536, 64 * 1024 * 1024));
     emitLine();
 

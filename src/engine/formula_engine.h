@@ -160,8 +160,11 @@ protected:
     QStringList flocalstrings;
     TFormulaLoadLangProc floadlang;
 
-    // Scanner (formula_scanner.cpp).
+public:
+    // Scanner switches (formula_scanner.cpp).
     enum ScanFlag { Peek = 1, UnknownAsString = 2, RawIdentifier = 4, NoPairs = 8 };
+
+protected:
     int scan(int flags = 0);
     int peek(int flags = 0) { return scan(flags | Peek); }
     void setError(TFormulaError code, const QString& what = {});
@@ -192,6 +195,7 @@ private:
     void skipBlanksAndComments();
     int scanString();
     int scanNumber();
+    bool scanDecimal(double& value);
     int scanHex();
     int scanIdentifier(int flags, bool& rescan);
     int scanOperator(int flags);
@@ -214,6 +218,7 @@ private:
     int parseModuleCall(PTableItem module, int moduleIndex, int moduleCells, int depth);
     int parseIndirect(int depth);
     void flushOperators(int base);
+    void emitPopped();
 
     void execute(const QString& program, int depth);
     void callSubroutine(int index, int count, int depth);
@@ -231,6 +236,15 @@ private:
     long long fbackjumps = 0;
     PTableItem fmoduletable = nullptr;
     std::vector<Expansion> expansions;
+    struct Lookahead {
+        bool valid = false;
+        int flags = 0;
+        int token = 0;
+        int endPos = 0, endSpos = 0, endLines = 0, endSoffset = 0;
+        int pos = 0; // where the token's scan started
+        QString tmp;
+        double data = 0;
+    } lookahead;
     int maxExpandedLength = 0; // constant substitution may grow the text this far
     QHash<QString, int> constIndex; // stored name -> index in fconsts
     QHash<QString, int> userFuncIndex; // upper-case name -> index in userfunc

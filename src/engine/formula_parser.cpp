@@ -70,7 +70,21 @@ void TFormulaEngine::emitLine() {
 
 void TFormulaEngine::flushOperators(int base) {
     while (S.pos > base)
-        temp += S.PopEx();
+        emitPopped();
+}
+
+// PopEx without a temporary text: the entry's units go straight into the code.
+void TFormulaEngine::emitPopped() {
+    const int32_t code = S.Pop();
+    emitUnit(char16_t(code));
+    if (code == op::CallSub || code == op::CallBuiltin || code == op::CallUser) {
+        emitUnit(char16_t(S.Pop()));
+        emitUnit(char16_t(S.Pop()));
+    } else if (code == op::CallModule) {
+        emitUnit(char16_t(S.Pop()));
+        emitUnit(char16_t(S.Pop()));
+        emitUnit(char16_t(S.Pop()));
+    }
 }
 
 int TFormulaEngine::parseExpression(int depth) {
@@ -89,7 +103,7 @@ int TFormulaEngine::parseExpression(int depth) {
         }
         const int lvl = level(t);
         while (S.pos > base && level(S.Top()) <= lvl)
-            temp += S.PopEx();
+            emitPopped();
         S.Push(t);
     }
 }
@@ -182,7 +196,7 @@ int TFormulaEngine::parseCall(int opcode, int index, int depth) {
         S.pos = mark;
         return parseModuleCall(f, index, cells, depth);
     }
-    temp += S.PopEx();
+    emitPopped();
     return t;
 }
 
@@ -307,14 +321,15 @@ int TFormulaEngine::parseModuleCall(PTableItem module, int moduleIndex, int modu
             setError(ER_SYNTAX);
             return tk::None;
         }
+        const QString written = tmp; // the look-ahead below reuses tmp
         const int next = peek();
-        const QString name = (next == tk::Assign ? QStringLiteral("SET") : QString()) + tmp.toUpper();
+        const QString name = (next == tk::Assign ? QStringLiteral("SET") : QString()) + written.toUpper();
         int idx = -1;
         for (size_t i = 0; i < table->funs.size() && idx < 0; ++i)
             if (table->funs[i]->name == name)
                 idx = int(i);
         if (idx < 0) {
-            setError(ER_UNKNOWN, tmp);
+            setError(ER_UNKNOWN, written);
             return tk::None;
         }
         PTableItem member = table->funs[size_t(idx)].get();

@@ -37,21 +37,43 @@ int keywordToken(const QString& upper) {
 
 } // namespace
 
+// Whether a token scanned with one setting of NoPairs is the same without it:
+// only the signs that start a pair can differ.
+static bool sameWithoutPairs(int cachedFlags, int flags, int token) {
+    if ((cachedFlags ^ flags) != TFormulaEngine::NoPairs)
+        return false;
+    return token != u'+' && token != u'-' && token != u'|' && token != u'&' && token != u'!' && token != u',';
+}
+
+// A token only looked at is usually read right after; the look-ahead's result
+// is kept so the text is not scanned twice.
 int TFormulaEngine::scan(int flags) {
+    const int keyFlags = flags & ~Peek;
+    if (lookahead.valid && lookahead.pos == pos && ferror == ER_Ok &&
+        (lookahead.flags == keyFlags || sameWithoutPairs(lookahead.flags, keyFlags, lookahead.token))) {
+        if (!(flags & Peek)) {
+            pos = lookahead.endPos;
+            spos = lookahead.endSpos;
+            lines = lookahead.endLines;
+            soffset = lookahead.endSoffset;
+            tmp = lookahead.tmp;
+            data = lookahead.data;
+            lookahead.valid = false;
+        }
+        return lookahead.token;
+    }
+    lookahead.valid = false;
     if (!(flags & Peek))
         return scanInner(flags);
+    // A look-ahead leaves tmp and data to the token looked at.
     const int p = pos, sp = spos, l = lines;
-    const QString savedTmp = tmp;
-    const double savedData = data;
-    const bool hadError = ferror != ER_Ok;
-    int t = scanInner(flags & ~Peek);
-    if (!hadError && ferror != ER_Ok)
+    int t = scanInner(keyFlags);
+    if (ferror != ER_Ok)
         return t; // the error is reported where the look-ahead found it
+    lookahead = {true, keyFlags, t, pos, spos, lines, soffset, p, tmp, data};
     pos = p;
     spos = sp;
     lines = l;
-    tmp = savedTmp;
-    data = savedData;
     return t;
 }
 
@@ -168,32 +190,21 @@ int TFormulaEngine::scanString() {
 }
 
 int TFormulaEngine::scanNumber() {
-    std::string ascii;
-    auto digits = [&]() {
-        while (!atEnd() && isDigit(ch())) {
-            ascii += char(ch());
-            advance();
-        }
-    };
-    digits();
-    if (!atEnd() && ch() == u'.') {
-        ascii += '.';
+    const int startPos = pos, startSpos = spos;
+    uint64_t whole = 0;
+    int digits = 0;
+    while (!atEnd() && isDigit(ch()) && digits < 16) {
+        whole = whole * 10 + uint64_t(ch() - u'0');
+        ++digits;
         advance();
-        digits();
     }
-    if (!atEnd() && (ch() == u'E' || ch() == u'e')) {
-        ascii += 'e';
-        advance();
-        if (!atEnd() && (ch() == u'+' || ch() == u'-')) {
-            ascii += char(ch());
-            advance();
-        }
-        digits();
-    }
-    double v = 0;
-    if (!asciiToDouble(ascii.data(), ascii.data() + ascii.size(), v)) {
-        setError(ER_SYNTAX);
-        return tk::None;
+    const bool plain = digits < 16 && (atEnd() || (ch() != u'.' && ch() != u'E' && ch() != u'e'));
+    double v = double(whole); // exact for up to 15 digits
+    if (!plain) {
+        pos = startPos;
+        spos = startSpos;
+        if (!scanDecimal(v))
+            return tk::None;
     }
     if (!atEnd() && ch() == u'%') {
         v *= 0.01;
@@ -201,6 +212,46 @@ int TFormulaEngine::scanNumber() {
     }
     data = v;
     return tk::Number;
+}
+
+// Digits, optionally "." and digits, optionally an exponent, converted with
+// "." as decimal separator whatever the locale.
+bool TFormulaEngine::scanDecimal(double& value) {
+    char small[64];
+    std::string large;
+    int n = 0;
+    auto put = [&](char c) {
+        if (n < int(sizeof small))
+            small[n] = c;
+        else {
+            if (large.empty())
+                large.assign(small, sizeof small);
+            large += c;
+        }
+        ++n;
+        advance();
+    };
+    auto digits = [&]() {
+        while (!atEnd() && isDigit(ch()))
+            put(char(ch()));
+    };
+    digits();
+    if (!atEnd() && ch() == u'.') {
+        put('.');
+        digits();
+    }
+    if (!atEnd() && (ch() == u'E' || ch() == u'e')) {
+        put('e');
+        if (!atEnd() && (ch() == u'+' || ch() == u'-'))
+            put(char(ch()));
+        digits();
+    }
+    const char* first = large.empty() ? small : large.data();
+    if (!asciiToDouble(first, first + n, value)) {
+        setError(ER_SYNTAX);
+        return false;
+    }
+    return true;
 }
 
 // Hexadecimal digits at pos, read as a 32-bit signed integer.
