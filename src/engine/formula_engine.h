@@ -221,6 +221,7 @@ private:
     void emitPopped();
 
     void execute(const QString& program, int depth);
+    bool runOperator(char16_t opcode);
     void callSubroutine(int index, int count, int depth);
     void countBackwardJump();
     bool fetchRange(TCalcItem& x, bool wantnumber);

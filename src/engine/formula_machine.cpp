@@ -76,6 +76,39 @@ void TFormulaEngine::runScope(TFormulaScope& scope, int num, TCalcItem* vals, in
         vals[i] = scope.values[size_t(i)];
 }
 
+// The operators without operands; false for any other opcode.
+bool TFormulaEngine::runOperator(char16_t opcode) {
+    switch (opcode) {
+    case op::Not: C.cNOT(); return true;
+    case op::And: C.cAND(); return true;
+    case op::Mult: case op::TightMult: C.Mult(); return true;
+    case op::Plus: C.Plus(); return true;
+    case op::Minus: C.Minus(); return true;
+    case op::Divide: case op::TightDivide: C.Division(); return true;
+    case op::Less: C.LT(); return true;
+    case op::Equal: C.EQ(); return true;
+    case op::Greater: C.GT(); return true;
+    case op::Concat: C.PlusS(); return true;
+    case op::IntDiv: C.cDiv(); return true;
+    case op::Power: C.Pow(); return true;
+    case op::Or: C.cOR(); return true;
+    case op::Mod: C.cMod(); return true;
+    case op::Like: C.Like(); return true;
+    case op::BitNot: C.bNOT(); return true;
+    case op::BitAnd: C.bAND(); return true;
+    case op::BitOr: C.bOR(); return true;
+    case op::BitXor: C.bXOR(); return true;
+    case op::ShiftRight: C.bSHR(); return true;
+    case op::ShiftLeft: C.bSHL(); return true;
+    case op::Xor: C.cXOR(); return true;
+    case op::LessEqual: C.LE(); return true;
+    case op::GreaterEqual: C.GE(); return true;
+    case op::Negate: C.Uminus(); return true;
+    case op::NotEqual: C.NE(); return true;
+    default: return false;
+    }
+}
+
 void TFormulaEngine::execute(const QString& program, int depth) {
     const QString code = program; // stays valid even if a function recompiles
     const CodeReader r(code);
@@ -87,107 +120,84 @@ void TFormulaEngine::execute(const QString& program, int depth) {
             }
             host().processEvents();
         }
-        switch (r.opcode(i)) {
-        case op::Not: C.cNOT(); break;
-        case op::And: C.cAND(); break;
-        case op::Mult: case op::TightMult: C.Mult(); break;
-        case op::Plus: C.Plus(); break;
-        case op::Minus: C.Minus(); break;
-        case op::Divide: case op::TightDivide: C.Division(); break;
-        case op::Less: C.LT(); break;
-        case op::Equal: C.EQ(); break;
-        case op::Greater: C.GT(); break;
-        case op::Concat: C.PlusS(); break;
-        case op::IntDiv: C.cDiv(); break;
-        case op::Power: C.Pow(); break;
-        case op::Or: C.cOR(); break;
-        case op::Mod: C.cMod(); break;
-        case op::Like: C.Like(); break;
-        case op::BitNot: C.bNOT(); break;
-        case op::BitAnd: C.bAND(); break;
-        case op::BitOr: C.bOR(); break;
-        case op::BitXor: C.bXOR(); break;
-        case op::ShiftRight: C.bSHR(); break;
-        case op::ShiftLeft: C.bSHL(); break;
-        case op::Xor: C.cXOR(); break;
-        case op::LessEqual: C.LE(); break;
-        case op::GreaterEqual: C.GE(); break;
-        case op::Negate: C.Uminus(); break;
-        case op::NotEqual: C.NE(); break;
-        case op::PushNumber: C.PushN(r.number(i)); break;
-        case op::PushString: C.PushS(r.text(i)); break;
-        case op::PushExtern:
-            C.PushS(r.text(i));
-            C.data[size_t(C.pos - 1)].typ = fdtgetvar;
-            break;
-        case op::PushVar:
-        case op::PushGlobal: {
-            const TFormulaScope& scope = r.opcode(i) == op::PushVar ? *pformula : formula;
-            const int k = r.unit(i);
-            if (k >= int(scope.values.size()))
-                wrongBytecode();
-            C.Push(scope.values[size_t(k)]);
-            C.data[size_t(C.pos - 1)].un = scope.values[size_t(k)].un; // a variable keeps its unit
-            break;
-        }
-        case op::Drop: C.Pop(1); break;
-        case op::Jump:
-            if (r.jump(i, r.int32(i)))
-                countBackwardJump();
-            break;
-        case op::JumpIfZero: {
-            const int32_t target = r.int32(i);
-            if (C.PopN() == 0 && r.jump(i, target)) // NaN counts as not 0
-                countBackwardJump();
-            break;
-        }
-        case op::Stop: i = r.size(); break;
-        case op::Line: fcurline = r.int32(i); break;
-        case op::CallBuiltin: {
-            const int k = r.unit(i), count = r.unit(i);
-            if (k >= kBuiltinCount)
-                wrongBytecode();
-            fmodulename.clear();
-            C.DoFunction(BuiltinTable()[k], count, false, 0);
-            break;
-        }
-        case op::CallUser: {
-            const int k = r.unit(i), count = r.unit(i);
-            if (k >= int(userfunc.size()))
-                wrongBytecode();
-            fmodulename.clear();
-            C.DoFunction(*userfunc[size_t(k)], count, false, 0);
-            break;
-        }
-        case op::ModuleStart: {
-            const int k = r.unit(i);
-            if (k >= int(userfunc.size()))
-                wrongBytecode();
-            fmoduletable = userfunc[size_t(k)].get();
-            fmodulename = fmoduletable->name;
-            break;
-        }
-        case op::ModuleStep: {
-            const int k = r.unit(i);
-            if (!fmoduletable || k >= int(fmoduletable->funs.size()))
-                wrongBytecode();
-            fmoduletable = fmoduletable->funs[size_t(k)].get();
-            fmodulename += QLatin1Char('.') + fmoduletable->name;
-            break;
-        }
-        case op::CallModule: {
-            const int k = r.unit(i), extra = r.unit(i), count = r.unit(i);
-            if (!fmoduletable || k >= int(fmoduletable->funs.size()))
-                wrongBytecode();
-            C.DoFunction(*fmoduletable->funs[size_t(k)], count, true, extra);
-            break;
-        }
-        case op::CallSub: {
-            const int k = r.unit(i), count = r.unit(i);
-            callSubroutine(k, count, depth);
-            break;
-        }
-        default: wrongBytecode();
+        const char16_t opcode = r.opcode(i);
+        if (!runOperator(opcode)) {
+            switch (opcode) {
+            case op::PushNumber: C.PushN(r.number(i)); break;
+            case op::PushString: C.PushS(r.text(i)); break;
+            case op::PushExtern:
+                C.PushS(r.text(i));
+                C.data[size_t(C.pos - 1)].typ = fdtgetvar;
+                break;
+            case op::PushVar:
+            case op::PushGlobal: {
+                const TFormulaScope& scope = r.opcode(i) == op::PushVar ? *pformula : formula;
+                const int k = r.unit(i);
+                if (k >= int(scope.values.size()))
+                    wrongBytecode();
+                C.Push(scope.values[size_t(k)]);
+                C.data[size_t(C.pos - 1)].un = scope.values[size_t(k)].un; // a variable keeps its unit
+                break;
+            }
+            case op::Drop: C.Pop(1); break;
+            case op::Jump:
+                if (r.jump(i, r.int32(i)))
+                    countBackwardJump();
+                break;
+            case op::JumpIfZero: {
+                const int32_t target = r.int32(i);
+                if (C.PopN() == 0 && r.jump(i, target)) // NaN counts as not 0
+                    countBackwardJump();
+                break;
+            }
+            case op::Stop: i = r.size(); break;
+            case op::Line: fcurline = r.int32(i); break;
+            case op::CallBuiltin: {
+                const int k = r.unit(i), count = r.unit(i);
+                if (k >= kBuiltinCount)
+                    wrongBytecode();
+                fmodulename.clear();
+                C.DoFunction(BuiltinTable()[k], count, false, 0);
+                break;
+            }
+            case op::CallUser: {
+                const int k = r.unit(i), count = r.unit(i);
+                if (k >= int(userfunc.size()))
+                    wrongBytecode();
+                fmodulename.clear();
+                C.DoFunction(*userfunc[size_t(k)], count, false, 0);
+                break;
+            }
+            case op::ModuleStart: {
+                const int k = r.unit(i);
+                if (k >= int(userfunc.size()))
+                    wrongBytecode();
+                fmoduletable = userfunc[size_t(k)].get();
+                fmodulename = fmoduletable->name;
+                break;
+            }
+            case op::ModuleStep: {
+                const int k = r.unit(i);
+                if (!fmoduletable || k >= int(fmoduletable->funs.size()))
+                    wrongBytecode();
+                fmoduletable = fmoduletable->funs[size_t(k)].get();
+                fmodulename += QLatin1Char('.') + fmoduletable->name;
+                break;
+            }
+            case op::CallModule: {
+                const int k = r.unit(i), extra = r.unit(i), count = r.unit(i);
+                if (!fmoduletable || k >= int(fmoduletable->funs.size()))
+                    wrongBytecode();
+                C.DoFunction(*fmoduletable->funs[size_t(k)], count, true, extra);
+                break;
+            }
+            case op::CallSub: {
+                const int k = r.unit(i), count = r.unit(i);
+                callSubroutine(k, count, depth);
+                break;
+            }
+            default: wrongBytecode();
+            }
         }
         if (fstopped)
             return;
