@@ -36,6 +36,7 @@ TVCalcFormula::TVCalcFormula(TVDocument* ADoc, int ASheetIndex, TDateTime APerio
     // Functions first: registering one compares its name with every constant.
     registerFunctions();
     registerConstants();
+    registerDeclaredFunctions();
 }
 
 TVCalcFormula::~TVCalcFormula() = default;

@@ -94,6 +94,7 @@ public:
 private:
     void registerFunctions();
     void registerConstants();
+    void registerDeclaredFunctions();
     bool findDeclaration(const QString& AID, TVCache*& ACache, TVCacheItem*& AItem) const;
     bool isReady(const TVCacheItem* AItem) const;
     bool valueOfDeclaration(const QString& AID, TVCacheItem*& AItem);

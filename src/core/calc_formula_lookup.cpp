@@ -74,7 +74,8 @@ void TVCalcFormula::FormulaGetVarValue(const QString& VName, int n, QString& Val
         UserFncGetVarValue(VName, n, Val, wantnumber);
         return;
     }
-    if (!FCurrDeclVarID.isEmpty() && FCurrDeclVarID.compare(VName, Qt::CaseInsensitive) == 0)
+    if ((!FCurrDeclVarID.isEmpty() && FCurrDeclVarID.compare(VName, Qt::CaseInsensitive) == 0) ||
+        DeclaringScope::isDeclaring(VName, FPeriodStart, FPeriodEnd))
         throw FormulaException(kRecursiveDeclarationText);
     TVCacheItem* item = nullptr;
     if (!valueOfDeclaration(VName, item))
@@ -165,5 +166,9 @@ void TVCalcFormula::prefetchDependencies(TVCacheItem* AItem) {
             evaluateOnDemand(*done.Cache, done.Item, false);
         } catch (const VexalError&) {
         }
+        // A value that cannot be kept (it failed, or reads line references)
+        // is evaluated again by each user anyway: going on would only repeat it.
+        if (!isReady(done.Item))
+            return;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/declaration_memo.h"
 #include "core/document.h"
 #include "core/evaluation.h"
+#include "core/evaluation_guard.h"
 #include "core/line_references.h"
 #include "engine/engine_errors.h"
 #include "engine/number_text.h"
@@ -113,6 +114,7 @@ TVEvaluation evaluateExpression(TVDocument* ADoc, int ASheetIndex, const QString
     FormulaLease formula(ADoc, ASheetIndex, APeriodStart, APeriodEnd);
     formula->setPriorRows(APriorRows);
     formula->FCurrDeclVarID = AID;
+    DeclaringScope declaring(AID, APeriodStart, APeriodEnd);
     try {
         runEngine(*formula, AExpr, result);
     } catch (const VexalError& e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/date_time.h"
+
 #include <QString>
 
 struct TVCacheItem;
@@ -23,8 +25,26 @@ public:
     EvaluationGuard& operator=(const EvaluationGuard&) = delete;
 
     static bool isEvaluating(const TVCacheItem* AItem);
-    static constexpr int kMaxNesting = 150;
+    static constexpr int kMaxNesting = 256;
 
 private:
     TVCacheItem* FItem;
+};
+
+// A variable being declared by an evaluation under way. A nested evaluation
+// for the same period that reads it is a cycle: "&a = b + 1" and "b = a + 1"
+// use each other just as "x = x + 1" uses itself. At another period (shift)
+// it reads an earlier declaration instead, which is no cycle.
+class DeclaringScope {
+public:
+    DeclaringScope(const QString& AID, TDateTime APeriodStart, TDateTime APeriodEnd);
+    ~DeclaringScope();
+    DeclaringScope(const DeclaringScope&) = delete;
+    DeclaringScope& operator=(const DeclaringScope&) = delete;
+
+    // Names compare without regard to case, as for a direct use.
+    static bool isDeclaring(const QString& AID, TDateTime APeriodStart, TDateTime APeriodEnd);
+
+private:
+    bool FActive;
 };

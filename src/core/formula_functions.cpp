@@ -172,6 +172,11 @@ void TVCalcFormula::registerFunctions() {
     };
     for (const Entry& e : entries)
         AddUserFunction(QString::fromLatin1(e.name), e.params, e.fun, nullptr, false, true);
+}
+
+// After the constants, as in formulas that were there when the function was
+// declared: a function named like a unit or currency is refused in all alike.
+void TVCalcFormula::registerDeclaredFunctions() {
     for (const QString& declared : UserFunctions) {
         try {
             registerDeclaredFunction(declared.left(declared.indexOf(u'=')));

@@ -3,6 +3,7 @@
 
 #include "core/evaluation.h"
 #include "core/evaluation_guard.h"
+#include "engine/engine_errors.h"
 #include "engine/number_text.h"
 
 #include <algorithm>
@@ -62,5 +63,8 @@ double TVCalcFormula::shiftValue(const QString& AExpr, const QString& AOffset) {
         evaluateExpression(FDoc, FSheetIndex, QString(), expr, false, start, FPeriodEnd, nullptr);
     if (result.Volatile)
         FVolatile = true;
+    // Its errors are dropped, but a cycle is not hidden behind a 0.
+    if (result.Text == kRecursiveDeclarationText || result.Text == kNestedTooDeeplyText)
+        throw FormulaException(result.Text);
     return result.Text.isEmpty() ? result.Value : 0;
 }
