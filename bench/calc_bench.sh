@@ -20,27 +20,31 @@ trap 'rm -rf "$work"' EXIT
 python3 "$here/make_document.py" 10000 > "$work/10k.vxlx"
 python3 "$here/make_document.py" 100000 > "$work/100k.vxlx"
 
-# Prints "seconds kilobytes" of the best run.
+# Prints "wall-seconds cpu-seconds kilobytes": the best wall and processor
+# times of the runs and the largest peak memory.
 measure() {
-    local best_s="" best_kb=0 line s kb
+    local best_s="" best_cpu="" best_kb=0 line s u sys cpu kb
     for _ in $(seq "$runs"); do
-        line=$( { /usr/bin/time -f "%e %M" "$prog" --offline --today 2026-03-10 \
+        line=$( { /usr/bin/time -f "%e %U %S %M" "$prog" --offline --today 2026-03-10 \
             --ini "$work/vexal.ini" --set misc.useUnits=1 --set misc.useCurrencies=1 \
             "$1" > /dev/null; } 2>&1 | tail -n 1)
-        s=${line% *}
-        kb=${line#* }
+        read -r s u sys kb <<< "$line"
+        cpu=$(awk "BEGIN{print $u + $sys}")
         if [ -z "$best_s" ] || awk "BEGIN{exit !($s < $best_s)}"; then best_s=$s; fi
+        if [ -z "$best_cpu" ] || awk "BEGIN{exit !($cpu < $best_cpu)}"; then best_cpu=$cpu; fi
         [ "$kb" -gt "$best_kb" ] && best_kb=$kb
     done
-    echo "$best_s $best_kb"
+    echo "$best_s $best_cpu $best_kb"
 }
 
-read -r s10 kb10 < <(measure "$work/10k.vxlx")
-read -r s100 kb100 < <(measure "$work/100k.vxlx")
-awk -v s10="$s10" -v s100="$s100" -v kb10="$kb10" -v kb100="$kb100" 'BEGIN {
+read -r s10 cpu10 kb10 < <(measure "$work/10k.vxlx")
+read -r s100 cpu100 kb100 < <(measure "$work/100k.vxlx")
+# The processor time shows what a busy machine hides in the wall time.
+awk -v s10="$s10" -v s100="$s100" -v c10="$cpu10" -v c100="$cpu100" \
+    -v kb10="$kb10" -v kb100="$kb100" 'BEGIN {
     ratio = s100 / (s10 > 0 ? s10 : 0.01)
     peak = (kb10 > kb100 ? kb10 : kb100) / 1024
-    printf "10,000 lines:  %.2f s (target 0.30 s)  %s\n", s10, (s10 <= 0.30 ? "ok" : "MISSED")
-    printf "100,000 lines: %.2f s, %.1f times 10,000 (target 12)  %s\n", s100, ratio, (ratio <= 12 ? "ok" : "MISSED")
+    printf "10,000 lines:  %.2f s wall, %.2f s processor (target 0.30 s)  %s\n", s10, c10, (s10 <= 0.30 ? "ok" : "MISSED")
+    printf "100,000 lines: %.2f s wall, %.2f s processor, %.1f times 10,000 (target 12)  %s\n", s100, c100, ratio, (ratio <= 12 ? "ok" : "MISSED")
     printf "peak memory:   %.0f MB (target 150 MB)  %s\n", peak, (peak < 150 ? "ok" : "MISSED")
 }'
