@@ -10,75 +10,90 @@ bool isOneOf(QChar ch, const char16_t* set) {
     return false;
 }
 
-// The line being spaced, addressed by 1-based positions. Blanks are inserted
-// while the scan runs from right to left, so positions still to be examined
-// never move.
+// The line being spaced, built from its end to its start, so that the work
+// stays proportional to its length. Positions are 1-based in the line as it
+// was; the characters left of the one examined are still as they were, and
+// the one right of it is the last one written.
 class SpacedLine {
 public:
-    SpacedLine(const QString& text, int* caret) : FText(text), FCaret(caret) {}
+    SpacedLine(const QString& raw, int* caret) : FRaw(raw), FCaret(caret) {
+        FReversed.reserve(raw.size() * 2);
+    }
 
-    QChar at(int pos) const { return FText[pos - 1]; }
-    // A blank that then stands at pos, before the character that was there.
-    void insertBlank(int pos) {
-        FText.insert(pos - 1, u' ');
+    void keep(int pos) { FReversed += FRaw[pos - 1]; }
+    void space(int pos, int exprStart);
+    QString text() const {
+        QString out(FReversed.size(), Qt::Uninitialized);
+        std::reverse_copy(FReversed.begin(), FReversed.end(), out.begin());
+        return out;
+    }
+
+private:
+    QChar prev(int pos) const { return FRaw[pos - 2]; }
+    QChar next() const { return FReversed.back(); }
+    // A blank that then stands at pos of the growing line: before the
+    // characters already written and after those still to come.
+    void blankAt(int pos) {
+        FReversed += u' ';
         if (FCaret && pos <= *FCaret) ++*FCaret;
     }
-    void spaceAt(int pos, int exprStart);
     // The sign of a number's exponent, as in 1.5e-3: spacing it would turn
     // the number into a subtraction.
     bool isExponentSign(int pos) const {
-        const QChar c = at(pos);
-        return (c == u'-' || c == u'+') && pos > 2 &&
-               (at(pos - 1) == u'e' || at(pos - 1) == u'E') && at(pos - 2).isDigit() &&
-               at(pos + 1).isDigit();
+        const QChar c = FRaw[pos - 1];
+        return (c == u'-' || c == u'+') && pos > 2 && (prev(pos) == u'e' || prev(pos) == u'E') &&
+               FRaw[pos - 3].isDigit() && next().isDigit();
     }
-    const QString& text() const { return FText; }
 
-private:
-    QString FText;
+    const QString& FRaw;
+    QString FReversed;
     int* FCaret;
 };
 
-void SpacedLine::spaceAt(int pos, int exprStart) {
-    const QChar c = at(pos);
-    const QChar next = at(pos + 1);
-    const QChar prev = at(pos - 1);
+// One character with the blanks its rule puts after and before it.
+void SpacedLine::space(int pos, int exprStart) {
+    const QChar c = FRaw[pos - 1];
     const QChar blank(u' ');
+    bool after = false;
+    bool before = false;
     switch (c.unicode()) {
     case u'(':
-        if (isOneOf(prev, u"*+/")) insertBlank(pos);
+        before = isOneOf(prev(pos), u"*+/");
         break;
     case u')':
-        if (!isOneOf(next, u" ),")) insertBlank(pos + 1);
+        after = !isOneOf(next(), u" ),");
         break;
     case u'*':
     case u'+':
     case u'-':
     case u'/':
         if (isExponentSign(pos)) break;
-        if (pos > exprStart && next != blank && prev != u'(') insertBlank(pos + 1);
-        if (!isOneOf(prev, u" (+-")) insertBlank(pos);
+        after = pos > exprStart && next() != blank && prev(pos) != u'(';
+        before = !isOneOf(prev(pos), u" (+-");
         break;
     case u',':
     case u':':
     case u';':
-        if (next != blank) insertBlank(pos + 1);
+        after = next() != blank;
         break;
     case u'<':
-        if (!isOneOf(next, u" =>")) insertBlank(pos + 1);
-        if (prev != blank) insertBlank(pos);
+        after = !isOneOf(next(), u" =>");
+        before = prev(pos) != blank;
         break;
     case u'>':
-        if (!isOneOf(next, u" =")) insertBlank(pos + 1);
-        if (!isOneOf(prev, u" <=")) insertBlank(pos);
+        after = !isOneOf(next(), u" =");
+        before = !isOneOf(prev(pos), u" <=");
         break;
     case u'=':
-        if (!isOneOf(next, u" >")) insertBlank(pos + 1);
-        if (!isOneOf(prev, u" <>")) insertBlank(pos);
+        after = !isOneOf(next(), u" >");
+        before = !isOneOf(prev(pos), u" <>");
         break;
     default:
         break;
     }
+    if (after) blankAt(pos + 1);
+    keep(pos);
+    if (before) blankAt(pos);
 }
 
 // The last position the scan leaves alone: the title up to its last
@@ -108,12 +123,17 @@ QString spaceOperators(const QString& raw, const TVRow& row, int* caretColumn) {
     // there still opens the quoted text the scan walks into first.
     const int exprEnd = length - int(row.I_Comment.size());
     bool inQuotes = exprEnd >= 1 && (raw[exprEnd - 1] == u'"' || raw[exprEnd - 1] == u'\'');
-    for (int pos = exprEnd - 1; pos > limit; --pos) {
-        const QChar c = line.at(pos);
-        if (c == u'"' || c == u'\'') {
+    for (int pos = length; pos >= 1; --pos) {
+        const QChar c = raw[pos - 1];
+        if (pos >= exprEnd || pos <= limit) {
+            line.keep(pos);
+        } else if (c == u'"' || c == u'\'') {
             inQuotes = !inQuotes;
-        } else if (!inQuotes) {
-            line.spaceAt(pos, exprStart);
+            line.keep(pos);
+        } else if (inQuotes) {
+            line.keep(pos);
+        } else {
+            line.space(pos, exprStart);
         }
     }
     return line.text();
