@@ -157,6 +157,11 @@ TEST_F(EvaluateRow, IdentifiersAreCaseSensitiveButCurrencyCodesAreNot) {
     EXPECT_EQ(failure("rate"), "!DEF: rate");
     EXPECT_EQ(eval("7 eur", &unit), 7);
     EXPECT_EQ(unit, "EUR");
+    // Currency codes are constants, read before variables: a variable named
+    // like one (TOP, the pa'anga) is shadowed by the currency.
+    doc.EvaluateRow(0, "top", "5", unit, text, false, bindingRatesDay(), 0, nullptr);
+    EXPECT_EQ(eval("2 top", &unit), 2);
+    EXPECT_EQ(unit, "TOP");
 }
 
 TEST_F(EvaluateRow, IfIsTheLazyCondition) {
