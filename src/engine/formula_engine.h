@@ -179,7 +179,7 @@ protected:
     int patchableJump(char16_t opcode);
     void patchJump(int at);
     int parseControlForm(int keyword, int depth);
-    int parseCondition(int depth);
+    bool parseCondition(int depth);
 
     // Machine (formula_machine.cpp).
     void runScope(TFormulaScope& scope, int num, TCalcItem* vals, int depth);
@@ -217,6 +217,13 @@ private:
     bool emitDefault(const PDefArray& defs, int index);
     int parseModuleCall(PTableItem module, int moduleIndex, int moduleCells, int depth);
     int parseIndirect(int depth);
+    void emitJumpBack(char16_t opcode, int target);
+    void emitCountStep();
+    bool openForm();
+    bool formArgument(int depth, bool last);
+    bool parseLoop(int depth);
+    bool parseSeries(int depth);
+    bool parseTill(int depth);
     void flushOperators(int base);
     void emitPopped();
 
@@ -228,6 +235,7 @@ private:
     TFormulaScope* scopeOfVar(const QString& name, int& index) const;
     bool sameName(const QString& a, const QString& b) const;
     void defineStandardConstants();
+
     void rebuildUserFunctionIndex();
 
     bool asciiName[128] = {};
