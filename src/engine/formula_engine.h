@@ -33,6 +33,12 @@ public:
     QString ComputeStr(const QString& instr, int num = 0, const QStringList& vars = {},
                        TCalcItem* vals = nullptr);
 
+    // Programs: declarations of subroutines, constants and global variables,
+    // and runs of one subroutine with vals as its arguments (in and out).
+    void CompileProgram(const QString& instr);
+    QString RunSub(const QString& name, TCalcArray* vals = nullptr);
+    QString RunSub(int idx, TCalcArray* vals = nullptr);
+
     // Constants.
     void AddUserConstant(const QString& name, const QString& value, bool test = false,
                          bool ACaseSensitive = false);
@@ -236,6 +242,18 @@ private:
     bool sameName(const QString& a, const QString& b) const;
     void defineStandardConstants();
 
+    // Programs (formula_program.cpp).
+    void resetProgram(const QString& instr);
+    int scanDeclaration();
+    bool isSubSynonym(const QString& name) const;
+    bool isTakenName(const QString& name) const;
+    bool readLiteral(TCalcItem& value);
+    int compileSubDeclaration(const QString& program);
+    bool readParameters(TFormulaScope& sub);
+    int compileBody(const QString& program, TFormulaScope& sub);
+    int compileConstDeclaration();
+    int compileGlobalDeclaration();
+    void endProgramCompilation();
     void rebuildUserFunctionIndex();
 
     bool asciiName[128] = {};
@@ -258,4 +276,7 @@ private:
     QHash<QString, int> constIndex; // stored name -> index in fconsts
     QHash<QString, int> userFuncIndex; // upper-case name -> index in userfunc
     int gvrange = 0; // values of the current range still to deliver
+    // Global variables declared by the last CompileProgram; expressions
+    // compiled without variables of their own keep them visible.
+    int fprogramglobals = 0;
 };
