@@ -37,8 +37,7 @@ void TFormulaEngine::emitCountStep() {
 
 // The "(" after a form's name.
 bool TFormulaEngine::openForm() {
-    if (scan() == u'(')
-        return true;
+    if (scan() == u'(') return true;
     setError(ER_LEFT);
     return false;
 }
@@ -46,44 +45,47 @@ bool TFormulaEngine::openForm() {
 // One argument of a form; last tells whether ")" or "," must end it.
 bool TFormulaEngine::formArgument(int depth, bool last) {
     const int t = parseExpression(depth + 1);
-    if (ferror != ER_Ok)
-        return false;
-    if (t == (last ? u')' : u','))
-        return true;
+    if (ferror != ER_Ok) return false;
+    if (t == (last ? u')' : u',')) return true;
     setError(last ? ER_RIGHT : ER_NOTENOUGH);
     return false;
 }
 
 int TFormulaEngine::parseControlForm(int keyword, int depth) {
-    if (!openForm())
-        return tk::None;
+    if (!openForm()) return tk::None;
     bool ok = false;
     switch (keyword) {
-    case tk::KwCondition: ok = parseCondition(depth); break;
-    case tk::KwLoop: ok = parseLoop(depth); break;
-    case tk::KwSeries: ok = parseSeries(depth); break;
-    case tk::KwTill: ok = parseTill(depth); break;
+    case tk::KwCondition:
+        ok = parseCondition(depth);
+        break;
+    case tk::KwLoop:
+        ok = parseLoop(depth);
+        break;
+    case tk::KwSeries:
+        ok = parseSeries(depth);
+        break;
+    case tk::KwTill:
+        ok = parseTill(depth);
+        break;
     case tk::KwReturn:
         ok = formArgument(depth, true);
-        if (ok)
-            emitUnit(op::Stop);
+        if (ok) emitUnit(op::Stop);
         break;
-    default: setError(ER_SYNTAX); break;
+    default:
+        setError(ER_SYNTAX);
+        break;
     }
     return ok ? scan() : tk::None;
 }
 
 // CONDITION(c, a, b): [c] jump-if-0 L1, [a], jump L2, L1: [b], L2:
 bool TFormulaEngine::parseCondition(int depth) {
-    if (!formArgument(depth, false))
-        return false;
+    if (!formArgument(depth, false)) return false;
     const int toElse = patchableJump(op::JumpIfZero);
-    if (!formArgument(depth, false))
-        return false;
+    if (!formArgument(depth, false)) return false;
     const int toEnd = patchableJump(op::Jump);
     patchJump(toElse);
-    if (!formArgument(depth, true))
-        return false;
+    if (!formArgument(depth, true)) return false;
     patchJump(toEnd);
     return true;
 }
@@ -95,11 +97,9 @@ bool TFormulaEngine::parseLoop(int depth) {
     emitDouble(-1);
     const int test = int(temp.size());
     emitCountStep();
-    if (!formArgument(depth, false))
-        return false;
+    if (!formArgument(depth, false)) return false;
     const int toEnd = patchableJump(op::JumpIfZero);
-    if (!formArgument(depth, true))
-        return false;
+    if (!formArgument(depth, true)) return false;
     emitUnit(op::Drop);
     emitJumpBack(op::Jump, test);
     patchJump(toEnd);
@@ -110,25 +110,21 @@ bool TFormulaEngine::parseLoop(int depth) {
 // [c] jump-if-0 L3, jump L4, L2: [step] drop, jump L1, L4: [body] drop,
 // jump L2, L3:
 bool TFormulaEngine::parseSeries(int depth) {
-    if (!formArgument(depth, false))
-        return false;
+    if (!formArgument(depth, false)) return false;
     emitUnit(op::Drop);
     emitUnit(op::PushNumber);
     emitDouble(-1);
     const int test = int(temp.size());
     emitCountStep();
-    if (!formArgument(depth, false))
-        return false;
+    if (!formArgument(depth, false)) return false;
     const int toEnd = patchableJump(op::JumpIfZero);
     const int toBody = patchableJump(op::Jump);
     const int step = int(temp.size());
-    if (!formArgument(depth, false))
-        return false;
+    if (!formArgument(depth, false)) return false;
     emitUnit(op::Drop);
     emitJumpBack(op::Jump, test);
     patchJump(toBody);
-    if (!formArgument(depth, true))
-        return false;
+    if (!formArgument(depth, true)) return false;
     emitUnit(op::Drop);
     emitJumpBack(op::Jump, step);
     patchJump(toEnd);
@@ -141,11 +137,9 @@ bool TFormulaEngine::parseTill(int depth) {
     emitDouble(0);
     const int again = int(temp.size());
     emitCountStep();
-    if (!formArgument(depth, false))
-        return false;
+    if (!formArgument(depth, false)) return false;
     emitUnit(op::Drop);
-    if (!formArgument(depth, true))
-        return false;
+    if (!formArgument(depth, true)) return false;
     emitJumpBack(op::JumpIfZero, again);
     return true;
 }

@@ -241,6 +241,7 @@ private:
     TFormulaScope* scopeOfVar(const QString& name, int& index) const;
     bool sameName(const QString& a, const QString& b) const;
     void defineStandardConstants();
+    void rebuildUserFunctionIndex();
 
     // Programs (formula_program.cpp).
     void resetProgram(const QString& instr);
@@ -254,7 +255,6 @@ private:
     int compileConstDeclaration();
     int compileGlobalDeclaration();
     void endProgramCompilation();
-    void rebuildUserFunctionIndex();
 
     bool asciiName[128] = {};
     QString ferrtext; // the character or identifier the first error is about

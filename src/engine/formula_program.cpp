@@ -17,7 +17,9 @@ constexpr int kMaxSubroutines = 65536;
 constexpr int kMaxParameters = 65534;
 constexpr int kMaxGlobals = 65536;
 
-bool endsConstantText(char16_t c) { return c == u'\t' || c == u'\r' || c == u'\n'; }
+bool endsConstantText(char16_t c) {
+    return c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 } // namespace
 
@@ -36,10 +38,18 @@ void TFormulaEngine::CompileProgram(const QString& instr) {
     int t = scanDeclaration();
     while (t != tk::End && ferror == ER_Ok) {
         switch (t) {
-        case tk::KwSub: t = compileSubDeclaration(instr); break;
-        case tk::KwConst: t = compileConstDeclaration(); break;
-        case tk::KwGlobal: t = compileGlobalDeclaration(); break;
-        default: setError(ER_SYNTAX); break;
+        case tk::KwSub:
+            t = compileSubDeclaration(instr);
+            break;
+        case tk::KwConst:
+            t = compileConstDeclaration();
+            break;
+        case tk::KwGlobal:
+            t = compileGlobalDeclaration();
+            break;
+        default:
+            setError(ER_SYNTAX);
+            break;
         }
         pformula = &formula;
     }
@@ -73,8 +83,7 @@ void TFormulaEngine::endProgramCompilation() {
     soffset += xsoffset;
     lines += xlines;
     xoffset = xsoffset = xlines = 0;
-    if (ferror != ER_Ok)
-        throw FormulaException(ErrorText());
+    if (ferror != ER_Ok) throw FormulaException(ErrorText());
 }
 
 // The next token of the declaration level; PROCEDURE and FUNCTION, the
@@ -86,25 +95,22 @@ int TFormulaEngine::scanDeclaration() {
 
 bool TFormulaEngine::isSubSynonym(const QString& name) const {
     const int c = findConstant(name, name.toUpper());
-    return c >= 0 && fconsts[size_t(c)].value.trimmed().compare(QLatin1String("SUB"), Qt::CaseInsensitive) == 0;
+    return c >= 0 && fconsts[size_t(c)].value.trimmed().compare(QLatin1String("SUB"),
+                                                                Qt::CaseInsensitive) == 0;
 }
 
 // A function, a global variable, a subroutine, or a parameter of the
 // subroutine being declared.
 bool TFormulaEngine::isTakenName(const QString& name) const {
     const QString upper = name.toUpper();
-    if (findBuiltin(upper) >= 0 || userFuncIndex.contains(upper))
-        return true;
+    if (findBuiltin(upper) >= 0 || userFuncIndex.contains(upper)) return true;
     for (int i = 0; i < formula.paramcount && i < int(formula.varnames.size()); ++i)
-        if (sameName(formula.varnames[i], name))
-            return true;
+        if (sameName(formula.varnames[i], name)) return true;
     if (pformula != &formula)
         for (const QString& v : pformula->varnames)
-            if (sameName(v, name))
-                return true;
+            if (sameName(v, name)) return true;
     for (const auto& sub : fsubformula)
-        if (sameName(sub->name, name))
-            return true;
+        if (sameName(sub->name, name)) return true;
     return false;
 }
 
@@ -136,8 +142,7 @@ int TFormulaEngine::compileSubDeclaration(const QString& program) {
     pformula = &sub;
     if (peek(RawIdentifier) == u'(') {
         scan(RawIdentifier);
-        if (!readParameters(sub))
-            return tk::None;
+        if (!readParameters(sub)) return tk::None;
     }
     return compileBody(program, sub);
 }
@@ -157,19 +162,17 @@ bool TFormulaEngine::readParameters(TFormulaScope& sub) {
         }
         sub.varnames.append(tmp);
         if (!sub.defvalues)
-            sub.defvalues = std::make_shared<TDefArray>(size_t(kMaxDefaults), TCalcItem::deferred({}));
+            sub.defvalues =
+                std::make_shared<TDefArray>(size_t(kMaxDefaults), TCalcItem::deferred({}));
         const qsizetype index = sub.varnames.size() - 1;
         t = scan(RawIdentifier);
         if (t == u'=') {
             TCalcItem value;
-            if (!readLiteral(value))
-                return false;
-            if (index < kMaxDefaults)
-                (*sub.defvalues)[size_t(index)] = value;
+            if (!readLiteral(value)) return false;
+            if (index < kMaxDefaults) (*sub.defvalues)[size_t(index)] = value;
             t = scan(RawIdentifier);
         }
-        if (t == u',')
-            t = scan(RawIdentifier);
+        if (t == u',') t = scan(RawIdentifier);
     }
     sub.paramcount = int(sub.varnames.size());
     return true;
@@ -254,30 +257,28 @@ int TFormulaEngine::compileGlobalDeclaration() {
         TCalcItem value = TCalcItem::number(0);
         int t = scanDeclaration();
         if (t == u'=') {
-            if (!readLiteral(value))
-                return tk::None;
+            if (!readLiteral(value)) return tk::None;
             t = scanDeclaration();
         }
         formula.values.resize(size_t(formula.varnames.size()));
         formula.varnames.append(name);
         formula.values.push_back(value);
         ++formula.paramcount;
-        if (t != u',')
-            return t;
+        if (t != u',') return t;
     }
 }
 
 QString TFormulaEngine::RunSub(const QString& name, TCalcArray* vals) {
     for (size_t i = 0; i < fsubformula.size(); ++i)
-        if (sameName(fsubformula[i]->name, name))
-            return RunSub(int(i), vals);
-    throw FormulaException(errorMessage(ER_UNKNOWN) + QStringLiteral(" '") + name + QLatin1Char('\''));
+        if (sameName(fsubformula[i]->name, name)) return RunSub(int(i), vals);
+    throw FormulaException(errorMessage(ER_UNKNOWN) + QStringLiteral(" '") + name +
+                           QLatin1Char('\''));
 }
 
 QString TFormulaEngine::RunSub(int idx, TCalcArray* vals) {
     if (idx < 0 || idx >= int(fsubformula.size()))
-        throw FormulaException(errorMessage(ER_UNKNOWN) + QStringLiteral(" '") + QString::number(idx) +
-                               QLatin1Char('\''));
+        throw FormulaException(errorMessage(ER_UNKNOWN) + QStringLiteral(" '") +
+                               QString::number(idx) + QLatin1Char('\''));
     TFormulaScope& sub = *fsubformula[size_t(idx)];
     const int count = vals ? int(vals->size()) : 0;
     if ((sub.paramcount > 0 && !vals) || (vals && count != sub.paramcount))
@@ -297,9 +298,7 @@ QString TFormulaEngine::RunSub(int idx, TCalcArray* vals) {
     fstopped = false;
     fbackjumps = 0;
     runScope(sub, count, vals ? vals->data() : nullptr, 0);
-    if (fstopped)
-        return {};
-    if (C.pos <= guard.values)
-        throw FormulaException(engineMessage(EngineMessage::WrongBytecode));
+    if (fstopped) return {};
+    if (C.pos <= guard.values) throw FormulaException(engineMessage(EngineMessage::WrongBytecode));
     return C.TopS();
 }

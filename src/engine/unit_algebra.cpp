@@ -9,7 +9,8 @@
 namespace {
 
 bool isSeparator(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('*') || c == QLatin1Char('/') || c == QLatin1Char('^');
+    return c == QLatin1Char(' ') || c == QLatin1Char('*') || c == QLatin1Char('/') ||
+           c == QLatin1Char('^');
 }
 
 // Exponents stay within 32 bits whatever the text says.
@@ -82,31 +83,28 @@ private:
 // Appends one component to the side it belongs on; a negative exponent
 // moves it to the other side, an exponent 0 writes nothing.
 void writeComponent(const TUnitCompInfo& c, QString& upper, QString& lower) {
-    if (c.Exp == 0)
-        return;
+    if (c.Exp == 0) return;
     const bool onLower = c.Exp > 0 ? c.IsDown : !c.IsDown;
     const int32_t magnitude = c.Exp > 0 ? c.Exp : -c.Exp;
     QString& side = onLower ? lower : upper;
     side += QLatin1Char('*') + c.Name;
-    if (magnitude > 1)
-        side += QLatin1Char('^') + QString::number(magnitude);
+    if (magnitude > 1) side += QLatin1Char('^') + QString::number(magnitude);
 }
 
 } // namespace
 
-TUnitCompInfos readUnitComponents(const QString& unitText) { return UnitTextReader().read(unitText); }
+TUnitCompInfos readUnitComponents(const QString& unitText) {
+    return UnitTextReader().read(unitText);
+}
 
 QString combineUnits(const QString& a, const QString& b, bool divide) {
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
+    if (a.isEmpty()) return b;
+    if (b.isEmpty()) return a;
     TUnitCompInfos left = readUnitComponents(a);
     TUnitCompInfos right = readUnitComponents(b);
     for (size_t k = right.size(); k-- > 0;) {
         TUnitCompInfo& r = right[k];
-        if (divide)
-            r.IsDown = !r.IsDown;
+        if (divide) r.IsDown = !r.IsDown;
         for (TUnitCompInfo& l : left) {
             if (l.Name == r.Name) {
                 const int64_t delta = l.IsDown == r.IsDown ? r.Exp : -int64_t(r.Exp);
@@ -122,12 +120,11 @@ QString combineUnits(const QString& a, const QString& b, bool divide) {
     for (const TUnitCompInfo& c : right)
         writeComponent(c, upper, lower);
     QString result = upper.mid(1);
-    if (!lower.isEmpty())
-        result += QLatin1Char('/') + lower.mid(1);
-    if (result.contains(QLatin1Char('/')) || result.contains(QLatin1Char('^')) || result.contains(QLatin1Char('*'))) {
+    if (!lower.isEmpty()) result += QLatin1Char('/') + lower.mid(1);
+    if (result.contains(QLatin1Char('/')) || result.contains(QLatin1Char('^')) ||
+        result.contains(QLatin1Char('*'))) {
         const QString alias = unitAliasOf(result);
-        if (!alias.isEmpty())
-            return alias;
+        if (!alias.isEmpty()) return alias;
     }
     return result;
 }

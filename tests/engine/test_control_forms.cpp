@@ -1,14 +1,15 @@
 // The control forms: their compiled layout (a stored format), their values,
 // the keyword block syntax of the standard constants, and their errors.
-#include "engine/support_engine.h"
-
 #include "engine/engine_errors.h"
+#include "engine/support_engine.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString jump(int opcode, int target) { return units({opcode}) + int32Units(target); }
+QString jump(int opcode, int target) {
+    return units({opcode}) + int32Units(target);
+}
 const QString kAdd = units({43});
 const QString kDrop = units({241});
 const QString kStop = units({224});
@@ -16,17 +17,18 @@ const QString kStop = units({224});
 TEST(ControlFormLayout, LoopCountsFromMinusOne) {
     TFormulaEngine e;
     // 0 push -1 | 5 push 1, add | 11 [c] | 16 jump-if-0 | 19 [body] | 24 drop | 25 jump 5 | 28
-    EXPECT_EQ(e.Compile("LOOP(0, 7)"), numOp(-1) + numOp(1) + kAdd + numOp(0) + jump(244, 28) + numOp(7) + kDrop +
-                                           jump(242, 5) + kStop);
+    EXPECT_EQ(e.Compile("LOOP(0, 7)"), numOp(-1) + numOp(1) + kAdd + numOp(0) + jump(244, 28) +
+                                           numOp(7) + kDrop + jump(242, 5) + kStop);
 }
 
 TEST(ControlFormLayout, SeriesRunsInitTestBodyStep) {
     TFormulaEngine e;
     // 0 [init] | 5 drop | 6 push -1 | 11 push 1, add | 17 [c] | 22 jump-if-0 L3 | 25 jump L4
     // | 28 L2: [step] | 33 drop | 34 jump 11 | 37 L4: [body] | 42 drop | 43 jump 28 | 46 L3:
-    EXPECT_EQ(e.Compile("SERIES(1, 2, 3, 4)"), numOp(1) + kDrop + numOp(-1) + numOp(1) + kAdd + numOp(2) +
-                                                   jump(244, 46) + jump(242, 37) + numOp(3) + kDrop +
-                                                   jump(242, 11) + numOp(4) + kDrop + jump(242, 28) + kStop);
+    EXPECT_EQ(e.Compile("SERIES(1, 2, 3, 4)"), numOp(1) + kDrop + numOp(-1) + numOp(1) + kAdd +
+                                                   numOp(2) + jump(244, 46) + jump(242, 37) +
+                                                   numOp(3) + kDrop + jump(242, 11) + numOp(4) +
+                                                   kDrop + jump(242, 28) + kStop);
 }
 
 TEST(ControlFormLayout, TillCountsFromZeroAndTestsLast) {
@@ -46,8 +48,8 @@ TEST(ControlFormLayout, EveryJumpIsFollowedByALineMarker) {
     e.setStoreLines(true);
     const QString line = units({219}) + int32Units(1);
     // The line markers after the literals shift every target.
-    EXPECT_EQ(e.Compile("TILL(1, 1)"), line + numOp(0) + numOp(1) + kAdd + numOp(1) + line + kDrop + numOp(1) +
-                                           line + jump(244, 8) + line + kStop);
+    EXPECT_EQ(e.Compile("TILL(1, 1)"), line + numOp(0) + numOp(1) + kAdd + numOp(1) + line + kDrop +
+                                           numOp(1) + line + jump(244, 8) + line + kStop);
 }
 
 struct ValueCase {

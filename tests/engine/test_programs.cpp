@@ -1,11 +1,11 @@
 // Programs: declarations of subroutines, constants and globals, calls of
 // subroutines from expressions and through RunSub, and compile errors with
 // positions in the whole program.
+#include "engine/engine_errors.h"
 #include "engine/support_engine.h"
 
-#include "engine/engine_errors.h"
-
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST_F(Programs, RunSubNeedsExactlyTheParameters) {
     TCalcArray none;
     EXPECT_EQ(runSub(e, "scaled"), "error: Not enough parameters");
     EXPECT_EQ(runSub(e, "scaled", &two), "error: Not enough parameters");
-    EXPECT_EQ(runSub(e, "area", &two), "error: Not enough parameters") << "RunSub takes no defaults";
+    EXPECT_EQ(runSub(e, "area", &two), "error: Not enough parameters")
+        << "RunSub takes no defaults";
     EXPECT_EQ(runSub(e, "first", &none), "total");
     EXPECT_EQ(runSub(e, "missing"), "error: Unknown identifier 'missing'");
     EXPECT_THROW(e.RunSub(99), FormulaException);
@@ -83,7 +84,8 @@ TEST_F(Programs, ExpressionsCallSubroutinesWithDefaults) {
     EXPECT_EQ(evaluate(e, "area(3, , 'ft')"), "6ft");
     EXPECT_EQ(evaluate(e, "area(3, 4) @ '!'"), "12m!");
     EXPECT_EQ(evaluate(e, "area()"), "error: Not enough parameters");
-    EXPECT_EQ(evaluate(e, "1 + first @ '?'"), "1total?") << "a subroutine's RETURN ends only the subroutine";
+    EXPECT_EQ(evaluate(e, "1 + first @ '?'"), "1total?")
+        << "a subroutine's RETURN ends only the subroutine";
     EXPECT_EQ(evaluate(e, "scaled(fact(3)) + rate"), "14") << "globals stay visible";
 }
 
@@ -133,7 +135,8 @@ TEST(ProgramRuns, RunSubLeavesTheStacksAsTheyWere) {
 TEST(ProgramDeclarations, ConstantsAreRawTextToTheLineEnd) {
     TFormulaEngine e;
     e.CompileProgram("CONST greeting = 'hi' @ ' there'");
-    EXPECT_EQ(evaluate(e, "greeting"), "hi there") << "the last constant ends at the end of the text";
+    EXPECT_EQ(evaluate(e, "greeting"), "hi there")
+        << "the last constant ends at the end of the text";
     e.CompileProgram("CONST greeting = 'bye'\nCONST TRUE = 7");
     EXPECT_EQ(evaluate(e, "greeting @ TRUE"), "bye7") << "a constant of the same name is replaced";
 }
@@ -178,21 +181,46 @@ const ErrorCase kErrorCases[] = {
     {"SubNamedLikeABuiltin", "SUB max 1", "Identifier already defined 'max'", 8, 8, 1},
     {"SubDeclaredTwice", "SUB f 1,\nSUB f 2", "Identifier already defined 'f'", 6, 15, 2},
     {"ParameterTwice", "SUB f(a, a) 1", "Identifier already defined 'a'", 11, 11, 1},
-    {"ParameterNamedLikeAGlobal", "GLOBAL g SUB f(g) 1", "Identifier already defined 'g'", 17, 17, 1},
+    {"ParameterNamedLikeAGlobal", "GLOBAL g SUB f(g) 1", "Identifier already defined 'g'", 17, 17,
+     1},
     {"DefaultNotALiteral", "SUB f(a = b) 1", "Syntax error", 12, 12, 1},
     {"EmptyBody", "SUB f", "Syntax error", 6, 6, 1},
     {"ErrorInBody", "SUB f(a) a\nSUB g(b) b + foo", "Unknown identifier 'foo'", 16, 27, 2},
     {"ErrorOnALaterLineOfABody", "SUB g(b) b +\n  foo", "Unknown identifier 'foo'", 5, 18, 2},
-    {"ErrorAfterAConstantInABody", "CONST km = 1000\nSUB g(b) b * km + foo", "Unknown identifier 'foo'", 21,
-     37, 2},
+    {"ErrorAfterAConstantInABody", "CONST km = 1000\nSUB g(b) b * km + foo",
+     "Unknown identifier 'foo'", 21, 37, 2},
     {"ConstWithoutEquals", "CONST x 1", "Syntax error", 10, 10, 1},
     {"ConstWithoutText", "CONST x =  \nSUB f 1", "Syntax error", 10, 10, 1},
-    {"ConstNamedLikeASubroutine", "SUB f 1 CONST f = 2", "Identifier already defined 'f'", 16, 16, 1},
+    {"ConstNamedLikeASubroutine", "SUB f 1 CONST f = 2", "Identifier already defined 'f'", 16, 16,
+     1},
     {"GlobalTwice", "GLOBAL g, g", "Identifier already defined 'g'", 12, 12, 1},
     {"GlobalValueNotALiteral", "GLOBAL g = h", "Syntax error", 13, 13, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramErrors, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramDeclarations, RandomProgramTextsNeverCrashOrHang) {
+    std::mt19937 rng(5);
+    const char* const pieces[] = {
+        "SUB ", "FUNCTION ", "CONST ", "GLOBAL ", "f",       "g",      "a",   "(",
+        ")",    ",",         "=",      " = ",     "1",       "'t'",    "\n",  "\t",
+        " ",    "+",         "*",      "f(1)",    "RETURN(", "LOOP(",  "c",   "c = SUB x 1",
+        "{",    "}",         "#",      "$a := ",  "IF ",     " THEN ", " END"};
+    TFormulaEngine e;
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int len = int(rng() % 16);
+        for (int i = 0; i < len; ++i)
+            text += QString::fromUtf8(pieces[rng() % std::size(pieces)]);
+        try {
+            e.CompileProgram(text);
+            for (int k = 0; k < int(e.SubFormula().size()); ++k)
+                if (e.SubFormula()[size_t(k)]->paramcount == 0) e.RunSub(k);
+        } catch (const VexalError&) {
+        }
+        EXPECT_EQ(e.Subroutine(), &e.Global()) << text;
+    }
+}
 
 } // namespace

@@ -1,15 +1,13 @@
 // Units in expressions: reading and combining unit texts, aliases, the
 // pending unit of unit functions and the result unit, EvaluateNumber.
-#include "engine/support_engine.h"
-
 #include "engine/engine_errors.h"
 #include "engine/evaluate_number.h"
+#include "engine/support_engine.h"
 #include "engine/unit_algebra.h"
 #include "engine/unit_aliases.h"
 
-#include <gtest/gtest.h>
-
 #include <QHash>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,7 +23,8 @@ class CombineUnits : public ::testing::TestWithParam<CombineCase> {};
 
 TEST_P(CombineUnits, CancelsAndAliases) {
     const CombineCase& c = GetParam();
-    EXPECT_EQ(combineUnits(QString::fromUtf8(c.a), QString::fromUtf8(c.b), c.divide), QString::fromUtf8(c.expected));
+    EXPECT_EQ(combineUnits(QString::fromUtf8(c.a), QString::fromUtf8(c.b), c.divide),
+              QString::fromUtf8(c.expected));
 }
 
 const CombineCase kCombineCases[] = {
@@ -89,8 +88,7 @@ protected:
         e.setCaseSensitive(true);
         e.setGetVarValue([this](const QString& name, int, QString& val, bool) {
             val = values.value(name);
-            if (units.contains(name))
-                e.Calc().resUnit = units[name];
+            if (units.contains(name)) e.Calc().resUnit = units[name];
         });
         defineUnit("km", "km", 1);
         defineUnit("h", "h", 1);
