@@ -4,7 +4,7 @@
 
 #include "core/currency_library.h"
 #include "core/exchange_rates.h"
-#include "engine/engine_errors.h"
+#include "engine/evaluate_number.h"
 
 namespace {
 
@@ -16,12 +16,7 @@ double evaluateConversion(const QString& AExpr, double AValue) {
         number = u'(' + number + u')';
     QString text = AExpr;
     text.replace(u'x', number);
-    try {
-        TFormulaEngine engine;
-        return engine.ComputeStrN(text);
-    } catch (const VexalError&) {
-        return 0;
-    }
+    return EvaluateNumber(text);
 }
 
 bool sameCode(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

@@ -27,7 +27,8 @@ TEST_P(Functions, GiveTheirResult) {
 INSTANTIATE_TEST_SUITE_P(
     Statistics, Functions,
     ::testing::Values(FunctionCase{"median(3, 1, 2)", 2, ""}, FunctionCase{"median(4, 1, 3, 2)", 2.5, ""},
-                      FunctionCase{"median()", 0, ""}, FunctionCase{"product(2, 3, 4)", 24, ""},
+                      FunctionCase{"median()", 0, ""}, FunctionCase{"mean(1, 2, 3, 6)", 3, ""},
+                      FunctionCase{"product(2, 3, 4)", 24, ""},
                       FunctionCase{"PRODUCT(-2, 0.5)", -1, ""}, FunctionCase{"product(1e200, 1e200)", 0,
                                                                              "!ERR: Floating-point overflow"}));
 
@@ -64,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FunctionCase{"refDate()", 45301, ""}, FunctionCase{"refDateYear()", 2024, ""},
                       FunctionCase{"date('2024-01-10')", 45301, ""}, FunctionCase{"DATE('10-Jan-24')", 45301, ""},
                       FunctionCase{"date('no date')", 0, ""},
+                      FunctionCase{"yearOf(date('2024-03-05'))", 2024, ""},
+                      FunctionCase{"monthOf(date('2024-03-05'))", 3, ""},
+                      FunctionCase{"dayOf(date('2024-03-05'))", 5, ""},
                       FunctionCase{"shift('refDateYear()', '-1y')", 2023, ""},
                       FunctionCase{"shift('refDateYear()', '1y')", 2023, ""},
                       FunctionCase{"shift('refDateYear()', '+1y')", 2025, ""},
