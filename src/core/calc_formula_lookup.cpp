@@ -96,6 +96,8 @@ void TVCalcFormula::FormulaGetVarValue(const QString& VName, int n, QString& Val
 // false when there is none. A failed evaluation is raised: an undefined name
 // or a cycle as it is, anything else as the variable being undefined.
 bool TVCalcFormula::valueOfDeclaration(const QString& AID, TVCacheItem*& AItem) {
+    if (!FDoc)
+        return false;
     declarationMemo().watchDocumentCache(FDoc);
     TVCache* cache = nullptr;
     if (!findDeclaration(AID, cache, AItem))

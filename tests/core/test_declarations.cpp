@@ -140,6 +140,8 @@ TEST_F(Declarations, DeclaredFunctionsSeeOnlyTheirParameters) {
     EXPECT_EQ(sheet.add("answer()").R_Value, 42);
     EXPECT_EQ(sheet.add("bang(3)").R_Text, "3!");
     EXPECT_EQ(sheet.add("f('x', 2)").R_Text, "!ERR: 'x' is not a valid number");
+    sheet.add("lastYear(a) = shift('a', '1y')"); // the shifted text sees no parameter either
+    EXPECT_EQ(sheet.add("lastYear(1)").R_Value, 0);
 }
 
 TEST_F(Declarations, ARedeclaredFunctionTakesItsNewBodyEverywhere) {
