@@ -5,9 +5,9 @@
 // pool makes that rare, so a pooled evaluation costs about a compilation.
 #include "core/app_options.h"
 #include "core/calc_formula.h"
+#include "core/currency_library.h"
 #include "core/document.h"
 #include "core/unit_library.h"
-#include "core/currency_library.h"
 
 #include <QDate>
 #include <benchmark/benchmark.h>
@@ -20,14 +20,14 @@ void calculateChain(TVDocument& doc, int length, bool silent) {
     doc.GetSheet(0)->Cache.Clear();
     FormulaPool->ClearUpToOne(); // a new calculation
     QString unit, text;
-    doc.EvaluateRow(0, QStringLiteral("x0"), QStringLiteral("1"), unit, text, silent, kDay, 0, nullptr);
+    doc.EvaluateRow(0, QStringLiteral("x0"), QStringLiteral("1"), unit, text, silent, kDay, 0,
+                    nullptr);
     for (int i = 1; i < length; ++i)
-        doc.EvaluateRow(0, QStringLiteral("x%1").arg(i), QStringLiteral("x%1 + 1").arg(i - 1), unit, text,
-                        silent, kDay, 0, nullptr);
-    const double last = doc.EvaluateRow(0, {}, QStringLiteral("x%1").arg(length - 1), unit, text, false, kDay,
-                                        0, nullptr);
-    if (last != length)
-        throw std::runtime_error("wrong chain value");
+        doc.EvaluateRow(0, QStringLiteral("x%1").arg(i), QStringLiteral("x%1 + 1").arg(i - 1), unit,
+                        text, silent, kDay, 0, nullptr);
+    const double last = doc.EvaluateRow(0, {}, QStringLiteral("x%1").arg(length - 1), unit, text,
+                                        false, kDay, 0, nullptr);
+    if (last != length) throw std::runtime_error("wrong chain value");
 }
 
 void BM_DeclarationChain(benchmark::State& state) {
@@ -61,8 +61,9 @@ void BM_PooledEvaluation(benchmark::State& state) {
     TVDocument doc;
     QString unit, text;
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.EvaluateRow(0, {}, QStringLiteral("2 km + 300 m + 5 EUR / 1 EUR"), unit,
-                                                 text, false, kDay, 0, nullptr));
+        benchmark::DoNotOptimize(doc.EvaluateRow(0, {},
+                                                 QStringLiteral("2 km + 300 m + 5 EUR / 1 EUR"),
+                                                 unit, text, false, kDay, 0, nullptr));
 }
 BENCHMARK(BM_PooledEvaluation);
 

@@ -76,7 +76,9 @@ struct CycleCase {
     QStringList lines; // the last line is the one that fails
 };
 
-void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Cycles : public BindingTest, public ::testing::WithParamInterface<CycleCase> {};
 
@@ -132,7 +134,8 @@ TEST_F(Declarations, NestingBeyondTheLimitFailsInsteadOfExhaustingTheStack) {
 
 TEST_F(Declarations, DeclaredFunctionsSeeOnlyTheirParameters) {
     MiniSheet sheet(doc, 0, bindingRatesDay());
-    sheet.addAll({"f(a, b) = a * b", "y = 5", "addY(a) = a + y", "answer() = 42", "bang(x) = x @ '!'"});
+    sheet.addAll(
+        {"f(a, b) = a * b", "y = 5", "addY(a) = a + y", "answer() = 42", "bang(x) = x @ '!'"});
     EXPECT_EQ(sheet.add("f(2, 3)").R_Value, 6);
     EXPECT_EQ(sheet.add("F(2, 3) + f(1, 1)").R_Value, 7); // names without regard to case
     EXPECT_EQ(sheet.add("addY(1)").R_Text, "!DEF: y");
