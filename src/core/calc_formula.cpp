@@ -50,7 +50,8 @@ void TVCalcFormula::registerConstants() {
     if (FWithCurrencies) {
         for (int i = 0; i < CurrencyCodes.count(); ++i) {
             try {
-                AddUserConstant(CurrencyCodes[i], kTightMult + QStringLiteral("curr(%1)").arg(i), false, false);
+                AddUserConstant(CurrencyCodes[i], kTightMult + QStringLiteral("curr(%1)").arg(i),
+                                false, false);
             } catch (const VexalError&) {
             }
         }
@@ -58,7 +59,8 @@ void TVCalcFormula::registerConstants() {
     if (FWithUnits) {
         for (int i = 0; i < UnitInfos.count(); ++i) {
             try {
-                AddUserConstant(UnitInfos[i].id, kTightMult + QStringLiteral("unit(%1)").arg(i), false, true);
+                AddUserConstant(UnitInfos[i].id, kTightMult + QStringLiteral("unit(%1)").arg(i),
+                                false, true);
             } catch (const VexalError&) {
             }
         }
@@ -90,7 +92,9 @@ void TVCalcFormula::resetEvaluationState() {
     FVolatile = false;
 }
 
-QString TVCalcFormula::FloatToString(double Value) { return formatNumber(Value); }
+QString TVCalcFormula::FloatToString(double Value) {
+    return formatNumber(Value);
+}
 
 void TVCalcFormula::FormulaGetVarsCount(const QString& VName, int& count, bool wantnumber) {
     (void)VName, (void)wantnumber;
@@ -107,7 +111,8 @@ void TVCalcFormula::enterUserFunction(const QString& AParams, const std::vector<
 
 void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber) {
     (void)n, (void)wantnumber;
-    for (qsizetype i = 0; i < FUserFncPrmNames.size() && size_t(i) < FUserFncPrmValues.size(); ++i) {
+    for (qsizetype i = 0; i < FUserFncPrmNames.size() && size_t(i) < FUserFncPrmValues.size();
+         ++i) {
         if (FUserFncPrmNames[i].compare(VName, Qt::CaseInsensitive) == 0) {
             Val = FloatToString(FUserFncPrmValues[size_t(i)]);
             return;

@@ -80,10 +80,10 @@ public:
     // Registers a declared function under its name (errors are the caller's).
     void registerDeclaredFunction(const QString& AName);
 
-    QString FMainCurr;                   // currency of the result; "/" before it: a pending target
+    QString FMainCurr;                    // currency of the result; "/" before it: a pending target
     QMap<QString, TVUsedUnit> FUsedUnits; // per root unit id, the unit the result is shown in
-    bool FUnitConvFlag = false;          // the next unit or currency follows "in" or "to"
-    QString FCurrDeclVarID;              // the variable this evaluation declares
+    bool FUnitConvFlag = false;           // the next unit or currency follows "in" or "to"
+    QString FCurrDeclVarID;               // the variable this evaluation declares
     std::vector<double> FUserFncPrmValues;
     QStringList FUserFncPrmNames;
     bool FInUserFunction = false;

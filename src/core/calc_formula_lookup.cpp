@@ -1,7 +1,6 @@
 // The variables of a calculation formula: declarations of the sheets and of
 // the document, evaluated on demand and reused within one calculation.
 #include "core/calc_formula.h"
-
 #include "core/declaration_memo.h"
 #include "core/document.h"
 #include "core/evaluation.h"
@@ -12,10 +11,16 @@
 
 namespace {
 
-QString undefinedText(const QString& AID) { return QStringLiteral("!DEF: ") + AID; }
+QString undefinedText(const QString& AID) {
+    return QStringLiteral("!DEF: ") + AID;
+}
 
-bool isNameStart(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
-bool isNamePart(QChar c) { return isNameStart(c) || (c >= u'0' && c <= u'9'); }
+bool isNameStart(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+bool isNamePart(QChar c) {
+    return isNameStart(c) || (c >= u'0' && c <= u'9');
+}
 
 // The identifiers of an expression outside quotes: the names it may read.
 QStringList namesIn(const QString& AExpr) {
@@ -24,8 +29,7 @@ QStringList namesIn(const QString& AExpr) {
     for (qsizetype i = 0; i < AExpr.size();) {
         const QChar c = AExpr[i];
         if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
+            if (c == quote) quote = QChar();
             ++i;
         } else if (c == u'\'' || c == u'"') {
             quote = c;
@@ -50,9 +54,9 @@ int TVCalcFormula::contextSheet() const {
 
 // The declaration in force: the evaluating sheet's, then those of the sheets
 // before it, nearest first, then the document's (the used files').
-bool TVCalcFormula::findDeclaration(const QString& AID, TVCache*& ACache, TVCacheItem*& AItem) const {
-    if (!FDoc)
-        return false;
+bool TVCalcFormula::findDeclaration(const QString& AID, TVCache*& ACache,
+                                    TVCacheItem*& AItem) const {
+    if (!FDoc) return false;
     for (int s = contextSheet(); s >= 0; --s) {
         TVCache& cache = FDoc->GetSheet(s)->Cache;
         if (cache.FindItem(AID, FPeriodStart, FPeriodEnd, AItem)) {
@@ -66,7 +70,8 @@ bool TVCalcFormula::findDeclaration(const QString& AID, TVCache*& ACache, TVCach
 
 bool TVCalcFormula::isReady(const TVCacheItem* AItem) const {
     return AItem->Computed &&
-           (AItem->_IsConst || declarationMemo().recall(AItem, {contextSheet(), FPeriodStart, FPeriodEnd}));
+           (AItem->_IsConst ||
+            declarationMemo().recall(AItem, {contextSheet(), FPeriodStart, FPeriodEnd}));
 }
 
 void TVCalcFormula::FormulaGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber) {
@@ -78,17 +83,14 @@ void TVCalcFormula::FormulaGetVarValue(const QString& VName, int n, QString& Val
         DeclaringScope::isDeclaring(VName, FPeriodStart, FPeriodEnd))
         throw FormulaException(kRecursiveDeclarationText);
     TVCacheItem* item = nullptr;
-    if (!valueOfDeclaration(VName, item))
-        throw FormulaException(undefinedText(VName));
+    if (!valueOfDeclaration(VName, item)) throw FormulaException(undefinedText(VName));
     if (item->_IsString) {
-        if (item->StrValue.isEmpty())
-            throw FormulaException(undefinedText(VName));
+        if (item->StrValue.isEmpty()) throw FormulaException(undefinedText(VName));
         Val = item->StrValue;
         return;
     }
     double value = item->NumValue;
-    if (!item->ResUnit.isEmpty())
-        applyValueUnit(value, item->ResUnit);
+    if (!item->ResUnit.isEmpty()) applyValueUnit(value, item->ResUnit);
     Val = FloatToString(value);
 }
 
@@ -96,20 +98,18 @@ void TVCalcFormula::FormulaGetVarValue(const QString& VName, int n, QString& Val
 // false when there is none. A failed evaluation is raised: an undefined name
 // or a cycle as it is, anything else as the variable being undefined.
 bool TVCalcFormula::valueOfDeclaration(const QString& AID, TVCacheItem*& AItem) {
+    if (!FDoc) return false;
     declarationMemo().watchDocumentCache(FDoc);
     TVCache* cache = nullptr;
-    if (!findDeclaration(AID, cache, AItem))
-        return false;
+    if (!findDeclaration(AID, cache, AItem)) return false;
     declarationMemo().noteRead(AID);
-    if (isReady(AItem))
-        return true;
+    if (isReady(AItem)) return true;
     evaluateOnDemand(*cache, AItem, true);
     return true;
 }
 
 void TVCalcFormula::evaluateOnDemand(TVCache& ACache, TVCacheItem* AItem, bool APrefetch) {
-    if (APrefetch)
-        prefetchDependencies(AItem);
+    if (APrefetch) prefetchDependencies(AItem);
     TVEvaluation result;
     {
         EvaluationGuard guard(AItem);
@@ -117,8 +117,8 @@ void TVCalcFormula::evaluateOnDemand(TVCache& ACache, TVCacheItem* AItem, bool A
                                     FPeriodEnd, FPriorRows);
     }
     if (result.Text.startsWith(u'!')) {
-        if (result.Text.startsWith(QStringLiteral("!DEF:")) || result.Text == kRecursiveDeclarationText ||
-            result.Text == kNestedTooDeeplyText)
+        if (result.Text.startsWith(QStringLiteral("!DEF:")) ||
+            result.Text == kRecursiveDeclarationText || result.Text == kNestedTooDeeplyText)
             throw FormulaException(result.Text);
         throw FormulaException(undefinedText(AItem->ID));
     }
@@ -160,15 +160,13 @@ void TVCalcFormula::prefetchDependencies(TVCacheItem* AItem) {
             continue;
         }
         const Pending done = stack.takeLast();
-        if (stack.isEmpty())
-            break; // the declaration asked for is evaluated by the caller
+        if (stack.isEmpty()) break; // the declaration asked for is evaluated by the caller
         try {
             evaluateOnDemand(*done.Cache, done.Item, false);
         } catch (const VexalError&) {
         }
         // A value that cannot be kept (it failed, or reads line references)
         // is evaluated again by each user anyway: going on would only repeat it.
-        if (!isReady(done.Item))
-            return;
+        if (!isReady(done.Item)) return;
     }
 }

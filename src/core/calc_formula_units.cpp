@@ -1,10 +1,9 @@
 // Currencies and units of a calculation formula: the factors behind the
 // currency and unit names, the units of variables, and the unit of a result.
 #include "core/calc_formula.h"
-
 #include "core/currency_library.h"
 #include "core/exchange_rates.h"
-#include "engine/engine_errors.h"
+#include "engine/evaluate_number.h"
 
 namespace {
 
@@ -12,25 +11,20 @@ namespace {
 // value is bracketed so that "x^2" squares it whole. Any failure gives 0.
 double evaluateConversion(const QString& AExpr, double AValue) {
     QString number = TVCalcFormula::FloatToString(AValue);
-    if (AValue < 0)
-        number = u'(' + number + u')';
+    if (AValue < 0) number = u'(' + number + u')';
     QString text = AExpr;
     text.replace(u'x', number);
-    try {
-        TFormulaEngine engine;
-        return engine.ComputeStrN(text);
-    } catch (const VexalError&) {
-        return 0;
-    }
+    return EvaluateNumber(text);
 }
 
-bool sameCode(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameCode(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
 double TVCalcFormula::currencyFactor(int AIndex) {
-    if (AIndex < 0 || AIndex >= CurrencyCodes.count())
-        return 1;
+    if (AIndex < 0 || AIndex >= CurrencyCodes.count()) return 1;
     const QString code = CurrencyCodes[AIndex];
     if (FUnitConvFlag) {
         FUnitConvFlag = false;
@@ -40,8 +34,7 @@ double TVCalcFormula::currencyFactor(int AIndex) {
         FMainCurr = code;
         return 1;
     }
-    if (sameCode(FMainCurr, code))
-        return 1;
+    if (sameCode(FMainCurr, code)) return 1;
     if (FMainCurr.startsWith(u'/')) {
         const QString from = FMainCurr.mid(1);
         FMainCurr = code;
@@ -51,8 +44,7 @@ double TVCalcFormula::currencyFactor(int AIndex) {
 }
 
 double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
-    if (AIndex < 0 || AIndex >= UnitInfos.count())
-        return 1;
+    if (AIndex < 0 || AIndex >= UnitInfos.count()) return 1;
     const TUnitInfo& unit = UnitInfos[AIndex];
     // The value the unit follows stands just below the index.
     TCalcItem* before = ACalc.Num() >= 2 ? ACalc.Item(1) : nullptr;
@@ -75,8 +67,8 @@ double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
     FUnitConvFlag = false;
     double factor = 1;
     if (withValue) {
-        factor = evaluateConversion(unit.id == unit.rootId ? unit.coefExprToRoot() : unit.coefExprFromRoot(),
-                                    value);
+        factor = evaluateConversion(
+            unit.id == unit.rootId ? unit.coefExprToRoot() : unit.coefExprFromRoot(), value);
         replaceValueByOne();
     }
     ACalc.resUnit.clear();
@@ -116,12 +108,10 @@ void TVCalcFormula::applyValueUnit(double& AValue, const QString& AUnit) {
 }
 
 QString TVCalcFormula::resultUnit(double& AValue) {
-    if (!FMainCurr.isEmpty())
-        return FMainCurr;
+    if (!FMainCurr.isEmpty()) return FMainCurr;
     const QString unit = Calc().resUnit;
     auto used = FUsedUnits.constFind(unit);
-    if (unit.isEmpty() || used == FUsedUnits.constEnd())
-        return unit;
+    if (unit.isEmpty() || used == FUsedUnits.constEnd()) return unit;
     const TUnitInfo& shown = used->Info;
     if (!shown.coefExpr.isEmpty()) {
         // A unit given by expressions (a temperature) is reached by its

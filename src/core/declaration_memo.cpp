@@ -4,8 +4,7 @@
 #include "core/value_cache.h"
 
 bool DeclarationMemo::recall(const TVCacheItem* AItem, const TVEvalContext& AContext) const {
-    if (!AItem->Computed)
-        return false;
+    if (!AItem->Computed) return false;
     auto slot = FSlots.constFind(AItem);
     return slot != FSlots.constEnd() && slot->Epoch == FEpoch && slot->Context == AContext;
 }
@@ -15,13 +14,14 @@ void DeclarationMemo::remember(TVCacheItem* AItem, const TVEvalContext& AContext
     FSlots.insert(AItem, {AContext, FEpoch});
 }
 
-void DeclarationMemo::noteRead(const QString& AID) { FReadIds.insert(AID); }
+void DeclarationMemo::noteRead(const QString& AID) {
+    FReadIds.insert(AID);
+}
 
 void DeclarationMemo::noteDeclared(const QString& AID, bool AAdded, bool AChanged) {
     // A new declaration of a variable nobody has read yet cannot change a
     // value computed so far; one that was read may now shadow what was read.
-    if (AChanged || (AAdded && FReadIds.contains(AID)))
-        invalidate();
+    if (AChanged || (AAdded && FReadIds.contains(AID))) invalidate();
 }
 
 void DeclarationMemo::watchDocumentCache(TVDocument* ADoc) {

@@ -1,7 +1,6 @@
 // Calling a function the user declared (f(a, b) = a * b): its body is
 // evaluated by a formula of its own that knows only the parameters.
 #include "core/calc_formula.h"
-
 #include "core/evaluation.h"
 #include "core/evaluation_guard.h"
 #include "engine/calc_stack.h"
@@ -16,8 +15,7 @@ TCalcItem callDeclaredFunction(TFormulaCalc& c, const QString& AName) {
     for (int i = n; i >= 1; --i)
         arguments.push_back(c.ItemN(i));
     const int index = findUserFunction(AName);
-    if (index < 0)
-        throw FormulaException(QStringLiteral("!ERR:") + AName);
+    if (index < 0) throw FormulaException(QStringLiteral("!ERR:") + AName);
     const QString& entry = UserFunctions[index];
     const QString definition = entry.mid(entry.indexOf(u'=') + 1);
     const qsizetype bar = definition.indexOf(u'|');
@@ -36,8 +34,7 @@ TCalcItem callDeclaredFunction(TFormulaCalc& c, const QString& AName) {
         caller && (formula->FVolatile || readsChangingValues(body)))
         caller->FVolatile = true;
     double value = 0;
-    if (textToNumber(result, value))
-        return TCalcItem::number(value);
+    if (textToNumber(result, value)) return TCalcItem::number(value);
     return TCalcItem::text(result);
 }
 
@@ -47,5 +44,6 @@ TCalcItem callDeclaredFunction(TFormulaCalc& c, const QString& AName) {
 // own functions: the built-in table is shared by every engine.
 void TVCalcFormula::registerDeclaredFunction(const QString& AName) {
     AddUserFunction(
-        AName, -1, [AName](TFormulaCalc& c) { return callDeclaredFunction(c, AName); }, nullptr, false, false);
+        AName, -1, [AName](TFormulaCalc& c) { return callDeclaredFunction(c, AName); }, nullptr,
+        false, false);
 }

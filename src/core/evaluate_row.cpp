@@ -34,8 +34,7 @@ PVCacheItem declare(TVDocument& ADoc, int ASheetIndex, const QString& AID, const
     const bool changed = cache.NeedsToClearComputedFlags();
     // An existing declaration got a new expression: everything computed from
     // it must be computed again.
-    if (changed)
-        cache.ClearComputedFlags();
+    if (changed) cache.ClearComputedFlags();
     memo.noteDeclared(AID, cache.Count() != before, changed);
     if (&cache == &ADoc.Cache())
         memo.watchDocumentCache(&ADoc); // this addition is known, not a used file's
@@ -48,8 +47,7 @@ void runEngine(TVCalcFormula& AFormula, const QString& AExpr, TVEvaluation& ARes
         expr = replaceLineReferences(expr, AFormula.PriorRows());
         AFormula.FVolatile = true; // the line it is used on decides what ~~1 is
     }
-    if (readsChangingValues(expr))
-        AFormula.FVolatile = true;
+    if (readsChangingValues(expr)) AFormula.FVolatile = true;
     expr = trimTrailingOperator(expr);
     const QString result = AFormula.ComputeStr(expr);
     const TFormulaCalc& calc = AFormula.Calc();
@@ -57,8 +55,7 @@ void runEngine(TVCalcFormula& AFormula, const QString& AExpr, TVEvaluation& ARes
         AResult.Text = result;
         return;
     }
-    if (!textToNumber(result, AResult.Value))
-        throw FormulaException(result);
+    if (!textToNumber(result, AResult.Value)) throw FormulaException(result);
     AResult.Unit = AFormula.resultUnit(AResult.Value);
 }
 
@@ -70,10 +67,12 @@ bool readsChangingValues(const QString& AExpr) {
     return AExpr.contains(words);
 }
 
-FormulaLease::FormulaLease(TVDocument* ADoc, int ASheetIndex, TDateTime APeriodStart, TDateTime APeriodEnd)
+FormulaLease::FormulaLease(TVDocument* ADoc, int ASheetIndex, TDateTime APeriodStart,
+                           TDateTime APeriodEnd)
     : FFormula(FormulaPool ? FormulaPool->getFormula(ADoc, ASheetIndex, APeriodStart, APeriodEnd)
                            : new TVCalcFormula(ADoc, ASheetIndex, APeriodStart, APeriodEnd)),
-      FOwned(!FormulaPool) {}
+      FOwned(!FormulaPool) {
+}
 
 FormulaLease::~FormulaLease() {
     if (FOwned)
@@ -85,20 +84,32 @@ FormulaLease::~FormulaLease() {
 QString failureText(const TVCalcFormula& AFormula, const QString& AMessage) {
     QString text;
     switch (AFormula.Error()) {
-    case ER_ILLEGAL: text = QStringLiteral("!ILG"); break;
-    case ER_RIGHT: text = QStringLiteral("!EXP )"); break;
-    case ER_LEFT: text = QStringLiteral("!EXP ("); break;
-    case ER_SYNTAX: text = QStringLiteral("!ERR: ") + AMessage; break;
-    case ER_NOTENOUGH: text = QStringLiteral("!PRM"); break;
+    case ER_ILLEGAL:
+        text = QStringLiteral("!ILG");
+        break;
+    case ER_RIGHT:
+        text = QStringLiteral("!EXP )");
+        break;
+    case ER_LEFT:
+        text = QStringLiteral("!EXP (");
+        break;
+    case ER_SYNTAX:
+        text = QStringLiteral("!ERR: ") + AMessage;
+        break;
+    case ER_NOTENOUGH:
+        text = QStringLiteral("!PRM");
+        break;
     case ER_UNKNOWN:
     case ER_VARS:
-    case ER_IDENT: text = QStringLiteral("!ERR"); break;
-    default: text = AMessage; break;
+    case ER_IDENT:
+        text = QStringLiteral("!ERR");
+        break;
+    default:
+        text = AMessage;
+        break;
     }
-    if (text.isEmpty())
-        return QStringLiteral("!NAN");
-    if (!text.startsWith(u'!'))
-        text.prepend(QStringLiteral("!ERR: "));
+    if (text.isEmpty()) return QStringLiteral("!NAN");
+    if (!text.startsWith(u'!')) text.prepend(QStringLiteral("!ERR: "));
     return text;
 }
 
@@ -130,16 +141,18 @@ TVEvaluation evaluateExpression(TVDocument* ADoc, int ASheetIndex, const QString
         else
             cache.Update(item, result.Text);
         if (!result.Volatile)
-            declarationMemo().remember(item, {contextSheetOf(*ADoc, ASheetIndex), APeriodStart, APeriodEnd});
+            declarationMemo().remember(
+                item, {contextSheetOf(*ADoc, ASheetIndex), APeriodStart, APeriodEnd});
     }
     return result;
 }
 
-double TVDocument::EvaluateRow(int ASheetIndex, const QString& AID, const QString& AExpr, QString& AUnit,
-                               QString& AText, bool ADeclareOnly, TDateTime APeriodStart,
-                               TDateTime APeriodEnd, const TVRowList* APriorRows) {
-    const TVEvaluation result =
-        evaluateExpression(this, ASheetIndex, AID, AExpr, ADeclareOnly, APeriodStart, APeriodEnd, APriorRows);
+double TVDocument::EvaluateRow(int ASheetIndex, const QString& AID, const QString& AExpr,
+                               QString& AUnit, QString& AText, bool ADeclareOnly,
+                               TDateTime APeriodStart, TDateTime APeriodEnd,
+                               const TVRowList* APriorRows) {
+    const TVEvaluation result = evaluateExpression(this, ASheetIndex, AID, AExpr, ADeclareOnly,
+                                                   APeriodStart, APeriodEnd, APriorRows);
     AUnit = result.Unit;
     AText = result.Text;
     return result.Value;

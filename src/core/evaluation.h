@@ -11,8 +11,8 @@ class TVRowList;
 // The outcome of one evaluation.
 struct TVEvaluation {
     double Value = 0;
-    QString Unit;  // unit or currency code of a number
-    QString Text;  // empty for a number; else the text result or an error beginning with "!"
+    QString Unit; // unit or currency code of a number
+    QString Text; // empty for a number; else the text result or an error beginning with "!"
     bool Volatile = false; // depends on more than declarations, sheet and period
 };
 

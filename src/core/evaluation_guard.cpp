@@ -40,27 +40,25 @@ EvaluationGuard::EvaluationGuard(TVCacheItem* AItem) : FItem(AItem) {
         throw FormulaException(kNestedTooDeeplyText);
     }
     ++nesting;
-    if (FItem)
-        evaluating().insert(FItem);
+    if (FItem) evaluating().insert(FItem);
 }
 
 EvaluationGuard::~EvaluationGuard() {
     --nesting;
-    if (FItem)
-        evaluating().remove(FItem);
+    if (FItem) evaluating().remove(FItem);
 }
 
-bool EvaluationGuard::isEvaluating(const TVCacheItem* AItem) { return evaluating().contains(AItem); }
+bool EvaluationGuard::isEvaluating(const TVCacheItem* AItem) {
+    return evaluating().contains(AItem);
+}
 
 DeclaringScope::DeclaringScope(const QString& AID, TDateTime APeriodStart, TDateTime APeriodEnd)
     : FActive(!AID.isEmpty()) {
-    if (FActive)
-        declaring().push_back({AID, APeriodStart, APeriodEnd});
+    if (FActive) declaring().push_back({AID, APeriodStart, APeriodEnd});
 }
 
 DeclaringScope::~DeclaringScope() {
-    if (FActive)
-        declaring().pop_back();
+    if (FActive) declaring().pop_back();
 }
 
 bool DeclaringScope::isDeclaring(const QString& AID, TDateTime APeriodStart, TDateTime APeriodEnd) {

@@ -2,7 +2,6 @@
 // number bases, combinatorics, angle units, dates relative to the reference
 // date, and the factors behind currency and unit names.
 #include "core/calc_formula.h"
-
 #include "core/evaluation.h"
 #include "core/evaluation_guard.h"
 #include "engine/builtin_table.h"
@@ -18,7 +17,8 @@ namespace {
 TVCalcFormula& formulaOf(TFormulaCalc& c) {
     auto* formula = dynamic_cast<TVCalcFormula*>(c.Parent());
     if (!formula)
-        throw FormulaException(QStringLiteral("Function \"%1\" needs a document").arg(c.Parent()->FunctionName()));
+        throw FormulaException(
+            QStringLiteral("Function \"%1\" needs a document").arg(c.Parent()->FunctionName()));
     return *formula;
 }
 
@@ -36,7 +36,9 @@ TCalcItem callBuiltin(TFormulaCalc& c, const char* name) {
     return BuiltinTable()[findBuiltin(QString::fromLatin1(name))].fun(c);
 }
 
-TCalcItem number(double v) { return TCalcItem::number(v); }
+TCalcItem number(double v) {
+    return TCalcItem::number(v);
+}
 
 // The index argument of curr and unit; anything not an index gives -1,
 // which they read as no currency or unit at all.
@@ -47,8 +49,7 @@ int indexArgument(TFormulaCalc& c) {
 
 TCalcItem median(TFormulaCalc& c) {
     std::vector<double> values = numberArguments(c);
-    if (values.empty())
-        return number(0);
+    if (values.empty()) return number(0);
     std::sort(values.begin(), values.end());
     const size_t mid = values.size() / 2;
     return number(values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2);
@@ -56,8 +57,7 @@ TCalcItem median(TFormulaCalc& c) {
 
 TCalcItem product(TFormulaCalc& c) {
     const std::vector<double> values = numberArguments(c);
-    if (values.empty())
-        return number(0);
+    if (values.empty()) return number(0);
     double r = 1;
     for (double v : values)
         r = checkFloat(r * v, r, v);
@@ -83,8 +83,7 @@ TCalcItem binToInt(TFormulaCalc& c) {
     const QString text = c.ItemS(0);
     quint32 sum = 0;
     for (qsizetype place = 0; place < text.size() && place < 32; ++place)
-        if (text[text.size() - 1 - place] == u'1')
-            sum += quint32(1) << place;
+        if (text[text.size() - 1 - place] == u'1') sum += quint32(1) << place;
     return number(double(qint32(sum)));
 }
 
@@ -120,13 +119,14 @@ pformulafunction scaled(double factor) {
 double currencyInOrder(TFormulaCalc& c) {
     for (int i = c.Num() - 1; i >= 1; --i) {
         TCalcItem& cell = *c.Item(i);
-        if (cell.typ == fdtgetvar && !cell.fetched)
-            c.readNumber(cell);
+        if (cell.typ == fdtgetvar && !cell.fetched) c.readNumber(cell);
     }
     return formulaOf(c).currencyFactor(indexArgument(c));
 }
 
-TCalcItem dateOf(TFormulaCalc& c) { return number(ReadDateFlexible(c.ItemS(0), 0, true)); }
+TCalcItem dateOf(TFormulaCalc& c) {
+    return number(ReadDateFlexible(c.ItemS(0), 0, true));
+}
 
 } // namespace
 
@@ -158,17 +158,22 @@ void TVCalcFormula::registerFunctions() {
         // Replaces the engine's DATE in every engine, so it must not depend
         // on the formula that registered it.
         {"date", 1, dateOf},
-        {"refDate", 0, [](TFormulaCalc& c) { return number(std::trunc(formulaOf(c).PeriodStart())); }},
+        {"refDate", 0,
+         [](TFormulaCalc& c) { return number(std::trunc(formulaOf(c).PeriodStart())); }},
         {"refDateYear", 0,
-         [](TFormulaCalc& c) { return number(decodeDate(std::trunc(formulaOf(c).PeriodStart())).year()); }},
-        {"shift", 2, [](TFormulaCalc& c) { return number(formulaOf(c).shiftValue(c.ItemS(1), c.ItemS(0))); }},
+         [](TFormulaCalc& c) {
+             return number(decodeDate(std::trunc(formulaOf(c).PeriodStart())).year());
+         }},
+        {"shift", 2,
+         [](TFormulaCalc& c) { return number(formulaOf(c).shiftValue(c.ItemS(1), c.ItemS(0))); }},
         {"curr", 1, [](TFormulaCalc& c) { return number(currencyInOrder(c)); }},
         {"unitConv", 0,
          [](TFormulaCalc& c) {
              formulaOf(c).startConversion();
              return number(1);
          }},
-        {"unit", 1, [](TFormulaCalc& c) { return number(formulaOf(c).unitFactor(c, indexArgument(c))); }},
+        {"unit", 1,
+         [](TFormulaCalc& c) { return number(formulaOf(c).unitFactor(c, indexArgument(c))); }},
     };
     for (const Entry& e : entries)
         AddUserFunction(QString::fromLatin1(e.name), e.params, e.fun, nullptr, false, true);

@@ -8,8 +8,7 @@ TVCalcFormulaPool* FormulaPool = nullptr;
 QStringList UserFunctions;
 
 TVCalcFormulaPool* ensureFormulaPool() {
-    if (!FormulaPool)
-        FormulaPool = new TVCalcFormulaPool;
+    if (!FormulaPool) FormulaPool = new TVCalcFormulaPool;
     return FormulaPool;
 }
 
@@ -29,10 +28,12 @@ int findUserFunction(const QString& AName) {
 
 TVCalcFormulaPool::TVCalcFormulaPool() = default;
 
-TVCalcFormulaPool::~TVCalcFormulaPool() { Clear(); }
+TVCalcFormulaPool::~TVCalcFormulaPool() {
+    Clear();
+}
 
-TVCalcFormula* TVCalcFormulaPool::getFormula(TVDocument* ADoc, int ASheetIndex, TDateTime APeriodStart,
-                                             TDateTime APeriodEnd) {
+TVCalcFormula* TVCalcFormulaPool::getFormula(TVDocument* ADoc, int ASheetIndex,
+                                             TDateTime APeriodStart, TDateTime APeriodEnd) {
     TVCalcFormula* found = nullptr;
     TVCalcFormula* spare = nullptr;
     for (auto it = FItems.begin(); it != FItems.end();) {
@@ -45,13 +46,12 @@ TVCalcFormula* TVCalcFormulaPool::getFormula(TVDocument* ADoc, int ASheetIndex, 
             it = FItems.erase(it);
             continue;
         }
-        if (f->Doc() == ADoc && f->SheetIndex() == ASheetIndex && f->PeriodStart() == APeriodStart &&
-            f->PeriodEnd() == APeriodEnd) {
+        if (f->Doc() == ADoc && f->SheetIndex() == ASheetIndex &&
+            f->PeriodStart() == APeriodStart && f->PeriodEnd() == APeriodEnd) {
             found = f;
             break;
         }
-        if (!spare)
-            spare = f;
+        if (!spare) spare = f;
         ++it;
     }
     if (!found && spare) {
@@ -59,7 +59,8 @@ TVCalcFormula* TVCalcFormulaPool::getFormula(TVDocument* ADoc, int ASheetIndex, 
         found->rebind(ADoc, ASheetIndex, APeriodStart, APeriodEnd);
     }
     if (!found) {
-        FItems.push_back(std::make_unique<TVCalcFormula>(ADoc, ASheetIndex, APeriodStart, APeriodEnd));
+        FItems.push_back(
+            std::make_unique<TVCalcFormula>(ADoc, ASheetIndex, APeriodStart, APeriodEnd));
         found = FItems.back().get();
     }
     found->resetEvaluationState();
@@ -68,8 +69,7 @@ TVCalcFormula* TVCalcFormulaPool::getFormula(TVDocument* ADoc, int ASheetIndex, 
 }
 
 void TVCalcFormulaPool::freeFormula(TVCalcFormula* F) {
-    if (!F)
-        return;
+    if (!F) return;
     F->resetEvaluationState();
     F->setLocked(false);
 }
@@ -77,8 +77,7 @@ void TVCalcFormulaPool::freeFormula(TVCalcFormula* F) {
 void TVCalcFormulaPool::ClearUpToOne() {
     // A formula still in use is never freed under its user.
     for (size_t i = FItems.size(); i-- > 1;)
-        if (!FItems[i]->Locked())
-            FItems.erase(FItems.begin() + ptrdiff_t(i));
+        if (!FItems[i]->Locked()) FItems.erase(FItems.begin() + ptrdiff_t(i));
     if (!FItems.empty() && !FItems.front()->Locked() &&
         (FItems.front()->Error() != ER_Ok || !FItems.front()->isCurrent()))
         FItems.erase(FItems.begin());
@@ -94,27 +93,22 @@ void TVCalcFormulaPool::Clear() {
 
 void TVCalcFormulaPool::AddFunction(const QString& ADeclaration) {
     const qsizetype eq = ADeclaration.indexOf(u'=');
-    if (eq < 0)
-        return;
+    if (eq < 0) return;
     QString body = ADeclaration.mid(eq + 1).trimmed();
-    if (body.isEmpty())
-        body = QStringLiteral("0");
+    if (body.isEmpty()) body = QStringLiteral("0");
     const QString head = ADeclaration.left(eq).trimmed();
     const qsizetype open = head.indexOf(u'(');
-    if (open < 0)
-        return;
+    if (open < 0) return;
     const QString name = head.left(open).trimmed();
     QString params = head.mid(open + 1).trimmed();
     const qsizetype close = params.lastIndexOf(u')');
-    if (close < 0 || name.isEmpty())
-        return;
+    if (close < 0 || name.isEmpty()) return;
     params.truncate(close);
     const QString definition = params + u'|' + body;
     const int index = findUserFunction(name);
     if (index >= 0) {
         const QString& entry = UserFunctions[index];
-        if (entry.mid(entry.indexOf(u'=') + 1) == definition)
-            return;
+        if (entry.mid(entry.indexOf(u'=') + 1) == definition) return;
         UserFunctions[index] = entry.left(entry.indexOf(u'=') + 1) + definition;
     } else {
         for (auto& f : FItems) {

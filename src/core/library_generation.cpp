@@ -4,6 +4,10 @@ namespace {
 int generation = 0;
 } // namespace
 
-int libraryGeneration() { return generation; }
+int libraryGeneration() {
+    return generation;
+}
 
-void bumpLibraryGeneration() { ++generation; }
+void bumpLibraryGeneration() {
+    ++generation;
+}

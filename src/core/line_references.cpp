@@ -5,23 +5,21 @@
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The index into the prior rows a reference stands for, or -1.
 int referencedIndex(QStringView ref, int priorCount) {
     const bool relative = ref.startsWith(u"~~");
     const QStringView digits = ref.mid(relative ? 2 : 1);
-    if (digits.isEmpty())
-        return -1;
+    if (digits.isEmpty()) return -1;
     for (QChar c : digits)
-        if (!isDigit(c))
-            return -1;
+        if (!isDigit(c)) return -1;
     bool ok = false;
     const qlonglong n = digits.toLongLong(&ok);
-    if (!ok || n > priorCount + 1)
-        return -1;
-    if (relative)
-        return n < 1 ? -1 : int(priorCount - n);
+    if (!ok || n > priorCount + 1) return -1;
+    if (relative) return n < 1 ? -1 : int(priorCount - n);
     return int(n - 1);
 }
 
@@ -45,8 +43,7 @@ QString replaceLineReferences(const QString& AExpr, const TVRowList* APriorRows)
         const int index = referencedIndex(QStringView(s).mid(at, end - at), priorCount);
         s.remove(at, end - at);
         QString inserted;
-        if (index >= 0 && index < priorCount)
-            inserted = valueText(APriorRows->row(index));
+        if (index >= 0 && index < priorCount) inserted = valueText(APriorRows->row(index));
         s.insert(at, inserted);
         // The inserted value holds no "~" of its own to be read again.
         at = s.indexOf(u'~', at + inserted.size());
@@ -55,8 +52,7 @@ QString replaceLineReferences(const QString& AExpr, const TVRowList* APriorRows)
 }
 
 QString trimTrailingOperator(const QString& AExpr) {
-    if (AExpr.isEmpty())
-        return AExpr;
+    if (AExpr.isEmpty()) return AExpr;
     const QChar last = AExpr.back();
     if (last == u'*' || last == u'+' || last == u'-' || last == u'.' || last == u'/')
         return AExpr.left(AExpr.size() - 1);

@@ -18,13 +18,28 @@ enum class Aggregate { Sum, Mean, Median, Minimum, Maximum, Product, Count };
 
 Aggregate aggregateOf(TTotalIdent kind) {
     switch (kind) {
-    case tiAverage: case tiMean: case tiSubAverage: case tiSubMean: return Aggregate::Mean;
-    case tiMedian: case tiSubMedian: return Aggregate::Median;
-    case tiMinimum: case tiSubMinimum: return Aggregate::Minimum;
-    case tiMaximum: case tiSubMaximum: return Aggregate::Maximum;
-    case tiProduct: case tiSubProduct: return Aggregate::Product;
-    case tiCount: case tiSubCount: return Aggregate::Count;
-    default: return Aggregate::Sum;
+    case tiAverage:
+    case tiMean:
+    case tiSubAverage:
+    case tiSubMean:
+        return Aggregate::Mean;
+    case tiMedian:
+    case tiSubMedian:
+        return Aggregate::Median;
+    case tiMinimum:
+    case tiSubMinimum:
+        return Aggregate::Minimum;
+    case tiMaximum:
+    case tiSubMaximum:
+        return Aggregate::Maximum;
+    case tiProduct:
+    case tiSubProduct:
+        return Aggregate::Product;
+    case tiCount:
+    case tiSubCount:
+        return Aggregate::Count;
+    default:
+        return Aggregate::Sum;
     }
 }
 
@@ -45,28 +60,46 @@ public:
     // Adds one value row; false when its unit cannot join the others.
     bool add(double value, const QString& unit) {
         ++FCount;
-        if (FKind != Aggregate::Count && FKind != Aggregate::Product && (FCount == 1 || unit != FUnit) &&
-            !reconcile(unit, value))
+        if (FKind != Aggregate::Count && FKind != Aggregate::Product &&
+            (FCount == 1 || unit != FUnit) && !reconcile(unit, value))
             return false;
         switch (FKind) {
-        case Aggregate::Sum: case Aggregate::Mean: FAcc += value; break;
-        case Aggregate::Median: FValues.push_back(value); break;
-        case Aggregate::Minimum: FMin = std::min(FMin, value); break;
-        case Aggregate::Maximum: FMax = std::max(FMax, value); break;
-        case Aggregate::Product: FAcc = FCount == 1 ? value : FAcc * value; break;
-        case Aggregate::Count: break;
+        case Aggregate::Sum:
+        case Aggregate::Mean:
+            FAcc += value;
+            break;
+        case Aggregate::Median:
+            FValues.push_back(value);
+            break;
+        case Aggregate::Minimum:
+            FMin = std::min(FMin, value);
+            break;
+        case Aggregate::Maximum:
+            FMax = std::max(FMax, value);
+            break;
+        case Aggregate::Product:
+            FAcc = FCount == 1 ? value : FAcc * value;
+            break;
+        case Aggregate::Count:
+            break;
         }
         return true;
     }
 
     double aggregate() const {
         switch (FKind) {
-        case Aggregate::Count: return FCount;
-        case Aggregate::Mean: return FAcc / FCount;
-        case Aggregate::Median: return medianOf(FValues);
-        case Aggregate::Minimum: return FMin;
-        case Aggregate::Maximum: return FMax;
-        default: return FAcc;
+        case Aggregate::Count:
+            return FCount;
+        case Aggregate::Mean:
+            return FAcc / FCount;
+        case Aggregate::Median:
+            return medianOf(FValues);
+        case Aggregate::Minimum:
+            return FMin;
+        case Aggregate::Maximum:
+            return FMax;
+        default:
+            return FAcc;
         }
     }
 
@@ -99,8 +132,7 @@ private:
             return true;
         }
         if (CurrencyCodes.contains(unit)) {
-            if (FCurrency.isEmpty())
-                return false;
+            if (FCurrency.isEmpty()) return false;
             if (FCurrency.compare(unit, Qt::CaseInsensitive) != 0) {
                 // The total is carried on in the currency of the higher line.
                 rescale(GetExchangeRate(FCurrency, unit, FPeriodStart));
@@ -108,11 +140,9 @@ private:
             }
             return true;
         }
-        if (index < 0 || !FDefinition)
-            return false;
+        if (index < 0 || !FDefinition) return false;
         const TUnitInfo& e = UnitInfos[index];
-        if (e.rootId != FDefinition->rootId)
-            return false;
+        if (e.rootId != FDefinition->rootId) return false;
         const double v = e.coef, w = FDefinition->coef;
         if (v > w) { // the total moves to the larger unit
             rescale(w / v);
@@ -139,25 +169,26 @@ private:
 
 bool hasGroupLine(const TVRowList& rows) {
     for (int i = 0; i < rows.count(); ++i)
-        if (rows.row(i).I_Kind == viGroup)
-            return true;
+        if (rows.row(i).I_Kind == viGroup) return true;
     return false;
 }
 
 } // namespace
 
-QString unitsMismatchMessage() { return QStringLiteral("Units mismatch"); }
+QString unitsMismatchMessage() {
+    return QStringLiteral("Units mismatch");
+}
 
-double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText, const TVRowList* ARows,
-                    TDateTime APeriodStart, TDateTime APeriodEnd, TVDocument* ADoc, int ASheetIndex) {
+double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,
+                    const TVRowList* ARows, TDateTime APeriodStart, TDateTime APeriodEnd,
+                    TVDocument* ADoc, int ASheetIndex) {
     AUnit.clear();
     AErrorText.clear();
     const qsizetype blank = AText.indexOf(u' ');
     const QString keyword = blank < 0 ? AText : AText.left(blank);
     const QString rest = blank < 0 ? QString() : AText.mid(blank + 1).trimmed();
     const TTotalIdent kind = StrToTotalIdent(keyword);
-    if (kind == tiNone)
-        return 0;
+    if (kind == tiNone) return 0;
     const bool sub = IsSubTotalExpr(keyword);
     // With group lines a block reaches up to the nearest one, across empty
     // lines; without them a block is the run of lines above the total.
@@ -166,29 +197,23 @@ double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText, c
     Gathered gathered(aggregateOf(kind), APeriodStart);
     for (int i = ARows ? ARows->count() - 1 : -1; i >= 0; --i) {
         const TVRow& row = ARows->row(i);
-        if (row.I_Kind == viEmpty && sub && !grouped)
-            break;
-        if (row.I_Kind == viGroup && sub)
-            break;
-        if (!isValueRow(row))
-            continue;
+        if (row.I_Kind == viEmpty && sub && !grouped) break;
+        if (row.I_Kind == viGroup && sub) break;
+        if (!isValueRow(row)) continue;
         if (!gathered.add(row.R_Value, row.R_Unit)) {
             AErrorText = QStringLiteral("!ERR: ") + unitsMismatchMessage();
             break;
         }
     }
-    if (gathered.count() == 0)
-        return 0;
+    if (gathered.count() == 0) return 0;
     const double value = gathered.aggregate();
     AUnit = gathered.unit();
-    if (rest.isEmpty() || !ADoc)
-        return value;
+    if (rest.isEmpty() || !ADoc) return value;
     const QString text = TVCalcFormula::FloatToString(value) + u' ' + gathered.unit() + u' ' + rest;
     QString unit, error;
-    const double result =
-        ADoc->EvaluateRow(ASheetIndex, QString(), text, unit, error, false, APeriodStart, APeriodEnd, ARows);
+    const double result = ADoc->EvaluateRow(ASheetIndex, QString(), text, unit, error, false,
+                                            APeriodStart, APeriodEnd, ARows);
     AUnit = unit;
-    if (AErrorText.isEmpty())
-        AErrorText = error;
+    if (AErrorText.isEmpty()) AErrorText = error;
     return result;
 }

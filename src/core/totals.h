@@ -15,8 +15,9 @@ class TVRowList;
 // unit or currency code (empty for count and product); AErrorText is empty or
 // an error beginning with "!". The period start dates the exchange rates and
 // the evaluation of the rest; ADoc may be null (the rest is then ignored).
-double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText, const TVRowList* ARows,
-                    TDateTime APeriodStart, TDateTime APeriodEnd, TVDocument* ADoc, int ASheetIndex);
+double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,
+                    const TVRowList* ARows, TDateTime APeriodStart, TDateTime APeriodEnd,
+                    TVDocument* ADoc, int ASheetIndex);
 
 // The message after "!ERR: " when the rows' units cannot be added up.
 QString unitsMismatchMessage();

@@ -65,7 +65,9 @@ DecimalDigits toDecimalDigits(double value) {
         ++e;
     for (const char* p = buf; p < e; ++p)
         if (*p != '.') d.digits += QLatin1Char(*p);
-    d.point = std::atoi(e + 1) + 1;
+    int exponent = 0; // to_chars writes no terminating zero: read the exponent within its text
+    if (e < r.ptr) std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
+    d.point = exponent + 1;
     stripTrailingZeros(d.digits);
     return d;
 }

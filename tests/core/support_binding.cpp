@@ -14,13 +14,16 @@
 
 QTemporaryDir* BindingTest::library = nullptr;
 
-TDateTime bindingRatesDay() { return encodeDate(QDate(2024, 1, 10)); }
+TDateTime bindingRatesDay() {
+    return encodeDate(QDate(2024, 1, 10));
+}
 
 namespace {
 
 void copyLibraryFolder(const QString& name, const QString& target) {
     const QDir source(QStringLiteral(VEXAL_SOURCE_DIR "/data/library/") + name);
-    for (const QString& file : source.entryList({QStringLiteral("*.vxlc"), QStringLiteral("*.lst")}, QDir::Files))
+    for (const QString& file :
+         source.entryList({QStringLiteral("*.vxlc"), QStringLiteral("*.lst")}, QDir::Files))
         writeTestFile(target + name + u'/' + file, readTestFile(source.filePath(file)));
 }
 
@@ -54,15 +57,16 @@ void BindingTest::SetUp() {
     ensureFormulaPool();
 }
 
-void BindingTest::TearDown() { freeFormulaPool(); }
+void BindingTest::TearDown() {
+    freeFormulaPool();
+}
 
 double BindingTest::eval(const QString& AExpr, QString* AUnit, QString* AText) {
     QString unit, text;
-    const double value = doc.EvaluateRow(0, QString(), AExpr, unit, text, false, bindingRatesDay(), 0, nullptr);
-    if (AUnit)
-        *AUnit = unit;
-    if (AText)
-        *AText = text;
+    const double value =
+        doc.EvaluateRow(0, QString(), AExpr, unit, text, false, bindingRatesDay(), 0, nullptr);
+    if (AUnit) *AUnit = unit;
+    if (AText) *AText = text;
     return value;
 }
 
@@ -98,8 +102,8 @@ const TVRow& MiniSheet::add(const QString& ALine) {
         row->I_Variable = declaration ? s.left(eq).trimmed().remove(u'&') : QString();
         row->I_Expr = declaration ? s.mid(eq + 1).trimmed() : s;
         row->R_Kind = silent ? vrEmpty : vrValue;
-        row->R_Value = FDoc.EvaluateRow(FSheetIndex, row->I_Variable, row->I_Expr, row->R_Unit, text, silent,
-                                        FPeriod, 0, &FRows);
+        row->R_Value = FDoc.EvaluateRow(FSheetIndex, row->I_Variable, row->I_Expr, row->R_Unit,
+                                        text, silent, FPeriod, 0, &FRows);
     }
     if (FEdited && !text.isEmpty()) {
         row->R_Kind = text.startsWith(u'!') ? vrError : vrEmpty;

@@ -76,7 +76,9 @@ struct CycleCase {
     QStringList lines; // the last line is the one that fails
 };
 
-void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Cycles : public BindingTest, public ::testing::WithParamInterface<CycleCase> {};
 
@@ -132,7 +134,8 @@ TEST_F(Declarations, NestingBeyondTheLimitFailsInsteadOfExhaustingTheStack) {
 
 TEST_F(Declarations, DeclaredFunctionsSeeOnlyTheirParameters) {
     MiniSheet sheet(doc, 0, bindingRatesDay());
-    sheet.addAll({"f(a, b) = a * b", "y = 5", "addY(a) = a + y", "answer() = 42", "bang(x) = x @ '!'"});
+    sheet.addAll(
+        {"f(a, b) = a * b", "y = 5", "addY(a) = a + y", "answer() = 42", "bang(x) = x @ '!'"});
     EXPECT_EQ(sheet.add("f(2, 3)").R_Value, 6);
     EXPECT_EQ(sheet.add("F(2, 3) + f(1, 1)").R_Value, 7); // names without regard to case
     EXPECT_EQ(sheet.add("addY(1)").R_Text, "!DEF: y");
@@ -140,6 +143,8 @@ TEST_F(Declarations, DeclaredFunctionsSeeOnlyTheirParameters) {
     EXPECT_EQ(sheet.add("answer()").R_Value, 42);
     EXPECT_EQ(sheet.add("bang(3)").R_Text, "3!");
     EXPECT_EQ(sheet.add("f('x', 2)").R_Text, "!ERR: 'x' is not a valid number");
+    sheet.add("lastYear(a) = shift('a', '1y')"); // the shifted text sees no parameter either
+    EXPECT_EQ(sheet.add("lastYear(1)").R_Value, 0);
 }
 
 TEST_F(Declarations, ARedeclaredFunctionTakesItsNewBodyEverywhere) {

@@ -17,7 +17,9 @@ struct ExprCase {
     const char* unit;
 };
 
-void PrintTo(const ExprCase& c, std::ostream* os) { *os << c.expr; }
+void PrintTo(const ExprCase& c, std::ostream* os) {
+    *os << c.expr;
+}
 
 // Lines 1 to 3 above the line evaluated hold -3, 4 and 2 km.
 class LineReferences : public BindingTest, public ::testing::WithParamInterface<ExprCase> {};
@@ -26,26 +28,23 @@ TEST_P(LineReferences, InsertTheValueAndUnitOfTheLineReferred) {
     MiniSheet sheet(doc, 0, bindingRatesDay());
     sheet.addAll({"-3", "4", "2 km"});
     QString unit, text;
-    const double value = doc.EvaluateRow(0, {}, GetParam().expr, unit, text, false, bindingRatesDay(), 0,
-                                         &sheet.rows());
+    const double value = doc.EvaluateRow(0, {}, GetParam().expr, unit, text, false,
+                                         bindingRatesDay(), 0, &sheet.rows());
     EXPECT_EQ(text, "");
     EXPECT_DOUBLE_EQ(value, GetParam().value);
     EXPECT_EQ(unit, GetParam().unit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LineReferences,
-                         ::testing::Values(ExprCase{"~2 + 1", 5, ""},
-                                           ExprCase{"10 - ~1", 13, ""}, // bracketed: 10 - (-3)
-                                           ExprCase{"~1 ^ 2", 9, ""},
-                                           ExprCase{"~~2 * 10", 40, ""},
-                                           ExprCase{"~~3", -3, ""},
-                                           ExprCase{"~3 + 500 m", 2.5, "km"},
-                                           ExprCase{"~9 + 1", 1, ""},  // beyond the lines: removed
-                                           ExprCase{"~~4 + 1", 1, ""}, // above the first line
-                                           ExprCase{"~~0 + 1", 1, ""},
-                                           ExprCase{"~ + 1", 1, ""}, // no number: removed
-                                           ExprCase{"~1~2 + 1", 1, ""},
-                                           ExprCase{"~99999999999999999999 + 1", 1, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineReferences,
+    ::testing::Values(ExprCase{"~2 + 1", 5, ""},
+                      ExprCase{"10 - ~1", 13, ""}, // bracketed: 10 - (-3)
+                      ExprCase{"~1 ^ 2", 9, ""}, ExprCase{"~~2 * 10", 40, ""},
+                      ExprCase{"~~3", -3, ""}, ExprCase{"~3 + 500 m", 2.5, "km"},
+                      ExprCase{"~9 + 1", 1, ""},  // beyond the lines: removed
+                      ExprCase{"~~4 + 1", 1, ""}, // above the first line
+                      ExprCase{"~~0 + 1", 1, ""}, ExprCase{"~ + 1", 1, ""}, // no number: removed
+                      ExprCase{"~1~2 + 1", 1, ""}, ExprCase{"~99999999999999999999 + 1", 1, ""}));
 
 TEST_F(EvaluateRow, AnExpressionStillBeingTypedGivesItsCompletePart) {
     for (const char* expr : {"2 +", "2.", "2 *", "2 -", "2 /"}) {
@@ -69,16 +68,16 @@ TEST_P(Conversions, GiveTheValueInTheResultsUnit) {
 // One dollar is 0.8 EUR and 0.5 GBP on the rates day.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Conversions,
-    ::testing::Values(ExprCase{"100 EUR + 50 USD", 140, "EUR"}, ExprCase{"50 USD in EUR", 40, "EUR"},
-                      ExprCase{"50 usd TO eur", 40, "EUR"}, ExprCase{"10 GBP in EUR", 16, "EUR"},
-                      ExprCase{"5 USD + a", 17.5, "USD"}, ExprCase{"a + 5 USD", 14, "EUR"},
-                      ExprCase{"a in USD", 12.5, "USD"}, ExprCase{"2 * a", 20, "EUR"},
-                      ExprCase{"5 km + 300 m", 5.3, "km"}, ExprCase{"300 m + 5 km", 5.3, "km"},
-                      ExprCase{"5300 m in km", 5.3, "km"}, ExprCase{"1 h + 30 min", 1.5, "h"},
-                      ExprCase{"20 degC in degF", 68, "degF"}, ExprCase{"20 degC", 20, "degC"},
-                      ExprCase{"-40 degC in degF", -40, "degF"}, ExprCase{"68 degF in degC", 20, "degC"},
-                      ExprCase{"min(4, 2) + 1", 3, ""}, ExprCase{"Min(4, 2)", 2, ""},
-                      ExprCase{"2 min", 2, "min"}));
+    ::testing::Values(ExprCase{"100 EUR + 50 USD", 140, "EUR"},
+                      ExprCase{"50 USD in EUR", 40, "EUR"}, ExprCase{"50 usd TO eur", 40, "EUR"},
+                      ExprCase{"10 GBP in EUR", 16, "EUR"}, ExprCase{"5 USD + a", 17.5, "USD"},
+                      ExprCase{"a + 5 USD", 14, "EUR"}, ExprCase{"a in USD", 12.5, "USD"},
+                      ExprCase{"2 * a", 20, "EUR"}, ExprCase{"5 km + 300 m", 5.3, "km"},
+                      ExprCase{"300 m + 5 km", 5.3, "km"}, ExprCase{"5300 m in km", 5.3, "km"},
+                      ExprCase{"1 h + 30 min", 1.5, "h"}, ExprCase{"20 degC in degF", 68, "degF"},
+                      ExprCase{"20 degC", 20, "degC"}, ExprCase{"-40 degC in degF", -40, "degF"},
+                      ExprCase{"68 degF in degC", 20, "degC"}, ExprCase{"min(4, 2) + 1", 3, ""},
+                      ExprCase{"Min(4, 2)", 2, ""}, ExprCase{"2 min", 2, "min"}));
 
 TEST_F(EvaluateRow, VariablesKeepTheirUnitsThroughConversions) {
     QString unit, text;
@@ -102,7 +101,9 @@ struct FailureCase {
     const char* text;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.expr; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.expr;
+}
 
 class FailureTexts : public BindingTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -113,20 +114,22 @@ TEST_P(FailureTexts, FollowTheEngineErrorAndTheMessage) {
     EXPECT_EQ(unit, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailureTexts,
-                         ::testing::Values(FailureCase{"2 ` 3", "!ILG"}, FailureCase{"(1 + 2", "!EXP )"},
-                                           FailureCase{"sqrt 4", "!EXP ("}, FailureCase{"ROUND(,2)", "!PRM"},
-                                           FailureCase{"1 + * 2", "!ERR: Syntax error"},
-                                           FailureCase{"", "!ERR: Syntax error"},
-                                           FailureCase{"nothing + 1", "!DEF: nothing"},
-                                           FailureCase{"5 km + 2 s", "!ERR: Units mismatch"},
-                                           FailureCase{"1 / 0", "!ERR: Division by zero"},
-                                           FailureCase{"km / 2", "!ERR: Syntax error"},
-                                           FailureCase{"factorial(171)", "!ERR: Floating-point overflow"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureTexts,
+    ::testing::Values(FailureCase{"2 ` 3", "!ILG"}, FailureCase{"(1 + 2", "!EXP )"},
+                      FailureCase{"sqrt 4", "!EXP ("}, FailureCase{"ROUND(,2)", "!PRM"},
+                      FailureCase{"1 + * 2", "!ERR: Syntax error"},
+                      FailureCase{"", "!ERR: Syntax error"},
+                      FailureCase{"nothing + 1", "!DEF: nothing"},
+                      FailureCase{"5 km + 2 s", "!ERR: Units mismatch"},
+                      FailureCase{"1 / 0", "!ERR: Division by zero"},
+                      FailureCase{"km / 2", "!ERR: Syntax error"},
+                      FailureCase{"factorial(171)", "!ERR: Floating-point overflow"}));
 
 TEST_F(EvaluateRow, ADeclarationIsStoredOnlyWhenItsEvaluationSucceeds) {
     QString unit, text;
-    EXPECT_EQ(doc.EvaluateRow(0, "x", "2 * 3", unit, text, false, bindingRatesDay(), 0, nullptr), 6);
+    EXPECT_EQ(doc.EvaluateRow(0, "x", "2 * 3", unit, text, false, bindingRatesDay(), 0, nullptr),
+              6);
     EXPECT_EQ(eval("x + 1"), 7);
     doc.EvaluateRow(0, "y", "1 +* 2", unit, text, false, bindingRatesDay(), 0, nullptr);
     EXPECT_EQ(text, "!ERR: Syntax error");
@@ -157,6 +160,11 @@ TEST_F(EvaluateRow, IdentifiersAreCaseSensitiveButCurrencyCodesAreNot) {
     EXPECT_EQ(failure("rate"), "!DEF: rate");
     EXPECT_EQ(eval("7 eur", &unit), 7);
     EXPECT_EQ(unit, "EUR");
+    // Currency codes are constants, read before variables: a variable named
+    // like one (TOP, the pa'anga) is shadowed by the currency.
+    doc.EvaluateRow(0, "top", "5", unit, text, false, bindingRatesDay(), 0, nullptr);
+    EXPECT_EQ(eval("2 top", &unit), 2);
+    EXPECT_EQ(unit, "TOP");
 }
 
 TEST_F(EvaluateRow, IfIsTheLazyCondition) {

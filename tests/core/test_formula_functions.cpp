@@ -13,7 +13,9 @@ struct FunctionCase {
     const char* text; // a text result, or the failure
 };
 
-void PrintTo(const FunctionCase& c, std::ostream* os) { *os << c.expr; }
+void PrintTo(const FunctionCase& c, std::ostream* os) {
+    *os << c.expr;
+}
 
 class Functions : public BindingTest, public ::testing::WithParamInterface<FunctionCase> {};
 
@@ -26,44 +28,54 @@ TEST_P(Functions, GiveTheirResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statistics, Functions,
-    ::testing::Values(FunctionCase{"median(3, 1, 2)", 2, ""}, FunctionCase{"median(4, 1, 3, 2)", 2.5, ""},
-                      FunctionCase{"median()", 0, ""}, FunctionCase{"product(2, 3, 4)", 24, ""},
-                      FunctionCase{"PRODUCT(-2, 0.5)", -1, ""}, FunctionCase{"product(1e200, 1e200)", 0,
-                                                                             "!ERR: Floating-point overflow"}));
+    ::testing::Values(FunctionCase{"median(3, 1, 2)", 2, ""},
+                      FunctionCase{"median(4, 1, 3, 2)", 2.5, ""}, FunctionCase{"median()", 0, ""},
+                      FunctionCase{"mean(1, 2, 3, 6)", 3, ""},
+                      FunctionCase{"product(2, 3, 4)", 24, ""},
+                      FunctionCase{"PRODUCT(-2, 0.5)", -1, ""},
+                      FunctionCase{"product(1e200, 1e200)", 0, "!ERR: Floating-point overflow"}));
 
 INSTANTIATE_TEST_SUITE_P(
     NumberBases, Functions,
-    ::testing::Values(FunctionCase{"intToHex(255)", 0, "0xFF"}, FunctionCase{"intToHex(0)", 0, "0x0"},
+    ::testing::Values(FunctionCase{"intToHex(255)", 0, "0xFF"},
+                      FunctionCase{"intToHex(0)", 0, "0x0"},
                       FunctionCase{"intToHex(4096.9)", 0, "0x1000"},
                       FunctionCase{"intToHex(-1)", 0, "0xFFFFFFFFFFFFFFFF"},
                       FunctionCase{"intToBin(5)", 0, "00000101"},
                       FunctionCase{"intToBin(256)", 0, "0000000100000000"},
                       FunctionCase{"intToBin(0)", 0, "00000000000000000000000000000000"},
                       FunctionCase{"intToBin(-1)", 0, "11111111111111111111111111111111"},
-                      FunctionCase{"binToInt('101')", 5, ""}, FunctionCase{"binToInt('1x1')", 5, ""},
-                      FunctionCase{"binToInt('')", 0, ""},
+                      FunctionCase{"binToInt('101')", 5, ""},
+                      FunctionCase{"binToInt('1x1')", 5, ""}, FunctionCase{"binToInt('')", 0, ""},
                       FunctionCase{"binToInt('11111111111111111111111111111111')", -1, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     Combinatorics, Functions,
     ::testing::Values(FunctionCase{"factorial(5)", 120, ""}, FunctionCase{"factorial(0)", 1, ""},
                       FunctionCase{"factorial(1)", 1, ""}, FunctionCase{"factorial(-3)", -6, ""},
-                      FunctionCase{"factorial(4.9)", 24, ""}, FunctionCase{"variations(5, 2)", 20, ""},
+                      FunctionCase{"factorial(4.9)", 24, ""},
+                      FunctionCase{"variations(5, 2)", 20, ""},
                       FunctionCase{"combinations(5, 2)", 10, ""},
                       FunctionCase{"factorial(1e300)", 0, "!ERR: Floating-point overflow"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Angles, Functions,
-    ::testing::Values(FunctionCase{"degToRad(180)", M_PI, ""}, FunctionCase{"radToDeg(pi)", 180, ""},
-                      FunctionCase{"degToGrad(90)", 100, ""}, FunctionCase{"gradToDeg(100)", 90, ""},
-                      FunctionCase{"gradToRad(200)", M_PI, ""}, FunctionCase{"radToGrad(pi)", 200, ""}));
+INSTANTIATE_TEST_SUITE_P(Angles, Functions,
+                         ::testing::Values(FunctionCase{"degToRad(180)", M_PI, ""},
+                                           FunctionCase{"radToDeg(pi)", 180, ""},
+                                           FunctionCase{"degToGrad(90)", 100, ""},
+                                           FunctionCase{"gradToDeg(100)", 90, ""},
+                                           FunctionCase{"gradToRad(200)", M_PI, ""},
+                                           FunctionCase{"radToGrad(pi)", 200, ""}));
 
 // The reference date of the evaluations is 2024-01-10.
 INSTANTIATE_TEST_SUITE_P(
     Dates, Functions,
     ::testing::Values(FunctionCase{"refDate()", 45301, ""}, FunctionCase{"refDateYear()", 2024, ""},
-                      FunctionCase{"date('2024-01-10')", 45301, ""}, FunctionCase{"DATE('10-Jan-24')", 45301, ""},
+                      FunctionCase{"date('2024-01-10')", 45301, ""},
+                      FunctionCase{"DATE('10-Jan-24')", 45301, ""},
                       FunctionCase{"date('no date')", 0, ""},
+                      FunctionCase{"yearOf(date('2024-03-05'))", 2024, ""},
+                      FunctionCase{"monthOf(date('2024-03-05'))", 3, ""},
+                      FunctionCase{"dayOf(date('2024-03-05'))", 5, ""},
                       FunctionCase{"shift('refDateYear()', '-1y')", 2023, ""},
                       FunctionCase{"shift('refDateYear()', '1y')", 2023, ""},
                       FunctionCase{"shift('refDateYear()', '+1y')", 2025, ""},

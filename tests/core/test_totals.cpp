@@ -14,7 +14,9 @@ struct TotalCase {
     const char* error;
 };
 
-void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TotalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Totals : public BindingTest, public ::testing::WithParamInterface<TotalCase> {};
 
@@ -23,7 +25,8 @@ TEST_P(Totals, AggregateTheValueLinesAbove) {
     MiniSheet sheet(doc, 0, bindingRatesDay());
     sheet.addAll(c.lines.mid(0, c.lines.size() - 1));
     QString unit, error;
-    const double value = ComputeTotal(c.lines.back(), unit, error, &sheet.rows(), bindingRatesDay(), 0, &doc, 0);
+    const double value =
+        ComputeTotal(c.lines.back(), unit, error, &sheet.rows(), bindingRatesDay(), 0, &doc, 0);
     EXPECT_NEAR(value, c.value, 1e-9);
     EXPECT_EQ(unit, c.unit);
     EXPECT_EQ(error, c.error);
@@ -34,19 +37,18 @@ const QStringList tens{"10", "20", "30"};
 // One dollar is 0.8 EUR on the rates day.
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Totals,
-    ::testing::Values(
-        TotalCase{"total", tens + QStringList{"total"}, 60, "", ""},
-        TotalCase{"sum", tens + QStringList{"Sum"}, 60, "", ""},
-        TotalCase{"average", tens + QStringList{"average"}, 20, "", ""},
-        TotalCase{"mean", tens + QStringList{"mean"}, 20, "", ""},
-        TotalCase{"median", {"30", "10", "20", "median"}, 20, "", ""},
-        TotalCase{"medianOfEven", {"40", "10", "30", "20", "median"}, 25, "", ""},
-        TotalCase{"count", tens + QStringList{"count"}, 3, "", ""},
-        TotalCase{"product", tens + QStringList{"product"}, 6000, "", ""},
-        TotalCase{"minimum", {"20", "-10", "30", "minimum"}, -10, "", ""},
-        TotalCase{"maximum", {"-20", "-10", "-30", "maximum"}, -10, "", ""},
-        TotalCase{"nothingAbove", {"total"}, 0, "", ""},
-        TotalCase{"notAKeyword", {"1", "totals"}, 0, "", ""}),
+    ::testing::Values(TotalCase{"total", tens + QStringList{"total"}, 60, "", ""},
+                      TotalCase{"sum", tens + QStringList{"Sum"}, 60, "", ""},
+                      TotalCase{"average", tens + QStringList{"average"}, 20, "", ""},
+                      TotalCase{"mean", tens + QStringList{"mean"}, 20, "", ""},
+                      TotalCase{"median", {"30", "10", "20", "median"}, 20, "", ""},
+                      TotalCase{"medianOfEven", {"40", "10", "30", "20", "median"}, 25, "", ""},
+                      TotalCase{"count", tens + QStringList{"count"}, 3, "", ""},
+                      TotalCase{"product", tens + QStringList{"product"}, 6000, "", ""},
+                      TotalCase{"minimum", {"20", "-10", "30", "minimum"}, -10, "", ""},
+                      TotalCase{"maximum", {"-20", "-10", "-30", "maximum"}, -10, "", ""},
+                      TotalCase{"nothingAbove", {"total"}, 0, "", ""},
+                      TotalCase{"notAKeyword", {"1", "totals"}, 0, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         TotalCase{"groupEndsTheBlock", {"5", "# A", "1", "2", "subsum"}, 3, "", ""},
         TotalCase{"totalIgnoresGroups", {"5", "# A", "1", "2", "sum"}, 8, "", ""},
         TotalCase{"subcountOfEmptyBlock", {"1", "", "subcount"}, 0, "", ""},
-        TotalCase{"silentAndTextLinesSkipped", {"&x = 5", "'a' @ 'b'", "y = 4", "x * 2", "total"}, 14, "", ""},
+        TotalCase{"silentAndTextLinesSkipped",
+                  {"&x = 5", "'a' @ 'b'", "y = 4", "x * 2", "total"},
+                  14,
+                  "",
+                  ""},
         TotalCase{"functionDeclarationsSkipped", {"f(a) = a * 2", "3", "total"}, 3, "", ""},
         TotalCase{"errorLinesSkipped", {"1 / 0", "3", "total"}, 3, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -93,14 +99,16 @@ TEST_F(BindingTest, AFailedLineOfAnotherSheetCountsAsZero) {
     other.addAll({"4", "1 / 0", "5"});
     QString unit, error;
     EXPECT_EQ(ComputeTotal("count", unit, error, &other.rows(), bindingRatesDay(), 0, &doc, 0), 3);
-    EXPECT_EQ(ComputeTotal("average", unit, error, &other.rows(), bindingRatesDay(), 0, &doc, 0), 3);
+    EXPECT_EQ(ComputeTotal("average", unit, error, &other.rows(), bindingRatesDay(), 0, &doc, 0),
+              3);
 }
 
 TEST_F(BindingTest, ARestNeedsADocument) {
     MiniSheet sheet(doc, 0, bindingRatesDay());
     sheet.addAll({"1", "2"});
     QString unit, error;
-    EXPECT_EQ(ComputeTotal("sum * 10", unit, error, &sheet.rows(), bindingRatesDay(), 0, nullptr, 0), 3);
+    EXPECT_EQ(
+        ComputeTotal("sum * 10", unit, error, &sheet.rows(), bindingRatesDay(), 0, nullptr, 0), 3);
     EXPECT_EQ(ComputeTotal("sum * 10", unit, error, nullptr, bindingRatesDay(), 0, &doc, 0), 0);
 }
 
