@@ -33,6 +33,12 @@ public:
     QString ComputeStr(const QString& instr, int num = 0, const QStringList& vars = {},
                        TCalcItem* vals = nullptr);
 
+    // Programs: declarations of subroutines, constants and global variables,
+    // and runs of one subroutine with vals as its arguments (in and out).
+    void CompileProgram(const QString& instr);
+    QString RunSub(const QString& name, TCalcArray* vals = nullptr);
+    QString RunSub(int idx, TCalcArray* vals = nullptr);
+
     // Constants.
     void AddUserConstant(const QString& name, const QString& value, bool test = false,
                          bool ACaseSensitive = false);
@@ -179,7 +185,7 @@ protected:
     int patchableJump(char16_t opcode);
     void patchJump(int at);
     int parseControlForm(int keyword, int depth);
-    int parseCondition(int depth);
+    bool parseCondition(int depth);
 
     // Machine (formula_machine.cpp).
     void runScope(TFormulaScope& scope, int num, TCalcItem* vals, int depth);
@@ -217,6 +223,13 @@ private:
     bool emitDefault(const PDefArray& defs, int index);
     int parseModuleCall(PTableItem module, int moduleIndex, int moduleCells, int depth);
     int parseIndirect(int depth);
+    void emitJumpBack(char16_t opcode, int target);
+    void emitCountStep();
+    bool openForm();
+    bool formArgument(int depth, bool last);
+    bool parseLoop(int depth);
+    bool parseSeries(int depth);
+    bool parseTill(int depth);
     void flushOperators(int base);
     void emitPopped();
 
@@ -229,6 +242,19 @@ private:
     bool sameName(const QString& a, const QString& b) const;
     void defineStandardConstants();
     void rebuildUserFunctionIndex();
+
+    // Programs (formula_program.cpp).
+    void resetProgram(const QString& instr);
+    int scanDeclaration();
+    bool isSubSynonym(const QString& name) const;
+    bool isTakenName(const QString& name) const;
+    bool readLiteral(TCalcItem& value);
+    int compileSubDeclaration(const QString& program);
+    bool readParameters(TFormulaScope& sub);
+    int compileBody(const QString& program, TFormulaScope& sub);
+    int compileConstDeclaration();
+    int compileGlobalDeclaration();
+    void endProgramCompilation();
 
     bool asciiName[128] = {};
     QString ferrtext; // the character or identifier the first error is about
@@ -250,4 +276,7 @@ private:
     QHash<QString, int> constIndex; // stored name -> index in fconsts
     QHash<QString, int> userFuncIndex; // upper-case name -> index in userfunc
     int gvrange = 0; // values of the current range still to deliver
+    // Global variables declared by the last CompileProgram; expressions
+    // compiled without variables of their own keep them visible.
+    int fprogramglobals = 0;
 };
