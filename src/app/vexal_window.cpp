@@ -56,6 +56,8 @@ void TfrmVexal::FormCreate() {
         AppOptions.AutoCalcInterval = tmrSelection->interval() + 10;
     tmrChange->setInterval(AppOptions.AutoCalcInterval);
     UpdateWindowTitle();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) StartParameter = arguments[1];
     tmrAfterStart->start();
 }
 

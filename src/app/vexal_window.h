@@ -63,6 +63,10 @@ public:
     QString EvaluateSelection(const QString& text);
     QString PastedText(const QString& clipboardText) const;
 
+    // The document named on the command line, read when the window was
+    // created and loaded 50 ms later.
+    QString StartParameter;
+
     // Regions.
     QWidget* pMain = nullptr;
     QStackedWidget* pPages = nullptr;

@@ -32,10 +32,8 @@ void TfrmVexal::tmrAfterStartTimer() {
     tmrAfterStart->stop();
     reInput->setUndoRedoEnabled(false);
     tmrChange->stop();
-    const QStringList arguments = QApplication::arguments();
-    const QString parameter = arguments.size() > 1 ? arguments[1].trimmed() : QString();
     FLoading = true;
-    loadStartDocument(parameter);
+    loadStartDocument(StartParameter.trimmed());
     FCurrentPage = FDocument->ActiveSheetIndex();
     RebuildSheetTabs();
     FLoading = false;
