@@ -223,7 +223,7 @@ private:
 
     int FCurrentPage = 0;
     int FEventsDetached = 0;
-    int FSeenRevision = -1; // the text revision the last caret move saw
+    bool FEditInProgress = false; // an edit was reported in the event being handled
     bool FPointerHidden = false;
     std::vector<SheetTab*> FTabs;
     std::vector<PageDot*> FDots;

@@ -112,7 +112,6 @@ void TfrmVexal::updateEnabledActions() {
     acRecalc->setEnabled(sheet);
     acRecalcAll->setEnabled(sheet);
     acPaste->setEnabled(sheet && reInput->hasFocus() && reInput->canPaste());
-    acExit->setEnabled(isActiveWindow());
     miNextNumber->setVisible(sheet);
     miPrevNumber->setVisible(sheet);
 }

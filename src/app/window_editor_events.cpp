@@ -29,20 +29,23 @@ void TfrmVexal::connectEditor() {
 // Every edit restarts the pause before the recalculation.
 void TfrmVexal::reInputChange() {
     if (FEventsDetached > 0) return;
+    // Caret moves reported while this edit's event is handled belong to it.
+    if (!FEditInProgress) {
+        FEditInProgress = true;
+        QTimer::singleShot(0, this, [this] { FEditInProgress = false; });
+    }
     tmrChange->stop();
     if (tmrChange->interval() != 0 || tmrChangeTag == 1) tmrChange->start();
 }
 
-// A caret move without an edit cancels a pending recalculation. The editor
-// reports a typed character's caret move after the edit; a move that comes
-// with a new text revision is therefore part of an edit and keeps the timer,
-// whichever of the two reports comes first.
+// A caret move without an edit cancels a pending recalculation. A typed
+// character moves the caret too: when its edit was reported first, the move
+// is known to be part of it and keeps the timer; when the move comes first,
+// it stops the timer and the edit starts it again. Either order keeps typing
+// on the pause and lets a bare move cancel it.
 void TfrmVexal::reInputSelectionChange() {
     if (FEventsDetached > 0) return;
-    const int revision = reInput->document()->revision();
-    const bool withEdit = revision != FSeenRevision;
-    FSeenRevision = revision;
-    if (!withEdit) tmrChange->stop();
+    if (!FEditInProgress) tmrChange->stop();
     if (!FLoading && isVisible()) tmrSelection->start();
 }
 

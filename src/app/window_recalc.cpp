@@ -85,7 +85,6 @@ void TfrmVexal::recordUndoStep() {
 
 void TfrmVexal::attachEditorEvents() {
     if (FEventsDetached > 0) --FEventsDetached;
-    if (FEventsDetached == 0) FSeenRevision = reInput->document()->revision();
 }
 
 // While the user types, the pointer hides over the text until the mouse moves.
