@@ -2,6 +2,7 @@
 
 #include "core/app_options.h"
 #include "core/library_files.h"
+#include "core/library_generation.h"
 
 #include <algorithm>
 
@@ -30,6 +31,7 @@ bool TCurrencyCodeList::add(const QString& code) {
 
 void LoadCurrencies() {
     CurrencyCodes.clear();
+    bumpLibraryGeneration();
     if (!AppOptions.UseCurrencies) return;
     const QString folder = AppOptions.FolderLibrary + QStringLiteral("__currencies/");
     for (const QString& fileName : libraryFilesToLoad(folder, QStringLiteral("currencies/"))) {

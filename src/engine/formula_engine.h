@@ -96,6 +96,11 @@ public:
     void setNoLeadingZero(bool v) { fnozero = v; }
     bool ZeroEmptyString() const { return fzero; }
     void setZeroEmptyString(bool v) { fzero = v; }
+    // With CallsBeforeConstants on, an identifier written directly before "("
+    // that names a built-in or user function is a call, never a constant: a
+    // host whose constants include unit names keeps min(1, 2) a function.
+    bool CallsBeforeConstants() const { return fcallsfirst; }
+    void setCallsBeforeConstants(bool v) { fcallsfirst = v; }
     const QString& VarNameLiterals() const { return fvarname; }
     void setVarNameLiterals(const QString& v);
     void setGetVarValue(TFormulaGetVarProc f) { fgetvar = std::move(f); }
@@ -138,7 +143,7 @@ protected:
     TFormulaGetVarsCountProc fgetvarscount;
     TFormulaStepProc fonstep;
     bool ftestused = false, fcasesensitive = false, fcasesensitivestring = true,
-         funquotedstring = false, fnozero = false, fzero = false;
+         funquotedstring = false, fnozero = false, fzero = false, fcallsfirst = false;
     QString fvarname;
     QString ffuncname, fmodulename;
     int fparamcount = 0;
@@ -203,6 +208,7 @@ private:
     int findConstant(const QString& ident, const QString& upper) const;
     int findConstantIndex(const QString& name, bool caseSensitive) const;
     int classifyIdentifier(const QString& upper, int flags);
+    bool isCallOfFunction(const QString& upper) const;
     bool isNameChar(char16_t c) const { return c < 128 ? asciiName[c] : fvarname.contains(QChar(c)); }
     char16_t ch(int ahead = 0) const { return input.at(pos - 1 + ahead); }
     bool atEnd() const { return pos - 1 >= input.size(); }
