@@ -10,6 +10,3 @@ void RecalcDocument(TVDocument*, EditorInterface* AEditor, TRecalcMode, int) {
     TVRowList rows;
     AEditor->rowsCalculated(rows);
 }
-
-#include "app/vexal_window.h"
-QString TfrmVexal::EvaluateSelection(const QString&) { return {}; }

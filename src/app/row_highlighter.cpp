@@ -3,6 +3,7 @@
 #include "app/skin_colors.h"
 #include "core/currency_library.h"
 #include "core/document.h"
+#include "core/formula_pool.h"
 #include "core/unit_library.h"
 
 #include <QTextBlock>
@@ -60,7 +61,7 @@ void RowHighlighter::setLink(int start, int length) {
 
 bool RowHighlighter::isVariable(const QString& word) const {
     if (FDocument && FDocument->FindVariable(word)) return true;
-    return isUserFunction && isUserFunction(word);
+    return findUserFunction(word) >= 0;
 }
 
 QTextCharFormat RowHighlighter::formatOf(const LineSpan& span) const {

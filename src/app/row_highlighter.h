@@ -24,10 +24,6 @@ public:
     // Colours and options changed.
     void setSkin(const TAppSkin& skin, bool totalsBold, QChar resultChar);
 
-    // What decides a word's colour; the defaults use the unit, currency and
-    // document lists.
-    std::function<bool(const QString&)> isUserFunction;
-
 protected:
     void highlightBlock(const QString& text) override;
 

@@ -95,6 +95,32 @@ TEST_F(EditingTest, PasteOfADecimalCommaAmountWithEuro) {
     EXPECT_EQ(editor().lineText(0), "12.5  ");
 }
 
+TEST_F(EditingTest, ASelectedExpressionShowsItsValueInPlaceOfTheTotal) {
+    startWithLines({"x = 2*3 + 1"});
+    pause(300);
+    const QString total = window->lbTotal->text();
+    QTextCursor cursor(editor().document());
+    cursor.setPosition(4);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    editor().setTextCursor(cursor);
+    pause(150);
+    EXPECT_EQ(window->lbTotal->text(), " Selection: 6.00 ");
+    cursor.clearSelection();
+    editor().setTextCursor(cursor);
+    pause(150);
+    EXPECT_EQ(window->lbTotal->text(), total);
+}
+
+// Typing over a selection reports the edit and two caret moves; the pause
+// still runs.
+TEST_F(EditingTest, TypingOverASelectionKeepsThePause) {
+    startWithLines({"5"});
+    editor().selectAll();
+    QTest::keyClicks(&editor(), "4*2");
+    pause(400);
+    EXPECT_TRUE(editor().lineText(0).startsWith("4*2\t= "));
+}
+
 TEST_F(EditingTest, BackspaceWaitsLongerOnce) {
     startWithLines({"12"});
     caretToEndOfLine(0);
