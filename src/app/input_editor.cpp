@@ -238,8 +238,8 @@ void InputEditor::insertFromMimeData(const QMimeData* source) {
 }
 
 void InputEditor::keyPressEvent(QKeyEvent* event) {
-    if (onKeyDown && onKeyDown(event)) return;
-    QPlainTextEdit::keyPressEvent(event);
+    if (!onKeyDown || !onKeyDown(event)) QPlainTextEdit::keyPressEvent(event);
+    if (onKeyDone) onKeyDone();
 }
 
 void InputEditor::keyReleaseEvent(QKeyEvent* event) {

@@ -69,6 +69,8 @@ public:
     std::function<void(QMouseEvent*)> onMouseUp;
     std::function<void()> onFocusIn;
     std::function<void()> onFocusOut;
+    // A key press has been handled completely (with its edit and caret move).
+    std::function<void()> onKeyDone;
     // Turns clipboard text into what is inserted (paste, drop).
     std::function<QString(const QString&)> onPasteText;
 

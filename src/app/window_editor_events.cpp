@@ -15,6 +15,7 @@ void TfrmVexal::connectEditor() {
     connect(reInput, &QPlainTextEdit::selectionChanged, this, [this] { reInputSelectionChange(); });
     reInput->onKeyDown = [this](QKeyEvent* e) { return reInputKeyDown(e); };
     reInput->onKeyUp = [this](QKeyEvent* e) { reInputKeyUp(e); };
+    reInput->onKeyDone = [this] { FEditInProgress = false; };
     reInput->onWheel = [this](QWheelEvent* e) { return reInputMouseWheel(e); };
     reInput->onMouseMove = [this](QMouseEvent* e) { reInputMouseMove(e); };
     reInput->onMouseUp = [this](QMouseEvent* e) { reInputMouseUp(e); };
@@ -29,7 +30,9 @@ void TfrmVexal::connectEditor() {
 // Every edit restarts the pause before the recalculation.
 void TfrmVexal::reInputChange() {
     if (FEventsDetached > 0) return;
-    // Caret moves reported while this edit's event is handled belong to it.
+    // Caret moves reported while this edit's event is handled belong to it:
+    // until the key press is done, or for edits without a key, until the
+    // event loop turns.
     if (!FEditInProgress) {
         FEditInProgress = true;
         QTimer::singleShot(0, this, [this] { FEditInProgress = false; });

@@ -66,15 +66,23 @@ void TfrmVexal::addHeaderSheets() {
 
 // Enter was held back until the calculation ran: its line break now goes
 // in front of the following line, so the line with its result stays whole.
+// On the last line the break goes at the caret, but after the result when
+// the caret ends the input, so the result stays with its line.
 void TfrmVexal::finishPendingEnter() {
     if (tmrChangeTag != 1) return;
     tmrChangeTag = 0;
     QTextCursor cursor = reInput->textCursor();
     cursor.clearSelection();
-    if (!cursor.atBlockStart() && cursor.block().next().isValid()) {
+    if (cursor.atBlockStart()) return;
+    if (cursor.block().next().isValid()) {
         cursor.setPosition(cursor.block().next().position());
-        reInput->setTextCursor(cursor);
+    } else {
+        QString rest = cursor.block().text().mid(cursor.positionInBlock());
+        while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+        if (rest.isEmpty() || rest.startsWith(AppOptions.ResultChar))
+            cursor.movePosition(QTextCursor::EndOfBlock);
     }
+    reInput->setTextCursor(cursor);
 }
 
 void TfrmVexal::recordUndoStep() {

@@ -22,7 +22,9 @@ TEST_F(EditingTest, TypingAndPausingShowsTheResultAligned) {
 }
 
 TEST_F(EditingTest, ACaretMoveBeforeThePauseCancelsTheCalculation) {
-    startWithLines({""});
+    startWithLines({"", "1"});
+    pause(300);
+    editor().moveCursor(QTextCursor::Start);
     QTest::keyClicks(&editor(), "2+3");
     QTest::keyClick(&editor(), Qt::Key_Down);
     pause(400);
@@ -30,7 +32,7 @@ TEST_F(EditingTest, ACaretMoveBeforeThePauseCancelsTheCalculation) {
     // The next edit calculates again.
     QTest::keyClicks(&editor(), "1");
     pause(400);
-    EXPECT_TRUE(editor().lineText(0).startsWith("2+31\t= "));
+    EXPECT_TRUE(editor().lineText(0).startsWith("2+3\t= "));
 }
 
 // Enter inside a line with a following line keeps the line whole: the new
@@ -51,12 +53,16 @@ TEST_F(EditingTest, EnterInsideADeclarationNeverSplitsIt) {
     EXPECT_EQ(editor().caretColumn(), 0);
 }
 
-TEST_F(EditingTest, EnterOnTheLastLineBreaksAtTheCaret) {
+// On the last line Enter breaks at the caret; at the end of the input the
+// result stays on its line.
+TEST_F(EditingTest, EnterOnTheLastLineKeepsTheResultWithItsLine) {
     startWithLines({"12"});
     pause(300);
     caretToEndOfLine(0);
     QTest::keyClick(&editor(), Qt::Key_Return);
-    EXPECT_EQ(editor().lineCount(), 2);
+    ASSERT_EQ(editor().lineCount(), 2);
+    EXPECT_TRUE(editor().lineText(0).startsWith("12\t= 12.00"));
+    EXPECT_EQ(editor().lineText(1), "");
     EXPECT_EQ(editor().caretLine(), 1);
 }
 
@@ -127,9 +133,9 @@ TEST_F(EditingTest, BackspaceWaitsLongerOnce) {
     QTest::keyClick(&editor(), Qt::Key_Backspace);
     EXPECT_EQ(window->tmrChange->interval(), 351);
     pause(250);
-    EXPECT_EQ(editor().lineText(0), "1");
+    EXPECT_TRUE(editor().lineText(0).startsWith("1\t= 12.00"));
     pause(300);
-    EXPECT_TRUE(editor().lineText(0).startsWith("1\t= "));
+    EXPECT_TRUE(editor().lineText(0).startsWith("1\t= 1.00"));
     EXPECT_EQ(window->tmrChange->interval(), AppOptions.AutoCalcInterval);
 }
 

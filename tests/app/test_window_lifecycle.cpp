@@ -27,7 +27,7 @@ TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
     const QString file = writeDocument("costs.vxlx", "[~]\nactiveSheet=0\n\n[Main]\nrent = 800\n");
     startWindow(file);
     EXPECT_EQ(window->FileName(), QFileInfo(file).absoluteFilePath());
-    editor().moveCursor(QTextCursor::End);
+    caretToEndOfLine(0);
     QTest::keyClicks(&editor(), " + 50");
     pause(400);
     EXPECT_TRUE(window->Modified());

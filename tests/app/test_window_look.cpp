@@ -24,21 +24,21 @@ TVCharLook lookOf(InputEditor& editor, int line, const QString& text) {
 
 TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
     loadOptions({"[misc]", "useUnits=1"});
-    startWithLines({"rate = 2", "x = 2 * rate", "3 kg + 1", "~1 * 2", "// note", "sum"});
+    startWithLines({"rate = 2", "x = 2 * rate", "~1 * 2", "sum", "// note", "3 kg + 1"});
     pause(300);
     const TAppSkin& s = AppOptions.Skin;
     EXPECT_EQ(lookOf(editor(), 1, "x").color, toQColor(s.variable));
     EXPECT_EQ(lookOf(editor(), 1, "=").color, toQColor(s.normalOp));
     EXPECT_EQ(lookOf(editor(), 1, "rate").color, toQColor(s.variable));
     EXPECT_EQ(lookOf(editor(), 1, "2").color, toQColor(s.plainText));
-    EXPECT_EQ(lookOf(editor(), 2, "kg").color, toQColor(s.exprUnit));
-    EXPECT_EQ(lookOf(editor(), 3, "~1").color, toQColor(s.variable));
+    EXPECT_EQ(lookOf(editor(), 5, "kg").color, toQColor(s.exprUnit));
+    EXPECT_EQ(lookOf(editor(), 2, "~1").color, toQColor(s.variable));
     EXPECT_EQ(lookOf(editor(), 4, "note").color, toQColor(s.comment));
     EXPECT_TRUE(lookOf(editor(), 4, "note").italic);
-    const TVCharLook total = lookOf(editor(), 5, "sum");
+    const TVCharLook total = lookOf(editor(), 3, "sum");
     EXPECT_EQ(total.color, toQColor(s.funcId));
     EXPECT_TRUE(total.bold);
-    const TVCharLook result = lookOf(editor(), 5, "= ");
+    const TVCharLook result = lookOf(editor(), 3, "= ");
     EXPECT_EQ(result.color, toQColor(s.resValue));
     EXPECT_TRUE(result.bold);
 }
