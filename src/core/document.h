@@ -81,6 +81,8 @@ public:
     QString fileText() const;
     // Replaces the document by the one the text describes.
     void loadFromText(QStringView text);
+    // The same from the bytes of a document file (byte-order mark, else UTF-8).
+    void loadFromBytes(QByteArrayView bytes);
 
 private:
     TVCache FCache;
