@@ -84,6 +84,11 @@ public:
     // The same from the bytes of a document file (byte-order mark, else UTF-8).
     void loadFromBytes(QByteArrayView bytes);
 
+    // Makes the declarations of a used file available in the document cache
+    // (once per filling of the cache); false when the file cannot be found
+    // or read.
+    bool LoadUsedFile(const QString& AName);
+
 private:
     TVCache FCache;
     TVSheetList FSheets;

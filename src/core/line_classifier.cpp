@@ -67,7 +67,8 @@ bool classifyByPrefix(const QString& s, bool caretAfterFirst, TVRow& row, QStrin
         row.I_Kind = viGroup;
     } else if (s.size() >= 5 && s.startsWith(QLatin1String("use "), Qt::CaseInsensitive)) {
         classifyCommand(s, row);
-    } else if (s.size() > 4 && s[3] == u'.' && s.startsWith(QLatin1String("cfg"), Qt::CaseInsensitive)) {
+    } else if (s.size() > 4 && s[3] == u'.' &&
+               s.startsWith(QLatin1String("cfg"), Qt::CaseInsensitive)) {
         classifyConfig(s, row);
     } else if (s.size() > 2 && IsChartLine(s)) {
         classifyChart(s, row);
@@ -108,7 +109,8 @@ bool readHead(const QString& head, const QString& rest, TVRow& row) {
     if (silent) name = name.mid(1).trimmed();
     if (!isValidIdentifier(name)) {
         const bool oneCharacter =
-            name.size() == 1 || (name.size() == 2 && name[0].isHighSurrogate() && name[1].isLowSurrogate());
+            name.size() == 1 ||
+            (name.size() == 2 && name[0].isHighSurrogate() && name[1].isLowSurrogate());
         if (!AppOptions.UseEmoticons || !oneCharacter) return false;
         name = symbolsToIdentifiers(name);
     }

@@ -28,8 +28,9 @@ public:
     // the number into a subtraction.
     bool isExponentSign(int pos) const {
         const QChar c = at(pos);
-        return (c == u'-' || c == u'+') && pos > 2 && (at(pos - 1) == u'e' || at(pos - 1) == u'E') &&
-               at(pos - 2).isDigit() && at(pos + 1).isDigit();
+        return (c == u'-' || c == u'+') && pos > 2 &&
+               (at(pos - 1) == u'e' || at(pos - 1) == u'E') && at(pos - 2).isDigit() &&
+               at(pos + 1).isDigit();
     }
     const QString& text() const { return FText; }
 
@@ -103,8 +104,11 @@ QString spaceOperators(const QString& raw, const TVRow& row, int* caretColumn) {
         ++exprStart;
     SpacedLine line(raw, caretColumn);
     const int limit = scanLimit(raw, row);
-    bool inQuotes = false;
-    for (int pos = length - int(row.I_Comment.size()) - 1; pos > limit; --pos) {
+    // The last character of the expression is never spaced, but a quote
+    // there still opens the quoted text the scan walks into first.
+    const int exprEnd = length - int(row.I_Comment.size());
+    bool inQuotes = exprEnd >= 1 && (raw[exprEnd - 1] == u'"' || raw[exprEnd - 1] == u'\'');
+    for (int pos = exprEnd - 1; pos > limit; --pos) {
         const QChar c = line.at(pos);
         if (c == u'"' || c == u'\'') {
             inQuotes = !inQuotes;

@@ -33,8 +33,7 @@ void alignResultsRight(QStringList& lines, const TVRowList& rows, int width) {
 
 int resultsTabStop(const EditorInterface& editor, const QString& widestLine) {
     if (widestLine.isEmpty()) return AppOptions.ResultTabMinSize;
-    const int needed =
-        roundHalfEven(editor.textWidth(widestLine) * pointsPerPixel) + tabStopMargin;
+    const int needed = roundHalfEven(editor.textWidth(widestLine) * pointsPerPixel) + tabStopMargin;
     return std::max(AppOptions.ResultTabMinSize, needed);
 }
 

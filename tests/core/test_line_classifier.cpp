@@ -65,8 +65,8 @@ const ClassCase kindCases[] = {
     {"FunctionDeclaration", "f(a, b) = a * b", viFncDecl, vrEmpty, "", "f(a, b)", "a * b", ""},
     {"UnbalancedHead", "f(a = 2", viExpression, vrValue, "", "", "f(a = 2", ""},
     {"TitleAndNumber", "Rent: 800", viExpression, vrValue, "Rent:", "", "800", ""},
-    {"TitleAndDeclaration", "Rent: r = 800 // monthly", viDeclaration, vrValue, "Rent:", "r",
-     "800", "// monthly"},
+    {"TitleAndDeclaration", "Rent: r = 800 // monthly", viDeclaration, vrValue, "Rent:", "r", "800",
+     "// monthly"},
     {"TitleOnly", "Costs:", viTitle, vrEmpty, "Costs:", "", "", ""},
     {"TitleAndComment", "Costs: // per year", viTitle, vrEmpty, "Costs:", "", "", "// per year"},
     {"ColonInQuotedArgument", "format(x, 'hh:mm')", viExpression, vrValue, "", "",
@@ -88,13 +88,8 @@ TEST(Separators, TypedHyphensAndEqualsBecomeSeparatorCharacters) {
         const char* stored;
     };
     const Case cases[] = {
-        {"--", false, "——"},
-        {"---", false, "———"},
-        {" --=", false, "———"},
-        {"=", true, "═"},
-        {"==", true, "══"},
-        {"——— ", false, "——— "},
-        {"═══", false, "═══"},
+        {"--", false, "——"}, {"---", false, "———"},   {" --=", false, "———"}, {"=", true, "═"},
+        {"==", true, "══"},  {"——— ", false, "——— "}, {"═══", false, "═══"},
     };
     for (const Case& c : cases) {
         TVRow row;

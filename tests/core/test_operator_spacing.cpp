@@ -33,6 +33,8 @@ TEST(OperatorSpacing, PutsBlanksAroundOperatorsOfTheExpression) {
         {"Rent:800*2", "Rent: 800 * 2"},
         {"Rent: r=800*2", "Rent: r = 800 * 2"},
         {"concat('a+b',c)", "concat('a+b', c)"},
+        {"s='x+y' @ 'z'", "s = 'x+y' @ 'z'"},
+        {"t=\"a,b\"", "t = \"a,b\""},
         {"1+2 // a+b", "1 + 2 // a+b"},
         {"1.5e-3+1", "1.5e-3 + 1"},
         {"2+", "2+"},

@@ -107,8 +107,7 @@ TEST_F(ResultsColumn, TabStopFollowsTheWidestInputOnce) {
 TEST_F(ResultsColumn, SeparatorsSpanInputsAndResults) {
     AppOptions.ResultTabAlignRight = false;
     addLine("═", viComment, {}, {}, 1);
-    addLine("x = 12345", viDeclaration, numberResultText(12345, "EUR", PercentMode::None),
-            "EUR");
+    addLine("x = 12345", viDeclaration, numberResultText(12345, "EUR", PercentMode::None), "EUR");
     addLine("— ", viComment, {}, {}, 1);
     addLine("# a group title longer than the separators", viGroup);
     addLine("—", viComment, {}, {}, 1);
