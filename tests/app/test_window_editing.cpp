@@ -11,6 +11,7 @@ using EditingTest = WindowTest;
 // A typed line gets its result after the pause; the results of all lines
 // end in one column.
 TEST_F(EditingTest, TypingAndPausingShowsTheResultAligned) {
+    REQUIRE_CALCULATION();
     startWithLines({"1000*2", ""});
     pause(300);
     editor().moveCursor(QTextCursor::End);
@@ -22,6 +23,7 @@ TEST_F(EditingTest, TypingAndPausingShowsTheResultAligned) {
 }
 
 TEST_F(EditingTest, ACaretMoveBeforeThePauseCancelsTheCalculation) {
+    REQUIRE_CALCULATION();
     startWithLines({"", "1"});
     pause(300);
     editor().moveCursor(QTextCursor::Start);
@@ -39,6 +41,7 @@ TEST_F(EditingTest, ACaretMoveBeforeThePauseCancelsTheCalculation) {
 // line goes between it and the following one, the caret at the start of the
 // following line.
 TEST_F(EditingTest, EnterInsideADeclarationNeverSplitsIt) {
+    REQUIRE_CALCULATION();
     startWithLines({"rent = 800", "food = 300"});
     pause(300);
     QTextCursor cursor(editor().document()->findBlockByNumber(0));
@@ -56,6 +59,7 @@ TEST_F(EditingTest, EnterInsideADeclarationNeverSplitsIt) {
 // On the last line Enter breaks at the caret; at the end of the input the
 // result stays on its line.
 TEST_F(EditingTest, EnterOnTheLastLineKeepsTheResultWithItsLine) {
+    REQUIRE_CALCULATION();
     startWithLines({"12"});
     pause(300);
     caretToEndOfLine(0);
@@ -76,6 +80,7 @@ TEST_F(EditingTest, ATabIsNeverTyped) {
 }
 
 TEST_F(EditingTest, ASheetHeaderLineBecomesASheet) {
+    REQUIRE_CALCULATION();
     startWithLines({"1+1", ""});
     pause(300);
     editor().moveCursor(QTextCursor::End);
@@ -102,6 +107,7 @@ TEST_F(EditingTest, PasteOfADecimalCommaAmountWithEuro) {
 }
 
 TEST_F(EditingTest, ASelectedExpressionShowsItsValueInPlaceOfTheTotal) {
+    REQUIRE_CALCULATION();
     startWithLines({"x = 2*3 + 1"});
     pause(300);
     const QString total = window->lbTotal->text();
@@ -120,6 +126,7 @@ TEST_F(EditingTest, ASelectedExpressionShowsItsValueInPlaceOfTheTotal) {
 // Typing over a selection reports the edit and two caret moves; the pause
 // still runs.
 TEST_F(EditingTest, TypingOverASelectionKeepsThePause) {
+    REQUIRE_CALCULATION();
     startWithLines({"5"});
     editor().selectAll();
     QTest::keyClicks(&editor(), "4*2");
@@ -128,6 +135,7 @@ TEST_F(EditingTest, TypingOverASelectionKeepsThePause) {
 }
 
 TEST_F(EditingTest, BackspaceWaitsLongerOnce) {
+    REQUIRE_CALCULATION();
     startWithLines({"12"});
     caretToEndOfLine(0);
     QTest::keyClick(&editor(), Qt::Key_Backspace);

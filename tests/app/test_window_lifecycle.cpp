@@ -24,6 +24,7 @@ TEST_F(LifecycleTest, TheVeryFirstStartShowsTheBasicSampleUnnamed) {
 // Closing never asks; the next start brings back the text, the file name
 // and the modified mark.
 TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
+    REQUIRE_CALCULATION();
     const QString file = writeDocument("costs.vxlx", "[~]\nactiveSheet=0\n\n[Main]\nrent = 800\n");
     startWindow(file);
     EXPECT_EQ(window->FileName(), QFileInfo(file).absoluteFilePath());
@@ -44,6 +45,7 @@ TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
 }
 
 TEST_F(LifecycleTest, AnUnnamedDocumentComesBackUnnamed) {
+    REQUIRE_CALCULATION();
     startWindow();
     editor().selectAll();
     QTest::keyClicks(&editor(), "7*6");
@@ -81,6 +83,7 @@ TEST_F(LifecycleTest, ClosingWritesTheSettingsAndEmptiesTheTemporaryFolder) {
 }
 
 TEST_F(LifecycleTest, ACalculationDelayOfZeroWaitsForEnter) {
+    REQUIRE_CALCULATION();
     loadOptions({"[misc]", "autoCalcInterval=0"});
     startWindow();
     editor().selectAll();

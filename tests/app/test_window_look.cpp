@@ -23,6 +23,7 @@ TVCharLook lookOf(InputEditor& editor, int line, const QString& text) {
 }
 
 TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
+    REQUIRE_CALCULATION();
     loadOptions({"[misc]", "useUnits=1"});
     startWithLines({"rate = 2", "x = 2 * rate", "~1 * 2", "sum", "// note", "3 kg + 1"});
     pause(300);
@@ -44,6 +45,7 @@ TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
 }
 
 TEST_F(LookTest, AnotherSkinRecoloursTheLines) {
+    REQUIRE_CALCULATION();
     startWithLines({"x = 2"});
     pause(300);
     SelectSkin(QStringLiteral("Light"));

@@ -1,4 +1,6 @@
-// Temporary stand-in until the sheet calculation lands.
+// Stands in for the sheet calculation in builds that do not have it yet: the
+// window then shows the lines without results. The build leaves this file
+// out as soon as the calculation is there.
 #include "core/editor_interface.h"
 #include "core/recalc_document.h"
 #include "core/row_list.h"
