@@ -25,7 +25,7 @@ function(vexal_tests folder lib)
     target_compile_definitions(${_target} PRIVATE
       VEXAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       VEXAL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-    gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
