@@ -31,8 +31,9 @@ BLOCK = [
     "500 m",
     "Distance: subtotal",
     "time_{i} = 2.5 h",
-    "distance_{i} / time_{i}",
-    "rect(3, {i}) + max(net_{i} / 7, 100) - min(2, 3)",
+    "distance_{i} / time_{i} in kmh",
+    "rect(3, {i}) + max(net_{i} / 7, 100) - sqrt(144)",
+    "round(net_{i} / 12, 2)",
     "",
 ]
 
