@@ -59,11 +59,23 @@ bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
     case Qt::Key_Control: FQLink.CtrlIsDown = true; return false;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        // Tab separates a line from its result: it is never typed.
+        // Tab separates a line from its result: it is never typed. The keys
+        // step between the numbers instead.
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
+            (event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier) ? miNextNumber
+                                                                        : miPrevNumber)
+                ->trigger();
         return true;
+    case Qt::Key_End:
+        return !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
+               SmartEnd(mods & Qt::ShiftModifier);
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (mods & (Qt::ControlModifier | Qt::AltModifier)) return true;
+        if (mods & Qt::ShiftModifier) {
+            miCarryOver->trigger();
+            return true;
+        }
         if (tmrChangeTag == 0) {
             tmrChangeTag = 1;
             reInput->freeze();
