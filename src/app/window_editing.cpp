@@ -61,8 +61,11 @@ void TfrmVexal::connectEditingCommands() {
     }
     connect(miNextNumber, &QAction::triggered, this, [this] { navigateNumber(true); });
     connect(miPrevNumber, &QAction::triggered, this, [this] { navigateNumber(false); });
-    // Cut follows the selection, so its key works as soon as text is selected.
-    connect(reInput, &QPlainTextEdit::selectionChanged, this, [this] { updateEditingActions(); });
+    // Cut and saving the selection follow it, so its key works as soon as text is selected.
+    connect(reInput, &QPlainTextEdit::selectionChanged, this, [this] {
+        updateEditingActions();
+        updateFileActions();
+    });
 }
 
 void TfrmVexal::addFontItems(QMenu* menu) {
@@ -338,6 +341,8 @@ bool TfrmVexal::SmartEnd(bool extend) {
     }
     int target = comment >= 0 && comment < result && (x >= result || x < comment) ? comment : result;
     while (target > 0 && line[target - 1] == u' ') --target;
+    // Already there: the usual End goes on to the line's end.
+    if (target == x) return false;
     cursor.setPosition(lineStart + target);
     reInput->setTextCursor(cursor);
     return true;
@@ -384,6 +389,7 @@ void TfrmVexal::acToggleCommentExecute() {
         if (block == lastBlock) break;
     }
     const int first = firstBlock.position();
+    const int firstLine = firstBlock.blockNumber();
     const int caretColumn = current.positionInBlock();
     reInput->freeze();
     QTextCursor edit(doc);
@@ -393,7 +399,7 @@ void TfrmVexal::acToggleCommentExecute() {
     reInput->unfreeze();
     recalcAfterCommand();
     if (current.hasSelection() || lines.size() > 1) {
-        const QTextBlock after = doc->findBlockByNumber(firstBlock.blockNumber() + int(lines.size()));
+        const QTextBlock after = doc->findBlockByNumber(firstLine + int(lines.size()));
         const int end = after.isValid() ? after.position() : doc->characterCount() - 1;
         reInput->setSelection(first, end - first);
     } else {

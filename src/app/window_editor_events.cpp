@@ -2,6 +2,7 @@
 
 #include "app/paste_text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -54,6 +55,16 @@ void TfrmVexal::reInputSelectionChange() {
 
 bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // The editor would take these keys for its own clipboard and undo; the
+    // window's commands do them instead.
+    const std::pair<QKeySequence::StandardKey, QAction*> ownKeys[] = {
+        {QKeySequence::Undo, acUndo}, {QKeySequence::Redo, acRedo},
+        {QKeySequence::Cut, acCut},   {QKeySequence::Copy, acCopy}};
+    for (const auto& [key, action] : ownKeys)
+        if (event->matches(key)) {
+            action->trigger();
+            return true;
+        }
     switch (event->key()) {
     case Qt::Key_Backspace: tmrChange->setInterval(351); return false;
     case Qt::Key_Control: FQLink.CtrlIsDown = true; return false;

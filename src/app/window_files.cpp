@@ -27,6 +27,15 @@ QString documentFolder(const QString& fileName) {
     return fileName.isEmpty() ? AppOptions.FolderDocs : QFileInfo(fileName).absolutePath();
 }
 
+// Where a save into a library folder starts: the document's own folder when
+// it lies inside the target folder, else the target folder; with the
+// document's name.
+QString libraryStartPath(const QString& fileName, const QString& folder) {
+    const QString start =
+        !fileName.isEmpty() && IsInFolderOf(fileName, folder) ? documentFolder(fileName) : folder;
+    return QDir(start).filePath(QFileInfo(fileName).fileName());
+}
+
 } // namespace
 
 void TfrmVexal::connectFileCommands() {
@@ -231,12 +240,8 @@ void TfrmVexal::acSaveAsExecute() {
 // Save as snippet, sample or declaration: the dialog starts in the target
 // folder (or the document's own folder inside it).
 void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
-    const QString start =
-        (!FFileName.isEmpty() && IsInFolderOf(FFileName, folder) ? documentFolder(FFileName)
-                                                                  : folder) +
-        QLatin1Char('/') + QFileInfo(FFileName).fileName();
-    const QString name =
-        Dialogs.saveFileName(withoutAccelerator(action->text()), start, documentFilter());
+    const QString name = Dialogs.saveFileName(withoutAccelerator(action->text()),
+                                              libraryStartPath(FFileName, folder), documentFilter());
     if (name.isEmpty()) return;
     SetFileName(QFileInfo(name).absoluteFilePath());
     acSaveExecute();
@@ -247,13 +252,9 @@ void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
 // name and state.
 void TfrmVexal::acSaveSelAsSnippetExecute() {
     if (!SheetPageShown() || !reInput->textCursor().hasSelection()) return;
-    const QString folder = AppOptions.FolderSnippets;
-    const QString start =
-        (!FFileName.isEmpty() && IsInFolderOf(FFileName, folder) ? documentFolder(FFileName)
-                                                                  : folder) +
-        QLatin1Char('/') + QFileInfo(FFileName).fileName();
-    const QString name = Dialogs.saveFileName(acSaveSelAsSnippet->statusTip(), start,
-                                              documentFilter());
+    const QString name =
+        Dialogs.saveFileName(acSaveSelAsSnippet->statusTip(),
+                             libraryStartPath(FFileName, AppOptions.FolderSnippets), documentFilter());
     if (name.isEmpty()) return;
     QString text = reInput->textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));

@@ -159,7 +159,10 @@ void TfrmVexal::ReplaceOccurrences() {
     while (FindNextOccurrence()) {
         const TextSpot found = spotOf(*reInput, FCurrentPage, reInput->selStart());
         if (first ? found < origin : !(last < found)) wrapped = true;
-        if (wrapped && !(found < origin)) return;
+        if (wrapped && !(found < origin)) {
+            showMessage(tr("No other occurrence of \"%1\" found.").arg(find));
+            return;
+        }
         first = false;
         last = found;
         bool replace = !ask;
