@@ -180,6 +180,8 @@ private:
     QMenu* createHelpMenu();
     void connectEditor();
     void connectCommands();
+    using Command = void (TfrmVexal::*)();
+    void bindCommands(std::initializer_list<std::pair<QAction*, Command>> commands);
     void connectEditingCommands();
     void connectFileCommands();
     void connectFindCommands();

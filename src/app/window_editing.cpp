@@ -36,8 +36,17 @@ void TfrmVexal::connectCommands() {
     connectFindCommands();
 }
 
+// Commands that are built: available, enabled, and running their handler.
+void TfrmVexal::bindCommands(std::initializer_list<std::pair<QAction*, Command>> commands) {
+    for (const auto& [action, execute] : commands) {
+        action->setProperty("available", true);
+        action->setEnabled(true);
+        if (execute) connect(action, &QAction::triggered, this, execute);
+    }
+}
+
 void TfrmVexal::connectEditingCommands() {
-    const std::pair<QAction*, void (TfrmVexal::*)()> commands[] = {
+    bindCommands({
         {acCut, &TfrmVexal::acCutExecute},
         {acCopy, &TfrmVexal::acCopyExecute},
         {acClear, &TfrmVexal::acClearExecute},
@@ -49,16 +58,9 @@ void TfrmVexal::connectEditingCommands() {
         {acDoubleLine, &TfrmVexal::acDoubleLineExecute},
         {acSurroundWPar, &TfrmVexal::acSurroundWParExecute},
         {acGoToLine, &TfrmVexal::acGoToLineExecute},
-    };
-    for (const auto& [action, execute] : commands) {
-        action->setProperty("available", true);
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, execute);
-    }
-    for (QAction* action : {miNextNumber, miPrevNumber}) {
-        action->setProperty("available", true);
-        action->setEnabled(true);
-    }
+        {miNextNumber, nullptr},
+        {miPrevNumber, nullptr},
+    });
     connect(miNextNumber, &QAction::triggered, this, [this] { navigateNumber(true); });
     connect(miPrevNumber, &QAction::triggered, this, [this] { navigateNumber(false); });
     // Cut and saving the selection follow it, so its key works as soon as text is selected.
@@ -147,8 +149,12 @@ void TfrmVexal::acClearExecute() {
     cursor.removeSelectedText();
 }
 
+// Typing still waiting for its calculation becomes a step first, so undo
+// takes back exactly that.
 void TfrmVexal::acUndoExecute() {
-    if (!SheetPageShown() || FLoading || FUndoHistory->CurrentIndex <= 0) return;
+    if (!SheetPageShown() || FLoading) return;
+    recalculateNow();
+    if (FUndoHistory->CurrentIndex <= 0) return;
     FUndoHistory->Undo();
     loadUndoStep();
 }

@@ -39,15 +39,17 @@ QString libraryStartPath(const QString& fileName, const QString& folder) {
 } // namespace
 
 void TfrmVexal::connectFileCommands() {
-    const std::pair<QAction*, void (TfrmVexal::*)()> commands[] = {
+    bindCommands({
         {acNew, &TfrmVexal::acNewExecute},
         {acSave, &TfrmVexal::acSaveExecute},
         {acSaveAs, &TfrmVexal::acSaveAsExecute},
         {acSaveSelAsSnippet, &TfrmVexal::acSaveSelAsSnippetExecute},
         {acOpenFileAtCursor, &TfrmVexal::acOpenFileAtCursorExecute},
-    };
-    for (const auto& [action, execute] : commands)
-        connect(action, &QAction::triggered, this, execute);
+        {acOpen, nullptr},
+        {acSaveAsSnippet, nullptr},
+        {acSaveAsSample, nullptr},
+        {acSaveAsDeclaration, nullptr},
+    });
     connect(acOpen, &QAction::triggered, this, [this] { OpenDocument(); });
     connect(acSaveAsSnippet, &QAction::triggered, this,
             [this] { saveIntoLibraryFolder(acSaveAsSnippet, AppOptions.FolderSnippets); });
@@ -57,11 +59,6 @@ void TfrmVexal::connectFileCommands() {
             [this] { saveIntoLibraryFolder(acSaveAsDeclaration, AppOptions.FolderLibrary); });
     acSaveAsDeclaration->setStatusTip(tr("Save file as a declaration into the library"));
     acSaveSelAsSnippet->setStatusTip(tr("Save selection as snippet"));
-    for (QAction* action : {acNew, acOpen, acSave, acSaveAs, acSaveAsSnippet, acSaveAsSample,
-                            acSaveAsDeclaration, acSaveSelAsSnippet, acOpenFileAtCursor}) {
-        action->setProperty("available", true);
-        action->setEnabled(true);
-    }
     connect(miFile, &QMenu::aboutToShow, this, [this] { rebuildRecentFilesMenu(); });
     connect(miEdit, &QMenu::aboutToShow, this, [this] { updateDefaultUsedFilesItems(); });
     connect(pumMain, &QMenu::aboutToShow, this, [this] { updateDefaultUsedFilesItems(); });

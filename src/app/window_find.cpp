@@ -27,16 +27,11 @@ TextSpot spotOf(const InputEditor& editor, int page, int position) {
 } // namespace
 
 void TfrmVexal::connectFindCommands() {
-    const std::pair<QAction*, void (TfrmVexal::*)()> commands[] = {
+    bindCommands({
         {acFindText, &TfrmVexal::acFindTextExecute},
         {acReplaceText, &TfrmVexal::acReplaceTextExecute},
         {acFindNext, &TfrmVexal::acFindNextExecute},
-    };
-    for (const auto& [action, execute] : commands) {
-        action->setProperty("available", true);
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, execute);
-    }
+    });
 }
 
 void TfrmVexal::acFindTextExecute() {

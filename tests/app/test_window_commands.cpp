@@ -40,6 +40,12 @@ TEST_F(CommandsTest, UndoAndRedoAfterTyping) {
     pause(300);
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(editor().lineText(0).startsWith("2+3*2\t= "));
+
+    // Typing not yet calculated is what undo takes back.
+    caretToEndOfLine(0);
+    QTest::keyClicks(&editor(), "0");
+    QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(editor().lineText(0).startsWith("2+3*2\t= ")) << editor().lineText(0).toStdString();
 }
 
 TEST_F(CommandsTest, CarryOverPutsTheResultOnANewLine) {
