@@ -65,11 +65,17 @@ void TfrmFindText::setReplacing(bool replacing) {
     sbOK->setText(replacing ? tr("Replace") : tr("Find"));
 }
 
-bool TfrmFindText::replacing() const { return cbReplace->isEnabled(); }
+bool TfrmFindText::replacing() const {
+    return cbReplace->isEnabled();
+}
 
-QString TfrmFindText::findText() const { return cbFind->currentText(); }
+QString TfrmFindText::findText() const {
+    return cbFind->currentText();
+}
 
-QString TfrmFindText::replaceText() const { return cbReplace->currentText(); }
+QString TfrmFindText::replaceText() const {
+    return cbReplace->currentText();
+}
 
 void TfrmFindText::sbOKClick() {
     rememberText(cbFind);

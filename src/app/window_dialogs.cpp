@@ -7,14 +7,16 @@
 
 WindowDialogs WindowDialogs::standard(QWidget* parent) {
     WindowDialogs d;
-    d.openFileName = [parent](const QString& caption, const QString& folder, const QString& filter) {
+    d.openFileName = [parent](const QString& caption, const QString& folder,
+                              const QString& filter) {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     };
     d.saveFileName = [parent](const QString& caption, const QString& start, const QString& filter) {
         QFileDialog dialog(parent, caption, start, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("vxlx"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
         return dialog.selectedFiles().first();
     };
     d.message = [parent](QMessageBox::Icon icon, const QString& caption, const QString& text,

@@ -1,6 +1,5 @@
-#include "app/vexal_window.h"
-
 #include "app/skin_colors.h"
+#include "app/vexal_window.h"
 #include "core/calc_formula.h"
 #include "engine/number_utils.h"
 
@@ -13,7 +12,9 @@ namespace {
 
 const QString applicationTitle = QStringLiteral("Vexal");
 
-bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+bool isDigit(QChar ch) {
+    return ch >= u'0' && ch <= u'9';
+}
 
 // A "-" starts a negative number only after these (or at a line's start).
 bool opensNegative(QChar ch) {
@@ -90,7 +91,8 @@ void TfrmVexal::updateEditingActions() {
     acCopy->setEnabled(sheet);
     acClear->setEnabled(sheet && reInput->lineCount() > 0);
     acGoToLine->setEnabled(sheet);
-    for (QAction* action : {acToggleComment, acSingleLine, acDoubleLine, acSurroundWPar, miCarryOver})
+    for (QAction* action :
+         {acToggleComment, acSingleLine, acDoubleLine, acSurroundWPar, miCarryOver})
         action->setEnabled(sheet);
 }
 
@@ -109,7 +111,8 @@ QString TfrmVexal::LineResultValue(int line) const {
     if (at < 0) return {};
     QString result = text.mid(at + 1);
     if (result.startsWith(AppOptions.ResultInd)) result.remove(0, AppOptions.ResultInd.size());
-    while (!result.isEmpty() && result[0].isSpace()) result.remove(0, 1);
+    while (!result.isEmpty() && result[0].isSpace())
+        result.remove(0, 1);
     const qsizetype blank = result.lastIndexOf(QLatin1Char(' '));
     if (blank >= 0 && ReadFloatDef(result.mid(blank + 1), -1) == -1)
         result = result.left(blank).trimmed();
@@ -251,7 +254,8 @@ NumberSpan nextNumberFrom(const QString& text, int from, QChar resultChar) {
             continue;
         }
         int end = i + 1;
-        while (end < n && (isDigit(text[end]) || text[end] == u'.')) ++end;
+        while (end < n && (isDigit(text[end]) || text[end] == u'.'))
+            ++end;
         return {i, end - i};
     }
     return {};
@@ -274,9 +278,9 @@ NumberSpan previousNumberBefore(const QString& text, int from, QChar resultChar)
         }
         const int end = i + 1;
         int start = i;
-        while (start > 0 && (isDigit(text[start - 1]) || text[start - 1] == u'.')) --start;
-        if (start > 0 && text[start - 1] == u'-' &&
-            (start == 1 || opensNegative(text[start - 2])))
+        while (start > 0 && (isDigit(text[start - 1]) || text[start - 1] == u'.'))
+            --start;
+        if (start > 0 && text[start - 1] == u'-' && (start == 1 || opensNegative(text[start - 2])))
             --start;
         return {start, end - start};
     }
@@ -340,13 +344,16 @@ bool TfrmVexal::SmartEnd(bool extend) {
     if (result < 0) return false;
     if (x < result) {
         int after = x;
-        while (after < result && line[after] == u' ') ++after;
+        while (after < result && line[after] == u' ')
+            ++after;
         if (after >= result) return false;
     } else if (x != line.size()) {
         return false;
     }
-    int target = comment >= 0 && comment < result && (x >= result || x < comment) ? comment : result;
-    while (target > 0 && line[target - 1] == u' ') --target;
+    int target =
+        comment >= 0 && comment < result && (x >= result || x < comment) ? comment : result;
+    while (target > 0 && line[target - 1] == u' ')
+        --target;
     // Already there: the usual End goes on to the line's end.
     if (target == x) return false;
     cursor.setPosition(lineStart + target);
@@ -365,9 +372,11 @@ void TfrmVexal::SelectWordAtCaret(bool extended) {
     };
     const int x = cursor.positionInBlock();
     int start = x;
-    while (start > 0 && isWordChar(line[start - 1])) --start;
+    while (start > 0 && isWordChar(line[start - 1]))
+        --start;
     int end = x;
-    while (end < line.size() && isWordChar(line[end])) ++end;
+    while (end < line.size() && isWordChar(line[end]))
+        ++end;
     if (end == start) return;
     reInput->setSelection(cursor.block().position() + start, end - start);
 }
@@ -460,7 +469,8 @@ void TfrmVexal::acSurroundWParExecute() {
     const int start = cursor.selectionStart();
     const QString selected = selectedPlainText(cursor);
     int length = int(selected.size());
-    if (length >= 2 && selected.startsWith(QLatin1Char('(')) && selected.endsWith(QLatin1Char(')'))) {
+    if (length >= 2 && selected.startsWith(QLatin1Char('(')) &&
+        selected.endsWith(QLatin1Char(')'))) {
         cursor.insertText(selected.mid(1, length - 2));
         length -= 2;
     } else {

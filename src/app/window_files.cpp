@@ -1,5 +1,4 @@
 #include "app/vexal_window.h"
-
 #include "core/keywords.h"
 #include "core/used_files.h"
 #include "engine/file_utils.h"
@@ -70,9 +69,7 @@ void TfrmVexal::addDefaultUsedFilesItems(QMenu* menu) {
     QMenu* lists = menu->addMenu(tr("Default used files"));
     miLoadDefUSEs = lists->addAction(tr("Load the default used files list"));
     miSaveDefUSEs = lists->addAction(tr("Save as the default used files list"));
-    const auto caretFileId = [this] {
-        return UsedFileId(UsedFileOfLine(reInput->caretLine()));
-    };
+    const auto caretFileId = [this] { return UsedFileId(UsedFileOfLine(reInput->caretLine())); };
     connect(miAddToDefUSEs, &QAction::triggered, this, [caretFileId] {
         const QString id = caretFileId();
         if (!id.isEmpty() && !DefaultUsedFiles.contains(id)) DefaultUsedFiles.append(id);
@@ -116,10 +113,9 @@ bool TfrmVexal::AskToSaveChanges() {
     if (!FModified) return true;
     const QString name =
         FFileName.isEmpty() ? tr("Untitled") : QFileInfo(FFileName).completeBaseName();
-    const auto answer =
-        Dialogs.message(QMessageBox::Question, applicationTitle,
-                        tr("Do you want to save changes in \"%1\"?").arg(name),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle,
+                                        tr("Do you want to save changes in \"%1\"?").arg(name),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
         acSaveExecute();
         return !FModified;
@@ -148,7 +144,8 @@ void TfrmVexal::acNewExecute() {
     FProposedFileName.clear();
     SetFileName(QString());
     if (!DefaultUsedFiles.isEmpty()) {
-        if (AppOptions.AddUSEsDest == audBottomOfHidden || AppOptions.AddUSEsDest == audTopOfHidden) {
+        if (AppOptions.AddUSEsDest == audBottomOfHidden ||
+            AppOptions.AddUSEsDest == audTopOfHidden) {
             FDocument->GetSheet(0)->HiddenFlag = true;
             FDocument->Sheets()[0].Name = tr("Preferences");
             const int second = FDocument->AddSheet();
@@ -156,7 +153,8 @@ void TfrmVexal::acNewExecute() {
             FDocument->SetActiveSheetIndex(second);
         }
         QStringList lines;
-        for (const QString& name : DefaultUsedFiles) lines.append(QStringLiteral("use ") + name);
+        for (const QString& name : DefaultUsedFiles)
+            lines.append(QStringLiteral("use ") + name);
         FDocument->GetSheet(0)->setLines(lines);
     }
     showLoadedDocument();
@@ -192,10 +190,10 @@ void TfrmVexal::acSaveExecute() {
     if (SheetPageShown() && sheet && sheet->PlainText &&
         FDocument->sheetName(FDocument->ActiveSheetIndex()) ==
             withoutAccelerator(tr("Default used files"))) {
-        const auto answer = Dialogs.message(
-            QMessageBox::Question, applicationTitle,
-            tr("Do you want to save the current sheet as the default used files?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto answer =
+            Dialogs.message(QMessageBox::Question, applicationTitle,
+                            tr("Do you want to save the current sheet as the default used files?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) saveDefaultUsedFilesList();
         if (answer != QMessageBox::No) return;
     }
@@ -237,8 +235,8 @@ void TfrmVexal::acSaveAsExecute() {
 // Save as snippet, sample or declaration: the dialog starts in the target
 // folder (or the document's own folder inside it).
 void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
-    const QString name = Dialogs.saveFileName(withoutAccelerator(action->text()),
-                                              libraryStartPath(FFileName, folder), documentFilter());
+    const QString name = Dialogs.saveFileName(
+        withoutAccelerator(action->text()), libraryStartPath(FFileName, folder), documentFilter());
     if (name.isEmpty()) return;
     SetFileName(QFileInfo(name).absoluteFilePath());
     acSaveExecute();
@@ -249,9 +247,9 @@ void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
 // name and state.
 void TfrmVexal::acSaveSelAsSnippetExecute() {
     if (!SheetPageShown() || !reInput->textCursor().hasSelection()) return;
-    const QString name =
-        Dialogs.saveFileName(acSaveSelAsSnippet->statusTip(),
-                             libraryStartPath(FFileName, AppOptions.FolderSnippets), documentFilter());
+    const QString name = Dialogs.saveFileName(
+        acSaveSelAsSnippet->statusTip(), libraryStartPath(FFileName, AppOptions.FolderSnippets),
+        documentFilter());
     if (name.isEmpty()) return;
     QString text = reInput->textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));

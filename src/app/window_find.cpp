@@ -55,9 +55,13 @@ void TfrmVexal::acFindNextExecute() {
     }
 }
 
-bool TfrmVexal::ShowFindDialog() { return showFindOrReplace(false); }
+bool TfrmVexal::ShowFindDialog() {
+    return showFindOrReplace(false);
+}
 
-bool TfrmVexal::ShowReplaceDialog() { return showFindOrReplace(true); }
+bool TfrmVexal::ShowReplaceDialog() {
+    return showFindOrReplace(true);
+}
 
 // The selected text of one line becomes the text to find.
 bool TfrmVexal::showFindOrReplace(bool replacing) {
@@ -146,8 +150,8 @@ void TfrmVexal::ReplaceOccurrences() {
     const QString question =
         tr("Replace found text?") + QStringLiteral("\n\n\"%1\" -> \"%2\"").arg(find, replacement);
 
-    TextSpot origin = spotOf(*reInput, std::max(FCurrentPage, 0),
-                             reInput->selStart() + reInput->selLength());
+    TextSpot origin =
+        spotOf(*reInput, std::max(FCurrentPage, 0), reInput->selStart() + reInput->selLength());
     TextSpot last = origin;
     bool first = true;
     bool wrapped = false;
@@ -164,8 +168,10 @@ void TfrmVexal::ReplaceOccurrences() {
         if (ask) {
             const auto answer =
                 Dialogs.message(QMessageBox::Question, applicationTitle, question, buttons);
-            if (answer == QMessageBox::YesToAll) ask = false;
-            else if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
+            if (answer == QMessageBox::YesToAll)
+                ask = false;
+            else if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+                return;
             replace = answer != QMessageBox::No;
         }
         if (!replace) continue;

@@ -8,7 +8,8 @@ namespace {
 
 qsizetype charsOf(const QStringList& lines) {
     qsizetype total = lines.size();
-    for (const QString& line : lines) total += line.size();
+    for (const QString& line : lines)
+        total += line.size();
     return total;
 }
 
@@ -29,7 +30,8 @@ void TVSheetUndoHistory::AddStep(const QString& AText, int ASelStart, int ASelLe
                                  int AFirstVisibleLine) {
     // CurrentIndex is public; keep the cut inside the list whatever it holds.
     const int keep = qBound(0, CurrentIndex + 1, Count());
-    for (size_t i = size_t(keep); i < FSizes.size(); ++i) FTotalChars -= FSizes[i];
+    for (size_t i = size_t(keep); i < FSizes.size(); ++i)
+        FTotalChars -= FSizes[i];
     FSteps.erase(FSteps.begin() + keep, FSteps.end());
     FSizes.erase(FSizes.begin() + keep, FSizes.end());
     auto step = std::make_unique<TVSheet>(false);

@@ -9,7 +9,9 @@ namespace {
 
 using CommandsTest = WindowTest;
 
-QString selected(InputEditor& editor) { return editor.textCursor().selectedText(); }
+QString selected(InputEditor& editor) {
+    return editor.textCursor().selectedText();
+}
 
 TEST_F(CommandsTest, UndoAndRedoAfterTyping) {
     REQUIRE_CALCULATION();
@@ -69,7 +71,8 @@ TEST_F(CommandsTest, CopyWithoutSelectionTakesTheBareResult) {
     loadOptions({"[viewing]", "decimalSep=,", "thousandsSep=."});
     startWithLines({"1234.5 * 2 EUR", "", "0x1F", "// no result"});
     pause(300);
-    ASSERT_TRUE(editor().lineText(0).contains("2.469,00 EUR")) << editor().lineText(0).toStdString();
+    ASSERT_TRUE(editor().lineText(0).contains("2.469,00 EUR"))
+        << editor().lineText(0).toStdString();
     struct Case {
         int line;
         const char* copied;
@@ -157,8 +160,10 @@ TEST_F(CommandsTest, SeparatorLines) {
     EXPECT_TRUE(editor().lineText(3).startsWith("2"));
 #ifndef VEXAL_CALCULATION_STANDIN
     // The calculation draws both as lines.
-    EXPECT_TRUE(editor().lineText(1).startsWith(QString(2, QChar(0x2014)))) << editor().lineText(1).toStdString();
-    EXPECT_TRUE(editor().lineText(2).startsWith(QString(2, QChar(0x2550)))) << editor().lineText(2).toStdString();
+    EXPECT_TRUE(editor().lineText(1).startsWith(QString(2, QChar(0x2014))))
+        << editor().lineText(1).toStdString();
+    EXPECT_TRUE(editor().lineText(2).startsWith(QString(2, QChar(0x2550))))
+        << editor().lineText(2).toStdString();
 #endif
 }
 

@@ -1,6 +1,5 @@
-#include "support_window.h"
-
 #include "core/app_options.h"
+#include "support_window.h"
 
 #include <QAction>
 #include <QDir>
@@ -171,13 +170,12 @@ TEST_P(NewDocumentTest, NewWithADefaultUsedFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Destinations, NewDocumentTest,
-    ::testing::Values(NewCase{"PreviousLine", audPreviousLine, 1, 0},
-                      NewCase{"TopOfSheet", audTopOfSheet, 1, 0},
-                      NewCase{"BottomOfHidden", audBottomOfHidden, 2, 1},
-                      NewCase{"TopOfHidden", audTopOfHidden, 2, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Destinations, NewDocumentTest,
+                         ::testing::Values(NewCase{"PreviousLine", audPreviousLine, 1, 0},
+                                           NewCase{"TopOfSheet", audTopOfSheet, 1, 0},
+                                           NewCase{"BottomOfHidden", audBottomOfHidden, 2, 1},
+                                           NewCase{"TopOfHidden", audTopOfHidden, 2, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, RecentFilesMenuOpensItsDocument) {
     REQUIRE_CALCULATION();
@@ -248,7 +246,8 @@ TEST_F(FilesTest, DefaultUsedFilesAsAPlainTextSheet) {
     QTest::keyClicks(&editor(), "use other");
     answer = QMessageBox::Yes;
     window->acSave->trigger();
-    EXPECT_EQ(messages.value(0), "Do you want to save the current sheet as the default used files?");
+    EXPECT_EQ(messages.value(0),
+              "Do you want to save the current sheet as the default used files?");
     EXPECT_EQ(DefaultUsedFiles, QStringList({"finance/rates", "other"}));
     EXPECT_EQ(window->Document().SheetsCount(), 1);
     EXPECT_EQ(window->CurrentPage(), 0);
@@ -263,7 +262,8 @@ TEST_F(FilesTest, SelectionAsSnippetWritesTheSelectedText) {
     saveName = folder.path() + "/snippet.vxlx";
     editor().setSelection(0, 5);
     QTest::keyClick(&editor(), Qt::Key_F6);
-    EXPECT_EQ(bytesOf(saveName), "\xEF\xBB\xBF" "a = 1");
+    EXPECT_EQ(bytesOf(saveName), "\xEF\xBB\xBF"
+                                 "a = 1");
     EXPECT_EQ(saveStarts.value(0), AppOptions.FolderSnippets + "start.vxlx");
     EXPECT_FALSE(window->Modified());
     EXPECT_NE(window->FileName(), saveName);

@@ -1,6 +1,5 @@
-#include "support_window.h"
-
 #include "app/find_dialog.h"
+#include "support_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,11 +10,10 @@ namespace {
 
 // A document of three sheets, the middle one hidden, with the caret at the
 // start of the first.
-const QString threeSheets = QStringLiteral(
-    "[~]\nactiveSheet=0\nsheet2.hidden=1\n\n"
-    "[One]\nalpha = 1\nbeta = 2\n\n"
-    "[Secret]\nsecret = 3\n\n"
-    "[Three]\nalpha * 2\n");
+const QString threeSheets = QStringLiteral("[~]\nactiveSheet=0\nsheet2.hidden=1\n\n"
+                                           "[One]\nalpha = 1\nbeta = 2\n\n"
+                                           "[Secret]\nsecret = 3\n\n"
+                                           "[Three]\nalpha * 2\n");
 
 // The dialog and the questions are answered in place of the user.
 class FindTest : public WindowTest {
@@ -117,7 +115,8 @@ TEST_F(FindTest, AskingWithYesToAll) {
     EXPECT_EQ(messages.value(0), "Replace found text?\n\n\"ab\" -> \"cd\"");
     EXPECT_EQ(messages.value(3), "No other occurrence of \"ab\" found.");
     QStringList inputs;
-    for (const QString& line : editor().lines()) inputs.append(line.section('\t', 0, 0));
+    for (const QString& line : editor().lines())
+        inputs.append(line.section('\t', 0, 0));
     EXPECT_EQ(inputs.mid(0, 4), QStringList({"// cd 1", "// ab 2", "// cd 3", "// cd 4"}));
 }
 
