@@ -255,6 +255,36 @@ TEST_F(FilesTest, DefaultUsedFilesAsAPlainTextSheet) {
     DefaultUsedFiles.clear();
 }
 
+// Save as snippet, sample or declaration: the dialog starts in the
+// library folder with the document's name; the document takes the new name.
+TEST_F(FilesTest, SavingIntoTheLibraryFolders) {
+    startWithLines({"1"});
+    answerDialogs();
+    struct Case {
+        QAction* action;
+        QString folder;
+    };
+    for (const Case& c : {Case{window->acSaveAsSnippet, AppOptions.FolderSnippets},
+                          Case{window->acSaveAsSample, AppOptions.FolderSamples},
+                          Case{window->acSaveAsDeclaration, AppOptions.FolderLibrary}}) {
+        saveStarts.clear();
+        saveName = c.folder + "mine.vxlx";
+        window->SetModified(true);
+        c.action->trigger();
+        EXPECT_EQ(saveStarts.value(0), c.folder + "start.vxlx") << c.action->text().toStdString();
+        EXPECT_EQ(window->FileName(), saveName);
+        EXPECT_FALSE(window->Modified());
+        EXPECT_TRUE(QFile::exists(saveName));
+        window->SetFileName(folder.path() + "/start.vxlx");
+    }
+    // A document inside the target folder starts the dialog in its own folder.
+    window->SetFileName(AppOptions.FolderLibrary + "finance/rates.vxlx");
+    saveStarts.clear();
+    saveName.clear();
+    window->acSaveAsDeclaration->trigger();
+    EXPECT_EQ(saveStarts.value(0), AppOptions.FolderLibrary + "finance/rates.vxlx");
+}
+
 TEST_F(FilesTest, SelectionAsSnippetWritesTheSelectedText) {
     startWithLines({"a = 1", "b = 2"});
     answerDialogs();
