@@ -150,7 +150,7 @@ TEST_P(NewDocumentTest, NewWithADefaultUsedFile) {
     answerDialogs();
     window->SetModified(false);
     AppOptions.AddUSEsDest = c.destination;
-    DefaultUsedFiles = QStringList({"finance/rates"});
+    DefaultUsedFiles = QStringList({"finance"});
     window->acNew->trigger();
     DefaultUsedFiles.clear();
 
@@ -158,7 +158,7 @@ TEST_P(NewDocumentTest, NewWithADefaultUsedFile) {
     ASSERT_EQ(doc.SheetsCount(), c.sheets);
     EXPECT_EQ(window->CurrentPage(), c.shown);
     EXPECT_FALSE(window->Modified());
-    EXPECT_EQ(doc.GetSheet(0)->lines(), QStringList({"use finance/rates"}));
+    EXPECT_EQ(doc.GetSheet(0)->lines(), QStringList({"use finance"}));
     if (c.sheets == 2) {
         EXPECT_TRUE(doc.GetSheet(0)->HiddenFlag);
         EXPECT_EQ(doc.sheetName(0), "Preferences");
@@ -166,7 +166,7 @@ TEST_P(NewDocumentTest, NewWithADefaultUsedFile) {
         EXPECT_EQ(editor().text(), "");
     } else {
         EXPECT_FALSE(doc.GetSheet(0)->HiddenFlag);
-        EXPECT_TRUE(editor().lineText(0).startsWith("use finance/rates"));
+        EXPECT_TRUE(editor().lineText(0).startsWith("use finance"));
     }
 }
 
@@ -225,7 +225,7 @@ TEST_F(FilesTest, OpenFileAtCursorOpensTheNamedDocument) {
 
 // The default used files edited as a sheet of "use" lines.
 TEST_F(FilesTest, DefaultUsedFilesAsAPlainTextSheet) {
-    startWithLines({"use Finance/Rates", "1"});
+    startWithLines({"use Finance", "1"});
     answerDialogs();
     DefaultUsedFiles.clear();
     editor().setSelection(0, 0);
@@ -234,13 +234,13 @@ TEST_F(FilesTest, DefaultUsedFilesAsAPlainTextSheet) {
     ASSERT_TRUE(window->miAddToDefUSEs->isVisible());
     window->miAddToDefUSEs->trigger();
     window->miAddToDefUSEs->trigger();
-    EXPECT_EQ(DefaultUsedFiles, QStringList({"finance/rates"}));
+    EXPECT_EQ(DefaultUsedFiles, QStringList({"finance"}));
 
     window->miLoadDefUSEs->trigger();
     ASSERT_EQ(window->Document().SheetsCount(), 2);
     EXPECT_TRUE(window->Document().GetSheet(1)->PlainText);
     EXPECT_EQ(window->CurrentPage(), 1);
-    EXPECT_EQ(editor().lineText(0), "use finance/rates");
+    EXPECT_EQ(editor().lineText(0), "use finance");
     editor().moveCursor(QTextCursor::End);
     QTest::keyClick(&editor(), Qt::Key_Return);
     QTest::keyClicks(&editor(), "use other");
@@ -248,7 +248,7 @@ TEST_F(FilesTest, DefaultUsedFilesAsAPlainTextSheet) {
     window->acSave->trigger();
     EXPECT_EQ(messages.value(0),
               "Do you want to save the current sheet as the default used files?");
-    EXPECT_EQ(DefaultUsedFiles, QStringList({"finance/rates", "other"}));
+    EXPECT_EQ(DefaultUsedFiles, QStringList({"finance", "other"}));
     EXPECT_EQ(window->Document().SheetsCount(), 1);
     EXPECT_EQ(window->CurrentPage(), 0);
     EXPECT_TRUE(editor().lineText(1).startsWith("1"));
@@ -278,11 +278,11 @@ TEST_F(FilesTest, SavingIntoTheLibraryFolders) {
         window->SetFileName(folder.path() + "/start.vxlx");
     }
     // A document inside the target folder starts the dialog in its own folder.
-    window->SetFileName(AppOptions.FolderLibrary + "finance/rates.vxlx");
+    window->SetFileName(AppOptions.FolderLibrary + "sub/own.vxlx");
     saveStarts.clear();
     saveName.clear();
     window->acSaveAsDeclaration->trigger();
-    EXPECT_EQ(saveStarts.value(0), AppOptions.FolderLibrary + "finance/rates.vxlx");
+    EXPECT_EQ(saveStarts.value(0), AppOptions.FolderLibrary + "sub/own.vxlx");
 }
 
 TEST_F(FilesTest, SelectionAsSnippetWritesTheSelectedText) {
