@@ -126,15 +126,17 @@ QString TfrmVexal::LineResultValue(int line) const {
     return {};
 }
 
+// Their keys reach these only while the editor has the focus (they are
+// set on focus); from the menu they act on the editor as it stands, since
+// an open popup menu takes the focus from it.
 void TfrmVexal::acCutExecute() {
-    if (SheetPageShown() && reInput->hasFocus() && reInput->textCursor().hasSelection())
-        reInput->cut();
+    if (SheetPageShown() && reInput->textCursor().hasSelection()) reInput->cut();
 }
 
 // With a selection, the text as it stands; without one, the bare result of
 // the caret's line, or of the line above.
 void TfrmVexal::acCopyExecute() {
-    if (!SheetPageShown() || !reInput->hasFocus()) return;
+    if (!SheetPageShown()) return;
     if (reInput->textCursor().hasSelection()) {
         reInput->copy();
         return;

@@ -83,6 +83,14 @@ TEST_F(CommandsTest, CopyWithoutSelectionTakesTheBareResult) {
         QTest::keyClick(&editor(), Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QApplication::clipboard()->text(), c.copied) << "line " << c.line;
     }
+    // From the menu, which has the focus while it is open.
+    caretToEndOfLine(0);
+    editor().clearFocus();
+    QApplication::clipboard()->setText("before");
+    window->acCopy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "2469");
+    editor().setFocus();
+
     // With a selection the text goes as it stands.
     editor().setSelection(0, 6);
     QTest::keyClick(&editor(), Qt::Key_C, Qt::ControlModifier);
