@@ -16,7 +16,9 @@
 
 class QAction;
 class QActionGroup;
+class QListWidget;
 class QMenu;
+class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class WindowHost;
@@ -53,12 +55,21 @@ public:
     void RebuildSheetTabs();
     void HighlightPage(int index);
     int AddSheet(const QString& name);
+    int InsertSheetAt(int index, const QString& name);
+    void DeleteSheetAt(int index);
     void UpdateTabBarVisibility();
+    void UpdatePageDotsVisibility();
+    void ScrollTabIntoView(SheetTab* tab);
+    // Ctrl+Tab (forward) and Ctrl+Shift+Tab: the next or previous page,
+    // switched once no recalculation is pending.
+    void switchPageByTab(bool forward);
 
     // Recalculation and status.
     void tmrChangeTimer(QObject* sender);
     void tmrSelectionTimer();
     void UpdateTotalLabel();
+    void UpdateRefDateSelector();
+    void PlaceStatusItems();
     QString CaretStatusText() const;
     QString EvaluateSelection(const QString& text);
     QString PastedText(const QString& clipboardText) const;
@@ -72,11 +83,13 @@ public:
     QStackedWidget* pPages = nullptr;
     QWidget* pDocument = nullptr;
     QWidget* pTabBar = nullptr;
+    QScrollArea* sbTabs = nullptr; // clips and scrolls pTabs
     QWidget* pTabs = nullptr;
     QWidget* shpTabsBorder = nullptr;
     ClickLabel* pNewSheet = nullptr;
     InputEditor* reInput = nullptr;
     QWidget* pHomePage = nullptr;
+    QListWidget* lvRecentFiles = nullptr;
     QSplitter* splSuggest = nullptr;
     QWidget* pSuggest = nullptr;
     QWidget* pButtons = nullptr;
@@ -127,6 +140,17 @@ public:
     QAction *miResultsIndicator, *miResultsMinSpacing, *miAlignLeft, *miAlignRight,
         *miSpacingSingle, *miSpacing125, *miSpacing15, *miSpacingDouble, *miTotalsBold,
         *miShowHorzScrollbar, *miZoom, *miUseMainMenu;
+    // Sheets: the tab bar's popup menu and its two switches (the second is
+    // in the Settings menu too).
+    QMenu* pumSheet = nullptr;
+    QAction *miMarkSheetHidden = nullptr, *miShowHiddenSheets = nullptr;
+    // Status bar: the totals menu; the reference date of the Edit menu.
+    QMenu* pumTotals = nullptr;
+    QAction* miRefDate = nullptr;
+    // Settings and view items that show an option or a value.
+    QAction *miAutoCalcDelay = nullptr, *miDecimalDot = nullptr, *miDecimalComma = nullptr;
+    QMenu *miThousandsSep = nullptr, *miRounding = nullptr, *miAddUSEsDest = nullptr,
+          *miPrintSkin = nullptr, *miButtonsAppearance = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -149,6 +173,9 @@ private:
     QMenu* createToolsMenu();
     QMenu* createSettingsMenu();
     QMenu* createHelpMenu();
+    void createSheetCommands();
+    void createHomePage();
+    void addViewSwitches(QMenu* menu);
     void connectEditor();
     void setWindowBounds();
 
@@ -172,6 +199,38 @@ private:
     void miLineSpacingClick(int value);
     void miZoomClick();
     void recalcWithoutModifying();
+    void refreshSettingsItems();
+    void rebuildPrintSkinMenu();
+    void miAutoCalcDelayClick();
+    void setSeparators(QChar decimal, QChar thousands);
+    void libraryChanged(void (*reload)());
+    QAction* optionItem(QMenu* menu, const QString& caption, bool& option,
+                        std::function<void()> then = {});
+
+    // Sheet commands.
+    void acAddSheetExecute();
+    void acDelSheetExecute();
+    void acRenameSheetExecute();
+    void acDuplicateSheetExecute();
+    void moveSheet(int delta);
+    void miMarkSheetHiddenClick();
+    void miShowHiddenSheetsClick();
+    void acPageExecute(int k);
+    void updateSheetActions();
+    void tabContextMenu(int index, const QPoint& globalPos);
+    void dotHover(PageDot* dot, bool entered);
+    int tabWidth(const QString& name) const;
+
+    // Home page and status bar.
+    void refreshRecentFiles();
+    void openRecentFile(int row);
+    void removeRecentFile();
+    void lbTotalClick();
+    void lbRefDateSelectorMouseUp(QMouseEvent* event);
+    void askReferenceDate();
+    void referenceDateChanged();
+    QString refDateText() const;
+    void refreshRefDateItem();
 
     // Editor events.
     void reInputChange();
@@ -227,5 +286,14 @@ private:
     bool FPointerHidden = false;
     std::vector<SheetTab*> FTabs;
     std::vector<PageDot*> FDots;
+    // Opens a document file: the document-file commands set it; until then a
+    // recent file cannot be opened from the home page.
+public:
+    std::function<bool(const QString&)> OnOpenDocument;
+
+private:
     QActionGroup* FSkinGroup = nullptr;
+    QActionGroup* FPrintSkinGroup = nullptr;
+    // The check items and the options they show.
+    std::vector<std::pair<QAction*, bool*>> FOptionItems;
 };
