@@ -12,26 +12,31 @@ namespace {
 const QString applicationTitle = QStringLiteral("Vexal");
 
 // Ctrl+Tab and Ctrl+Shift+Tab belong to the window whatever control has
-// the focus, so they are taken before any control sees them.
+// the focus, so they are taken before any control sees them. Alt with a
+// digit of a page that does not exist does nothing: it would otherwise
+// reach the editor and type the digit.
 class PageKeyFilter : public QObject {
 public:
-    PageKeyFilter(QWidget* window, std::function<void(bool)> onSwitch)
+    PageKeyFilter(TfrmVexal* window, std::function<void(bool)> onSwitch)
         : QObject(window), FWindow(window), FSwitch(std::move(onSwitch)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (!(key->modifiers() & Qt::ControlModifier)) return false;
-        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
         if (static_cast<QWidget*>(watched)->window() != FWindow) return false;
-        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::AltModifier && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9)
+            return !FWindow->acPage[key->key() - Qt::Key_1]->isEnabled();
+        if (!(mods & Qt::ControlModifier)) return false;
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+        const bool back = key->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
         FSwitch(!back);
         return true;
     }
 
 private:
-    QWidget* FWindow;
+    TfrmVexal* FWindow;
     std::function<void(bool)> FSwitch;
 };
 
@@ -124,6 +129,7 @@ void TfrmVexal::acAddSheetExecute() { ShowPage(AddSheet(QString())); }
 // Deletes the shown sheet without asking and shows the one now at its
 // place, or the last one.
 void TfrmVexal::acDelSheetExecute() {
+    recalculateNow();
     updateSheetActions();
     const int p = FCurrentPage;
     if (p < 0 || !acDelSheet->isEnabled()) return;
@@ -167,8 +173,11 @@ void TfrmVexal::acDuplicateSheetExecute() {
 }
 
 // Exchanges the shown sheet with its neighbour, hidden or not; the moved
-// sheet stays shown with its edits.
+// sheet stays shown with its edits. Like deleting and hiding, it first runs
+// a calculation still pending from typing, so that the page switch it ends
+// with is never put off.
 void TfrmVexal::moveSheet(int delta) {
+    recalculateNow();
     updateSheetActions();
     const int p = FCurrentPage;
     const int q = p + delta;
@@ -184,6 +193,7 @@ void TfrmVexal::moveSheet(int delta) {
 }
 
 void TfrmVexal::miMarkSheetHiddenClick() {
+    recalculateNow();
     const int p = FCurrentPage;
     TVSheet* sheet = FDocument->GetSheet(p);
     if (!sheet) return;
@@ -195,6 +205,7 @@ void TfrmVexal::miMarkSheetHiddenClick() {
 }
 
 void TfrmVexal::miShowHiddenSheetsClick() {
+    recalculateNow();
     AppOptions.ShowHiddenPages = !AppOptions.ShowHiddenPages;
     if (SheetPageShown()) StoreEditorToSheet();
     RebuildSheetTabs();
