@@ -1,6 +1,5 @@
-#include "app/vexal_window.h"
-
 #include "app/skin_colors.h"
+#include "app/vexal_window.h"
 #include "engine/path_utils.h"
 
 #include <QAction>
@@ -30,8 +29,8 @@ QFont descriptionFont(const QFont& font) {
 // entry reacts to hovering and runs its command when clicked.
 class HomeEntry : public QWidget {
 public:
-    HomeEntry(const QIcon& icon, const QString& title, const QString& description,
-              QAction* command, QWidget* parent)
+    HomeEntry(const QIcon& icon, const QString& title, const QString& description, QAction* command,
+              QWidget* parent)
         : QWidget(parent), FCommand(command) {
         setAutoFillBackground(true);
         setCursor(Qt::PointingHandCursor);
@@ -114,8 +113,8 @@ public:
         const QFont small = descriptionFont(option.font);
         painter->setFont(small);
         painter->setPen(toQColor(MixColors(s.appFont, s.appBackground)));
-        const QString path = QFontMetrics(small).elidedText(index.data(pathRole).toString(),
-                                                            Qt::ElideMiddle, width);
+        const QString path =
+            QFontMetrics(small).elidedText(index.data(pathRole).toString(), Qt::ElideMiddle, width);
         painter->drawText(QRect(left, r.top() + half, width, r.height() - half),
                           Qt::AlignLeft | Qt::AlignTop, path);
     }
@@ -208,7 +207,8 @@ void TfrmVexal::refreshRecentFiles() {
     lvRecentFiles->clear();
     const QIcon document = style()->standardIcon(QStyle::SP_FileIcon);
     for (const QString& path : RecentFiles) {
-        auto* item = new QListWidgetItem(document, QFileInfo(path).completeBaseName(), lvRecentFiles);
+        auto* item =
+            new QListWidgetItem(document, QFileInfo(path).completeBaseName(), lvRecentFiles);
         item->setData(pathRole, path);
         item->setData(sampleRole, IsInFolderOf(path, AppOptions.FolderSamples));
         item->setToolTip(path);

@@ -1,5 +1,4 @@
 #include "app/vexal_window.h"
-
 #include "core/currency_library.h"
 #include "core/skin.h"
 #include "core/unit_library.h"
@@ -69,7 +68,8 @@ QMenu* TfrmVexal::createSettingsMenu() {
     miDecimalComma = radioItem(decimal, tr(",  (comma)"), decimalGroup, ',');
     for (QAction* item : decimal->actions())
         connect(item, &QAction::triggered, this, [this, item] {
-            setSeparators(QChar(item->data().toInt()), AppOptions.RegionalSettings.ThousandSeparator);
+            setSeparators(QChar(item->data().toInt()),
+                          AppOptions.RegionalSettings.ThousandSeparator);
         });
     miThousandsSep = menu->addMenu(tr("Thousands separator"));
     auto* thousandsGroup = new QActionGroup(this);
@@ -79,7 +79,8 @@ QMenu* TfrmVexal::createSettingsMenu() {
     radioItem(miThousandsSep, tr(".  (dot)"), thousandsGroup, '.');
     for (QAction* item : miThousandsSep->actions())
         connect(item, &QAction::triggered, this, [this, item] {
-            setSeparators(AppOptions.RegionalSettings.DecimalSeparator, QChar(item->data().toInt()));
+            setSeparators(AppOptions.RegionalSettings.DecimalSeparator,
+                          QChar(item->data().toInt()));
         });
 
     miRounding = menu->addMenu(tr("Rounding"));
@@ -106,7 +107,8 @@ QMenu* TfrmVexal::createSettingsMenu() {
     optionItem(menu, tr("Automatic formatting"), AppOptions.AutoSrcFormat, recalc);
     optionItem(menu, tr("Check syntax of pasted numbers"), AppOptions.UsePasteCorrections);
     optionItem(menu, tr("Check pasted currency symbols"), AppOptions.CheckPastedCurrSymb);
-    optionItem(menu, tr("Recognize units"), AppOptions.UseUnits, [this] { libraryChanged(LoadUnits); });
+    optionItem(menu, tr("Recognize units"), AppOptions.UseUnits,
+               [this] { libraryChanged(LoadUnits); });
     optionItem(menu, tr("Recognize currencies"), AppOptions.UseCurrencies,
                [this] { libraryChanged(LoadCurrencies); });
     optionItem(menu, tr("Recognize emoticons"), AppOptions.UseEmoticons, recalc);
@@ -119,9 +121,8 @@ QMenu* TfrmVexal::createSettingsMenu() {
     radioItem(miAddUSEsDest, tr("Bottom of hidden sheet"), destinationGroup, audBottomOfHidden);
     radioItem(miAddUSEsDest, tr("Top of hidden sheet"), destinationGroup, audTopOfHidden);
     for (QAction* item : miAddUSEsDest->actions())
-        connect(item, &QAction::triggered, this, [item] {
-            AppOptions.AddUSEsDest = TAddUSEsDestination(item->data().toInt());
-        });
+        connect(item, &QAction::triggered, this,
+                [item] { AppOptions.AddUSEsDest = TAddUSEsDestination(item->data().toInt()); });
 
     menu->addAction(miShowHiddenSheets);
     optionItem(menu, tr("Skip home page from TABs"), AppOptions.SkipHomePageFromTab);
@@ -140,28 +141,30 @@ QMenu* TfrmVexal::createSettingsMenu() {
         connect(item, &QAction::triggered, this,
                 [item] { AppOptions.ButtonsPnlClr = item->data().toInt(); });
     menu->addSeparator();
-    miUseMainMenu = optionItem(menu, tr("Use main menu"), AppOptions.UseMainMenu,
-                               [this] { ApplyMainMenu(); });
+    miUseMainMenu =
+        optionItem(menu, tr("Use main menu"), AppOptions.UseMainMenu, [this] { ApplyMainMenu(); });
     return menu;
 }
 
 // The menu shows the current values each time it opens.
 void TfrmVexal::refreshSettingsItems() {
-    for (const auto& [item, option] : FOptionItems) item->setChecked(*option);
+    for (const auto& [item, option] : FOptionItems)
+        item->setChecked(*option);
     refreshRefDateItem();
     updateSheetActions();
     checkTagged(miRounding, AppOptions.RoundingKind);
     checkTagged(miAddUSEsDest, AppOptions.AddUSEsDest);
     const int delay = AppOptions.AutoCalcInterval;
-    miAutoCalcDelay->setText(miAutoCalcDelay->statusTip() +
-                             (delay == 0 ? QStringLiteral("  [ENTER]")
-                                         : QStringLiteral("  [%1ms]").arg(delay)));
+    miAutoCalcDelay->setText(
+        miAutoCalcDelay->statusTip() +
+        (delay == 0 ? QStringLiteral("  [ENTER]") : QStringLiteral("  [%1ms]").arg(delay)));
     const TFormatSettings& rs = AppOptions.RegionalSettings;
     (rs.DecimalSeparator == QChar(',') ? miDecimalComma : miDecimalDot)->setChecked(true);
     const QChar thousands = rs.ThousandSeparator;
-    checkTagged(miThousandsSep, thousands.isNull() || thousands == QChar(' ') || thousands == QChar(',')
-                                    ? thousands.unicode()
-                                    : '.');
+    checkTagged(miThousandsSep,
+                thousands.isNull() || thousands == QChar(' ') || thousands == QChar(',')
+                    ? thousands.unicode()
+                    : '.');
     const int appearance = AppOptions.ButtonsPnlClr;
     checkTagged(miButtonsAppearance, appearance == 1 || appearance == -1 ? appearance : 0);
     rebuildSkinMenu();

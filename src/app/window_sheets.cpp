@@ -124,7 +124,9 @@ void TfrmVexal::tabContextMenu(int index, const QPoint& globalPos) {
     pumSheet->popup(globalPos);
 }
 
-void TfrmVexal::acAddSheetExecute() { ShowPage(AddSheet(QString())); }
+void TfrmVexal::acAddSheetExecute() {
+    ShowPage(AddSheet(QString()));
+}
 
 // Deletes the shown sheet without asking and shows the one now at its
 // place, or the last one.
@@ -165,7 +167,8 @@ void TfrmVexal::acDuplicateSheetExecute() {
     if (p < 0 || !acDuplicateSheet->isEnabled()) return;
     const QString copy = tr("copy");
     QString name = FDocument->sheetName(p);
-    if (!name.contains(copy, Qt::CaseSensitive)) name += QStringLiteral(" (") + copy + QLatin1Char(')');
+    if (!name.contains(copy, Qt::CaseSensitive))
+        name += QStringLiteral(" (") + copy + QLatin1Char(')');
     StoreEditorToSheet();
     const int index = InsertSheetAt(p + 1, name);
     FDocument->GetSheet(index)->Assign(*FDocument->GetSheet(p));

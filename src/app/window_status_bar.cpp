@@ -1,5 +1,4 @@
 #include "app/vexal_window.h"
-
 #include "core/keywords.h"
 #include "core/result_format.h"
 #include "engine/date_utils.h"
@@ -32,6 +31,11 @@ protected:
 private:
     std::function<void()> FPlace;
 };
+
+// A reference date on the first of January stands for its whole year.
+bool isFirstOfYear(const QDate& date) {
+    return date.isValid() && date.month() == 1 && date.day() == 1;
+}
 
 } // namespace
 
@@ -111,9 +115,8 @@ void TfrmVexal::PlaceStatusItems() {
     int left = w - 1;
     for (ClickLabel* item : {lbNextStatus, lbLibraryStatus, lbToolbarStatus, lbRefDateSelector}) {
         if (item->isHidden()) continue;
-        const int width = item == lbRefDateSelector
-                              ? std::max(80, item->sizeHint().width())
-                              : item->width();
+        const int width =
+            item == lbRefDateSelector ? std::max(80, item->sizeHint().width()) : item->width();
         left -= width;
         item->setGeometry(left, 0, width, h);
     }
@@ -149,13 +152,13 @@ void TfrmVexal::lbTotalClick() {
 // The year alone for the first of January, else the date.
 QString TfrmVexal::refDateText() const {
     const QDate date = decodeDate(FDocument->RefDate());
-    if (date.isValid() && date.month() == 1 && date.day() == 1) return QString::number(date.year());
-    return FormatDate(FDocument->RefDate());
+    return isFirstOfYear(date) ? QString::number(date.year()) : FormatDate(FDocument->RefDate());
 }
 
 void TfrmVexal::UpdateRefDateSelector() {
     const bool shown = SheetPageShown() && FDocument && FDocument->RefDate() != 0;
-    if (shown) lbRefDateSelector->setText(QStringLiteral(" < ") + refDateText() + QStringLiteral(" > "));
+    if (shown)
+        lbRefDateSelector->setText(QStringLiteral(" < ") + refDateText() + QStringLiteral(" > "));
     lbRefDateSelector->setVisible(shown);
     PlaceStatusItems();
 }
@@ -196,9 +199,8 @@ void TfrmVexal::refreshRefDateItem() {
     const QDate date = decodeDate(FDocument->RefDate());
     if (FDocument->RefDate() != 0 && date.isValid())
         caption += QStringLiteral("  [") +
-                   (date.month() == 1 && date.day() == 1
-                        ? QString::number(date.year())
-                        : QLocale::system().toString(date, QLocale::ShortFormat)) +
+                   (isFirstOfYear(date) ? QString::number(date.year())
+                                        : QLocale::system().toString(date, QLocale::ShortFormat)) +
                    QLatin1Char(']');
     miRefDate->setText(caption);
 }

@@ -27,7 +27,9 @@ void answerInputDialog(const QString& text, bool accept) {
     QTimer::singleShot(0, [=] { answerWhenShown(text, accept, 300); });
 }
 
-QString lastDialogPrompt() { return promptSeen; }
+QString lastDialogPrompt() {
+    return promptSeen;
+}
 
 QAction* findMenuItem(QMenu* menu, const QString& caption) {
     for (QAction* item : menu->actions()) {

@@ -1,9 +1,7 @@
+#include "../core/qt_print.h"
+#include "core/app_options.h"
 #include "support_dialogs.h"
 #include "support_window.h"
-
-#include "../core/qt_print.h"
-
-#include "core/app_options.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,10 +1,8 @@
-#include "support_dialogs.h"
-#include "support_window.h"
-
 #include "../core/qt_print.h"
-
 #include "core/app_options.h"
 #include "core/core_info.h"
+#include "support_dialogs.h"
+#include "support_window.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -65,7 +63,8 @@ protected:
 
     QStringList tabCaptions() {
         QStringList captions;
-        for (const SheetTab* tab : visibleTabs()) captions << tab->Label->text();
+        for (const SheetTab* tab : visibleTabs())
+            captions << tab->Label->text();
         return captions;
     }
 
@@ -162,14 +161,18 @@ TEST_F(SheetsTest, CtrlTabSkipsHiddenSheets) {
         const char* to;
     };
     const Case cases[] = {
-        {"A", false, false, "C"},   {"C", false, false, "home"}, {"C", false, true, "A"},
-        {"home", false, false, "A"}, {"C", true, false, "A"},    {"A", true, false, "home"},
-        {"A", true, true, "C"},     {"home", true, false, "C"},
+        {"A", false, false, "C"},    {"C", false, false, "home"}, {"C", false, true, "A"},
+        {"home", false, false, "A"}, {"C", true, false, "A"},     {"A", true, false, "home"},
+        {"A", true, true, "C"},      {"home", true, false, "C"},
     };
     startWithSheets({{"A", "1"}, {"B", "2", true}, {"C", "3"}});
     EXPECT_EQ(visibleDots(), 2);
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("from %1, back %2, skip %3").arg(c.from).arg(c.back).arg(c.skipHome).toStdString());
+        SCOPED_TRACE(QStringLiteral("from %1, back %2, skip %3")
+                         .arg(c.from)
+                         .arg(c.back)
+                         .arg(c.skipHome)
+                         .toStdString());
         AppOptions.SkipHomePageFromTab = c.skipHome;
         const QString from = c.from;
         window->ShowPage(from == "home" ? -1 : from == "A" ? 0 : 2);
@@ -239,8 +242,7 @@ TEST_F(SheetsTest, DuplicatingCopiesTheCurrentText) {
     window->acDuplicateSheet->trigger();
     window->acPage[3]->trigger();
     window->acDuplicateSheet->trigger();
-    EXPECT_EQ(sheetNames(),
-              QStringList({"A", "A (copy)", "A (copy)", "Copy", "Copy (copy)"}));
+    EXPECT_EQ(sheetNames(), QStringList({"A", "A (copy)", "A (copy)", "Copy", "Copy (copy)"}));
 }
 
 TEST_F(SheetsTest, PageCommandsFollowTheSheets) {

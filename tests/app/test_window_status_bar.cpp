@@ -1,10 +1,8 @@
-#include "support_dialogs.h"
-#include "support_window.h"
-
 #include "../core/qt_print.h"
-
 #include "core/result_format.h"
 #include "engine/date_time.h"
+#include "support_dialogs.h"
+#include "support_window.h"
 
 #include <QAction>
 #include <QMenu>
@@ -85,7 +83,8 @@ TEST_F(StatusBarTest, TheTotalsMenuChoosesTheKindOfTotal) {
     pause(300);
     EXPECT_TRUE(window->lbTotal->text().startsWith(" : ")) << window->lbTotal->text().toStdString();
     emit window->pumTotals->aboutToShow();
-    for (const QAction* item : window->pumTotals->actions()) EXPECT_FALSE(item->isChecked());
+    for (const QAction* item : window->pumTotals->actions())
+        EXPECT_FALSE(item->isChecked());
     findMenuItem(window->pumTotals, "Count")->trigger();
     EXPECT_EQ(window->Document().ShowTotal(), tiCount);
     EXPECT_EQ(window->lbTotal->text(), " Count: 2.00 ");
