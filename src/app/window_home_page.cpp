@@ -46,6 +46,7 @@ public:
         caption->setFont(titleFont);
         auto* text = new QLabel(description, this);
         text->setFont(descriptionFont(text->font()));
+        grid->setColumnStretch(1, 1);
         grid->addWidget(picture, 0, 0, 2, 1);
         grid->addWidget(caption, 0, 1);
         grid->addWidget(text, 1, 1);

@@ -80,6 +80,8 @@ void TfrmVexal::createSheetCommands() {
     pumSheet->addActions({miMarkSheetHidden, miShowHiddenSheets});
     connect(pumSheet, &QMenu::aboutToShow, this, [this] { updateSheetActions(); });
 
+    shpHomeDot->onClick = [this] { ShowPage(-1); };
+    shpHomeDot->onHover = [this](bool entered) { dotHover(shpHomeDot, entered); };
     pNewSheet->onClick = [this](QMouseEvent* event) {
         if (event->button() == Qt::RightButton)
             tabContextMenu(-1, event->globalPosition().toPoint());

@@ -1,11 +1,16 @@
 #include "../core/qt_print.h"
 #include "core/app_options.h"
 #include "core/core_info.h"
+
+#include "app/skin_colors.h"
 #include "support_dialogs.h"
 #include "support_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -66,6 +71,16 @@ protected:
         for (const SheetTab* tab : visibleTabs())
             captions << tab->Label->text();
         return captions;
+    }
+
+    std::vector<PageDot*> dots() {
+        std::vector<PageDot*> found;
+        for (QWidget* child : window->pPageDots->findChildren<QWidget*>())
+            if (auto* dot = dynamic_cast<PageDot*>(child); dot && !dot->isHidden())
+                found.push_back(dot);
+        std::sort(found.begin(), found.end(),
+                  [](const PageDot* a, const PageDot* b) { return a->x() < b->x(); });
+        return found;
     }
 
     int visibleDots() {
@@ -259,6 +274,52 @@ TEST_F(SheetsTest, PageCommandsFollowTheSheets) {
     EXPECT_TRUE(window->acHomePage->isChecked());
     EXPECT_FALSE(window->acRenameSheet->isEnabled());
     EXPECT_EQ(window->lbRowCol->text(), "v" + vexalVersion());
+}
+
+// The shown page's dot is exactly pageHot; a hovered other dot is one
+// step off it, so the two never look alike to the code.
+TEST_F(SheetsTest, DotsShowTheirPagesAndTheirHover) {
+    startWithSheets({{"A", "1"}, {"B", "2"}});
+    const TAppSkin& s = AppOptions.Skin;
+    std::vector<PageDot*> all = dots();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], window->shpHomeDot);
+    EXPECT_EQ(all[1]->color(), toQColor(s.pageHot));
+    EXPECT_EQ(all[2]->toolTip(), "B");
+    QTest::mouseClick(all[2], Qt::LeftButton);
+    EXPECT_EQ(shownPage(), "B");
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(all[0], &enter);
+    EXPECT_EQ(all[0]->color(), toQColor(TColor(s.pageHot + 1)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(all[0], &leave);
+    EXPECT_EQ(all[0]->color(), toQColor(s.pageNormal));
+    QApplication::sendEvent(all[2], &enter); // the shown page's dot keeps its colour
+    EXPECT_EQ(all[2]->color(), toQColor(s.pageHot));
+    QTest::mouseClick(all[0], Qt::LeftButton);
+    EXPECT_EQ(shownPage(), "home");
+}
+
+// In a narrow window the shown sheet's tab is scrolled whole into the bar.
+TEST_F(SheetsTest, TheShownTabIsScrolledIntoView) {
+    std::vector<SheetText> many;
+    for (int i = 1; i <= 9; ++i) many.push_back({QStringLiteral("Quarterly figures %1").arg(i), "1"});
+    startWithSheets(many);
+    window->resize(620, 420);
+    pause(50);
+    const QWidget* view = window->sbTabs->viewport();
+    const auto placeOf = [&](int index) {
+        const SheetTab* tab = visibleTabs()[size_t(index)];
+        return QRect(tab->mapTo(view, QPoint(0, 0)), tab->size());
+    };
+    ASSERT_GT(window->pTabs->width(), view->width());
+    window->acPage[8]->trigger();
+    pause(20);
+    EXPECT_GE(placeOf(8).left(), 0);
+    EXPECT_LE(placeOf(8).right(), view->width());
+    window->acPage[0]->trigger();
+    pause(20);
+    EXPECT_EQ(placeOf(0).left(), 0);
 }
 
 TEST_F(SheetsTest, TheHomePageListsRecentFilesAndForgetsOne) {
