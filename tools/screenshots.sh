@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Photographs the window with the basic sample in the Dark and the Light skin
-# on a virtual display: docs/screenshots/window-dark.png and window-light.png.
+# Photographs the window on a virtual display: the basic sample in the Dark
+# and the Light skin (docs/screenshots/window-dark.png, window-light.png),
+# the home page (home-page.png) and a document with several sheets
+# (sheets.png).
 # Each shot starts the built program from a fresh copy of its data folder, so
 # the user's own settings and last document are never touched.
 set -euo pipefail
@@ -11,15 +13,21 @@ vexal_build build
 out=docs/screenshots
 mkdir -p "$out"
 
+# shoot SKIN FILE [DOCUMENT [SETTINGS]]: the document (by default the basic
+# sample) shown with the extra settings lines of [misc].
 shoot() {
-  local skin=$1 file=$2 dir
+  local skin=$1 file=$2 document=${3:-} settings=${4:-} dir
   dir=$(mktemp -d)
   cp -r build/bin/vexal build/bin/skins build/bin/docs build/bin/library "$dir/"
   mkdir -p "$dir/temp"
-  printf '[settings]\nskin=%s\n[misc]\ncheckUpdates=0\n' "$skin" > "$dir/vexal.ini"
+  printf '[settings]\nskin=%s\n[misc]\ncheckUpdates=0\n%s' "$skin" "$settings" > "$dir/vexal.ini"
   # A first start shows the basic sample: the settings file must not exist
   # yet, so it is handed over as the last state instead.
-  cp "$dir/docs/samples/vexal.basic.vxlx" "$dir/docs/__last.vxlx"
+  if [ -n "$document" ]; then
+    cp "$document" "$dir/docs/__last.vxlx"
+  else
+    cp "$dir/docs/samples/vexal.basic.vxlx" "$dir/docs/__last.vxlx"
+  fi
   xvfb-run -a -s "-screen 0 900x640x24" bash -c "
     '$dir/vexal' & pid=\$!
     sleep 3
@@ -30,4 +38,55 @@ shoot() {
 
 shoot Dark "$out/window-dark.png"
 shoot Light "$out/window-light.png"
+
+# The home page lists recent files: a few made up for the picture.
+recent=$(mktemp -d)
+mkdir -p "$recent/Documents/travel"
+for f in "Documents/budget 2026.vxlx" "Documents/travel/costs.vxlx" "Documents/loan.vxlx"; do
+  printf '[~]\nactiveSheet=0\n\n[Sheet 1]\n1+1\n' > "$recent/$f"
+done
+shoot Dark "$out/home-page.png" "$recent/Documents/loan.vxlx" \
+  "homeOnStart=1
+[recent]
+file1=$recent/Documents/budget 2026.vxlx
+file2=$recent/Documents/travel/costs.vxlx
+file3=$recent/Documents/loan.vxlx
+file4=$PWD/build/bin/docs/samples/vexal.basic.vxlx
+"
+rm -rf "$recent"
+
+sheets=$(mktemp)
+cat > "$sheets" <<'DOC'
+[~]
+activeSheet=1
+showTotal=total
+
+[Income]
+salary = 3200 EUR
+bonus = 400 EUR
+sum
+
+[Costs]
+Home:
+rent = 950 EUR
+energy = 85 EUR
+internet = 35 EUR
+subtotal
+
+Food and travel:
+groceries = 320 EUR
+transport = 59 EUR
+subtotal
+
+total
+
+[Savings]
+(salary + bonus) - 1449 EUR
+~1 * 12
+
+[Notes]
+// ideas for next year
+DOC
+shoot Dark "$out/sheets.png" "$sheets"
+rm -f "$sheets"
 echo "Screenshots in $out"

@@ -37,6 +37,8 @@ void TfrmVexal::FormCreate() {
     createTimers();
     createActions();
     createRegions();
+    createSheetCommands();
+    createHomePage();
     createMenus();
     connectEditor();
     connectCommands();

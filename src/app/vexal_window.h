@@ -17,7 +17,9 @@
 
 class QAction;
 class QActionGroup;
+class QListWidget;
 class QMenu;
+class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class TfrmFindText;
@@ -55,12 +57,21 @@ public:
     void RebuildSheetTabs();
     void HighlightPage(int index);
     int AddSheet(const QString& name);
+    int InsertSheetAt(int index, const QString& name);
+    void DeleteSheetAt(int index);
     void UpdateTabBarVisibility();
+    void UpdatePageDotsVisibility();
+    void ScrollTabIntoView(SheetTab* tab);
+    // Ctrl+Tab (forward) and Ctrl+Shift+Tab: the next or previous page,
+    // switched once no recalculation is pending.
+    void switchPageByTab(bool forward);
 
     // Recalculation and status.
     void tmrChangeTimer(QObject* sender);
     void tmrSelectionTimer();
     void UpdateTotalLabel();
+    void UpdateRefDateSelector();
+    void PlaceStatusItems();
     QString CaretStatusText() const;
     QString EvaluateSelection(const QString& text);
     QString PastedText(const QString& clipboardText) const;
@@ -97,11 +108,13 @@ public:
     QStackedWidget* pPages = nullptr;
     QWidget* pDocument = nullptr;
     QWidget* pTabBar = nullptr;
+    QScrollArea* sbTabs = nullptr; // clips and scrolls pTabs
     QWidget* pTabs = nullptr;
     QWidget* shpTabsBorder = nullptr;
     ClickLabel* pNewSheet = nullptr;
     InputEditor* reInput = nullptr;
     QWidget* pHomePage = nullptr;
+    QListWidget* lvRecentFiles = nullptr;
     QSplitter* splSuggest = nullptr;
     QWidget* pSuggest = nullptr;
     QWidget* pButtons = nullptr;
@@ -156,6 +169,17 @@ public:
     QAction *miResultsIndicator, *miResultsMinSpacing, *miAlignLeft, *miAlignRight,
         *miSpacingSingle, *miSpacing125, *miSpacing15, *miSpacingDouble, *miTotalsBold,
         *miShowHorzScrollbar, *miZoom, *miUseMainMenu;
+    // Sheets: the tab bar's popup menu and its two switches (the second is
+    // in the Settings menu too).
+    QMenu* pumSheet = nullptr;
+    QAction *miMarkSheetHidden = nullptr, *miShowHiddenSheets = nullptr;
+    // Status bar: the totals menu; the reference date of the Edit menu.
+    QMenu* pumTotals = nullptr;
+    QAction* miRefDate = nullptr;
+    // Settings and view items that show an option or a value.
+    QAction *miAutoCalcDelay = nullptr, *miDecimalDot = nullptr, *miDecimalComma = nullptr;
+    QMenu *miThousandsSep = nullptr, *miRounding = nullptr, *miAddUSEsDest = nullptr,
+          *miPrintSkin = nullptr, *miButtonsAppearance = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -178,6 +202,9 @@ private:
     QMenu* createToolsMenu();
     QMenu* createSettingsMenu();
     QMenu* createHelpMenu();
+    void createSheetCommands();
+    void createHomePage();
+    void addViewSwitches(QMenu* menu);
     void connectEditor();
     void connectCommands();
     using Command = void (TfrmVexal::*)();
@@ -209,6 +236,38 @@ private:
     void miLineSpacingClick(int value);
     void miZoomClick();
     void recalcWithoutModifying();
+    void refreshSettingsItems();
+    void rebuildPrintSkinMenu();
+    void miAutoCalcDelayClick();
+    void setSeparators(QChar decimal, QChar thousands);
+    void libraryChanged(void (*reload)());
+    QAction* optionItem(QMenu* menu, const QString& caption, bool& option,
+                        std::function<void()> then = {});
+
+    // Sheet commands.
+    void acAddSheetExecute();
+    void acDelSheetExecute();
+    void acRenameSheetExecute();
+    void acDuplicateSheetExecute();
+    void moveSheet(int delta);
+    void miMarkSheetHiddenClick();
+    void miShowHiddenSheetsClick();
+    void acPageExecute(int k);
+    void updateSheetActions();
+    void tabContextMenu(int index, const QPoint& globalPos);
+    void dotHover(PageDot* dot, bool entered);
+    int tabWidth(const QString& name) const;
+
+    // Home page and status bar.
+    void refreshRecentFiles();
+    void openRecentFile(int row);
+    void removeRecentFile();
+    void lbTotalClick();
+    void lbRefDateSelectorMouseUp(QMouseEvent* event);
+    void askReferenceDate();
+    void referenceDateChanged();
+    QString refDateText() const;
+    void refreshRefDateItem();
 
     // Editor events.
     void reInputChange();
@@ -308,4 +367,7 @@ private:
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
     TfrmFindText* FFindDialog = nullptr;
+    QActionGroup* FPrintSkinGroup = nullptr;
+    // The check items and the options they show.
+    std::vector<std::pair<QAction*, bool*>> FOptionItems;
 };

@@ -116,4 +116,5 @@ void TfrmVexal::updateEnabledActions() {
     miPrevNumber->setVisible(sheet);
     updateEditingActions();
     updateFileActions();
+    updateSheetActions();
 }

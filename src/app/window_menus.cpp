@@ -81,7 +81,8 @@ QMenu* TfrmVexal::createEditMenu() {
     menu->addSeparator();
     menu->addActions({acToggleComment, acSingleLine, acDoubleLine, acSurroundWPar});
     menu->addSeparator();
-    pendingItem(menu, tr("Document reference date"));
+    miRefDate = menu->addAction(tr("Document reference date"));
+    connect(miRefDate, &QAction::triggered, this, [this] { askReferenceDate(); });
     menu->addAction(acOpenFileAtCursor);
     addDefaultUsedFilesItems(menu);
     menu->addSeparator();
@@ -136,9 +137,7 @@ QMenu* TfrmVexal::createViewMenu() {
                                                   : Qt::ScrollBarAlwaysOff);
         recalcWithoutModifying();
     });
-    for (const char* caption : {"Show tabs", "Show single sheet", "Show page dots",
-                                "Show hidden sheets", "Show home page on start"})
-        pendingItem(menu, tr(caption));
+    addViewSwitches(menu);
     menu->addSeparator();
     addFontItems(menu);
     menu->addSeparator();
@@ -155,32 +154,6 @@ QMenu* TfrmVexal::createToolsMenu() {
     menu->addActions({acRenameSheet, acDuplicateSheet, acMoveLeft, acMoveRight});
     menu->addSeparator();
     for (QAction* page : acPage) menu->addAction(page);
-    return menu;
-}
-
-QMenu* TfrmVexal::createSettingsMenu() {
-    auto* menu = new QMenu(tr("Settings"), this);
-    miSkin = menu->addMenu(tr("Skin"));
-    FSkinGroup = new QActionGroup(this);
-    menu->addMenu(tr("Skin for printing"))->setEnabled(false);
-    miLanguage = menu->addMenu(tr("Language"));
-    miLanguage->setEnabled(false);
-    menu->addSeparator();
-    for (const char* caption : {"Decimal separator", "Thousands separator", "Rounding"})
-        menu->addMenu(tr(caption))->setEnabled(false);
-    for (const char* caption :
-         {"Scientific notation", "Auto-calculation delay", "Automatic formatting",
-          "Check syntax of pasted numbers", "Check pasted currency symbols", "Recognize units",
-          "Recognize currencies", "Recognize emoticons", "Skip home page from TABs",
-          "Open file at cursor in a new window", "Library as a menu", "Check updates on start",
-          "Print to PDF"})
-        pendingItem(menu, tr(caption));
-    menu->addSeparator();
-    miUseMainMenu = checkItem(menu, tr("Use main menu"));
-    connect(miUseMainMenu, &QAction::triggered, this, [this] {
-        AppOptions.UseMainMenu = !AppOptions.UseMainMenu;
-        ApplyMainMenu();
-    });
     return menu;
 }
 
@@ -237,8 +210,7 @@ void TfrmVexal::pumMainPopup() {
         ->setChecked(true);
     miTotalsBold->setChecked(AppOptions.TotalsBold);
     miShowHorzScrollbar->setChecked(AppOptions.ShowHorzScrollbar);
-    miUseMainMenu->setChecked(AppOptions.UseMainMenu);
-    rebuildSkinMenu();
+    refreshSettingsItems();
 }
 
 void TfrmVexal::rebuildSkinMenu() {

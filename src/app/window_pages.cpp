@@ -4,6 +4,9 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 namespace {
@@ -33,7 +36,10 @@ void TfrmVexal::StoreEditorToSheet() {
 }
 
 // Shows a sheet in the editor, or the home page for -1. Refused (false)
-// while loading or while a recalculation is pending.
+// while loading or while a recalculation is pending. Going right onto a
+// hidden sheet shows the next visible one to its right, going left the
+// next one to its left; passing the first sheet leads to the home page,
+// passing the last shows the last sheet even when it is hidden.
 bool TfrmVexal::ShowPage(int index) {
     if (FLoading || tmrChange->isActive()) return false;
     FLoading = true;
@@ -46,6 +52,9 @@ bool TfrmVexal::ShowPage(int index) {
     }
     index = std::clamp(index, -1, count - 1);
     FCurrentPage = index;
+    // A switch still waiting for its turn only loads the text; the one that
+    // finally runs does the rest.
+    const bool delayed = tmrDelayedChange->isActive();
     if (index >= 0) {
         FRecalcMode = rmAllSheetsToCurrent;
         pPages->setCurrentWidget(pDocument);
@@ -59,96 +68,231 @@ bool TfrmVexal::ShowPage(int index) {
         reInput->setLines(sheet->lines());
         SetEditorZoom(AppOptions.Zoom);
         FDocument->SetActiveSheetIndex(index);
-        FLoading = false;
-        tmrChangeTimer(nullptr);
+        if (!delayed) {
+            FLoading = false;
+            tmrChangeTimer(nullptr);
+        }
         reInput->unfreeze();
         attachEditorEvents();
-        reInput->setSelection(sheet->SelStart, sheet->SelLength);
-        reInput->scrollToLine(sheet->FirstVisibleLine);
-        tmrSelectionTimer();
-        tmrChange->stop();
-        if (reInput->isVisible()) reInput->setFocus();
-        FUndoHistory->Clear();
-        FUndoHistory->AddStep(reInput->text(), sheet->SelStart, sheet->SelLength,
-                              sheet->FirstVisibleLine);
-        FUndoHistory->Paused = false;
+        if (!delayed) {
+            reInput->setSelection(sheet->SelStart, sheet->SelLength);
+            reInput->scrollToLine(sheet->FirstVisibleLine);
+            tmrSelectionTimer();
+            tmrChange->stop();
+            if (reInput->isVisible()) reInput->setFocus();
+            FUndoHistory->Clear();
+            FUndoHistory->AddStep(reInput->text(), sheet->SelStart, sheet->SelLength,
+                                  sheet->FirstVisibleLine);
+            FUndoHistory->Paused = false;
+        }
     } else {
         pPages->setCurrentWidget(pHomePage);
         HighlightPage(-1);
         lbRowCol->setText(QStringLiteral("v") + FVersion);
         lbTotal->setText(FCopyright2);
+        lbTotal->setToolTip(QString());
+        lbTotalTag = 0;
+        refreshRecentFiles();
+        if (lvRecentFiles->isVisible()) lvRecentFiles->setFocus();
     }
-    updateEnabledActions();
+    if (!delayed) {
+        updateEnabledActions();
+        UpdateRefDateSelector();
+    }
     FLoading = false;
     return true;
 }
 
-// Tabs and dots made anew from the document's sheets.
+// Ctrl+Tab and Ctrl+Shift+Tab. From a switch still waiting, the step goes
+// on from its target. Past the last sheet comes the home page, or with
+// SkipHomePageFromTab the first visible sheet; going back from the first
+// visible sheet likewise, and from the home page to the last visible sheet.
+void TfrmVexal::switchPageByTab(bool forward) {
+    int start = FCurrentPage;
+    if (tmrDelayedChange->isActive()) {
+        start = tmrDelayedChange->property("tag").toInt();
+        tmrDelayedChange->stop();
+    }
+    const int count = FDocument->SheetsCount();
+    const auto shown = [this](int i) {
+        return AppOptions.ShowHiddenPages || !FDocument->GetSheet(i)->HiddenFlag;
+    };
+    const auto lastShown = [&] {
+        for (int i = count - 1; i >= 0; --i)
+            if (shown(i)) return i;
+        return -1;
+    };
+    int target = -1;
+    if (forward) {
+        target = start + 1;
+        while (target < count && !shown(target)) ++target;
+        if (target >= count) {
+            target = -1;
+            if (AppOptions.SkipHomePageFromTab)
+                for (int i = 0; i < count && target < 0; ++i)
+                    if (shown(i)) target = i;
+        }
+    } else if (start < 0) {
+        target = lastShown();
+    } else {
+        target = start - 1;
+        while (target >= 0 && !shown(target)) --target;
+        if (target < 0 && AppOptions.SkipHomePageFromTab) target = lastShown();
+    }
+    tmrDelayedChange->setProperty("tag", target);
+    if (!ShowPage(target)) tmrDelayedChange->start();
+}
+
+int TfrmVexal::tabWidth(const QString& name) const {
+    return 2 * 26 + QFontMetrics(font()).horizontalAdvance(name);
+}
+
+// Tabs and dots made anew from the document's sheets; an unnamed sheet is
+// named "Sheet" and its number.
 void TfrmVexal::RebuildSheetTabs() {
-    auto* layout = static_cast<QHBoxLayout*>(pTabs->layout());
-    for (SheetTab* tab : FTabs) delete tab;
+    auto* tabLayout = static_cast<QHBoxLayout*>(pTabs->layout());
+    auto* dotLayout = static_cast<QHBoxLayout*>(pPageDots->layout());
+    // A tab may be rebuilt from its own menu: it goes once its event is done.
+    for (SheetTab* tab : FTabs) {
+        tabLayout->removeWidget(tab);
+        tab->hide();
+        tab->deleteLater();
+    }
     FTabs.clear();
-    for (PageDot* dot : FDots) delete dot;
+    for (PageDot* dot : FDots) {
+        dotLayout->removeWidget(dot);
+        dot->hide();
+        dot->deleteLater();
+    }
     FDots.clear();
+    const QColor background = toQColor(AppOptions.Skin.appBackground);
     for (int i = 0; i < FDocument->SheetsCount(); ++i) {
         QString name = FDocument->sheetName(i);
         if (name.isEmpty()) {
             name = tr("Sheet") + QStringLiteral(" %1").arg(i + 1);
             FDocument->Sheets()[size_t(i)].Name = name;
         }
+        const bool hidden = FDocument->GetSheet(i)->HiddenFlag;
+        const bool visible = !hidden || AppOptions.ShowHiddenPages;
         auto* tab = new SheetTab(name, pTabs);
-        tab->setFixedWidth(2 * 26 + QFontMetrics(font()).horizontalAdvance(name));
-        tab->Label->onClick = [this, tab](QMouseEvent*) {
-            const auto at = std::find(FTabs.begin(), FTabs.end(), tab) - FTabs.begin();
-            if (int(at) != FCurrentPage) ShowPage(int(at));
+        tab->setFixedWidth(tabWidth(name));
+        tab->setMinimumHeight(pNewSheet->sizeHint().height());
+        tab->Label->setFont(pNewSheet->font());
+        tab->Label->setColors(background, toQColor(AppOptions.Skin.appFont),
+                              toQColor(AppOptions.Skin._tabHover), toQColor(AppOptions.Skin.hotFont));
+        tab->Label->onClick = [this, tab](QMouseEvent* event) {
+            const int at = int(std::find(FTabs.begin(), FTabs.end(), tab) - FTabs.begin());
+            if (event->button() == Qt::RightButton) {
+                tabContextMenu(at, event->globalPosition().toPoint());
+            } else if (at != FCurrentPage) {
+                ShowPage(at);
+            }
         };
-        const bool visible = !FDocument->GetSheet(i)->HiddenFlag || AppOptions.ShowHiddenPages;
-        tab->setVisible(visible);
         QFont labelFont = tab->Label->font();
-        labelFont.setItalic(FDocument->GetSheet(i)->HiddenFlag);
+        labelFont.setItalic(hidden);
         tab->Label->setFont(labelFont);
-        layout->insertWidget(i, tab);
+        tab->setVisible(visible);
+        tabLayout->insertWidget(i, tab);
         FTabs.push_back(tab);
 
         auto* dot = new PageDot(pPageDots);
         dot->setToolTip(name);
         dot->setVisible(visible);
         dot->onClick = [this, dot] {
-            const auto at = std::find(FDots.begin(), FDots.end(), dot) - FDots.begin();
-            ShowPage(int(at));
+            ShowPage(int(std::find(FDots.begin(), FDots.end(), dot) - FDots.begin()));
         };
-        static_cast<QHBoxLayout*>(pPageDots->layout())->insertWidget(2 + i, dot);
+        dot->onHover = [this, dot](bool entered) { dotHover(dot, entered); };
+        dotLayout->insertWidget(2 + i, dot);
         FDots.push_back(dot);
     }
     UpdateTabBarVisibility();
-    pPageDots->setVisible(AppOptions.ShowPageDots);
+    UpdatePageDotsVisibility();
     HighlightPage(FCurrentPage);
+    updateSheetActions();
 }
 
+// The shown page's dot in pageHot, its tab underlined in activeSheet with
+// its caption in hotFont.
 void TfrmVexal::HighlightPage(int index) {
     const TAppSkin& s = AppOptions.Skin;
-    const QColor background = toQColor(s.appBackground);
-    shpHomeDot->setColor(toQColor(index < 0 || index >= int(FDots.size()) ? s.pageHot : s.pageNormal));
+    const bool sheet = index >= 0 && index < int(FTabs.size());
+    shpHomeDot->setColor(toQColor(sheet ? s.pageNormal : s.pageHot));
     for (size_t i = 0; i < FTabs.size(); ++i) {
-        FTabs[i]->Label->setColors(background, toQColor(s.appFont), toQColor(s._tabHover),
-                                   toQColor(s.hotFont));
         FTabs[i]->setActive(int(i) == index, toQColor(s.activeSheet));
         FDots[i]->setColor(toQColor(int(i) == index ? s.pageHot : s.pageNormal));
     }
+    if (sheet) ScrollTabIntoView(FTabs[size_t(index)]);
+}
+
+// A hovered dot other than the shown one takes pageHot + 1, so that the
+// shown dot stays the one whose colour is exactly pageHot.
+void TfrmVexal::dotHover(PageDot* dot, bool entered) {
+    const TAppSkin& s = AppOptions.Skin;
+    if (dot->color() == toQColor(s.pageHot)) return;
+    dot->setColor(toQColor(entered ? TColor(s.pageHot + 1) : s.pageNormal));
+}
+
+// Scrolls the tabs so that the tab is whole in the bar; with room enough
+// for all tabs, back to the start.
+void TfrmVexal::ScrollTabIntoView(SheetTab* tab) {
+    pTabs->layout()->activate();
+    int content = pNewSheet->width();
+    for (const SheetTab* t : FTabs)
+        if (!t->isHidden()) content += t->width();
+    const int view = sbTabs->viewport()->width();
+    QScrollBar* bar = sbTabs->horizontalScrollBar();
+    bar->setRange(0, std::max(0, content - view));
+    if (view >= content) {
+        bar->setValue(0);
+        return;
+    }
+    int right = tab->x() + tab->width();
+    const auto next = std::find(FTabs.begin(), FTabs.end(), tab) + 1;
+    if (std::none_of(next, FTabs.end(), [](const SheetTab* t) { return !t->isHidden(); }))
+        right += pNewSheet->width();
+    if (right - bar->value() > view) bar->setValue(right - view);
+    if (tab->x() < bar->value()) bar->setValue(tab->x());
 }
 
 // Appends a sheet without showing it.
 int TfrmVexal::AddSheet(const QString& name) {
     const int index = FDocument->AddSheet();
-    const QString sheetName =
-        name.isEmpty() ? tr("Sheet") + QStringLiteral(" %1").arg(index - FDocument->HiddenSheetsCount() + 1)
-                       : name;
+    const QString sheetName = name.isEmpty() ? tr("Sheet") + QStringLiteral(" %1").arg(
+                                                   index - FDocument->HiddenSheetsCount() + 1)
+                                             : name;
     FDocument->Sheets()[size_t(index)].Name = sheetName;
     RebuildSheetTabs();
     SetModified(true);
     return index;
 }
 
+// Inserts a sheet before the sheet at the index (appends outside the
+// sheets) without showing it.
+int TfrmVexal::InsertSheetAt(int index, const QString& name) {
+    if (index < 0 || index > FDocument->SheetsCount()) return AddSheet(name);
+    FDocument->InsertSheet(index);
+    FDocument->Sheets()[size_t(index)].Name =
+        name.isEmpty() ? tr("Sheet") + QStringLiteral(" %1").arg(FDocument->SheetsCount()) : name;
+    if (FDocument->ActiveSheetIndex() >= index)
+        FDocument->SetActiveSheetIndex(FDocument->ActiveSheetIndex() + 1);
+    if (FCurrentPage >= index) ++FCurrentPage;
+    RebuildSheetTabs();
+    SetModified(true);
+    return index;
+}
+
+void TfrmVexal::DeleteSheetAt(int index) {
+    if (index < 0 || index >= FDocument->SheetsCount()) return;
+    FDocument->DeleteSheet(index);
+    FDocument->Cache().Clear();
+    if (FDocument->ActiveSheetIndex() > index)
+        FDocument->SetActiveSheetIndex(FDocument->ActiveSheetIndex() - 1);
+    RebuildSheetTabs();
+    SetModified(true);
+}
+
+// The tab bar shows with ShowTabs when there is more than one sheet to
+// show, or always with ShowSingleSheet.
 void TfrmVexal::UpdateTabBarVisibility() {
     const bool visible =
         AppOptions.ShowTabs &&
@@ -156,3 +300,5 @@ void TfrmVexal::UpdateTabBarVisibility() {
     pTabBar->setVisible(visible);
     pDocument->layout()->setContentsMargins(26, visible ? 16 : 24, 0, 0);
 }
+
+void TfrmVexal::UpdatePageDotsVisibility() { pPageDots->setVisible(AppOptions.ShowPageDots); }

@@ -159,25 +159,3 @@ QString TfrmVexal::CaretStatusText() const {
                                              : cursor.selectionStart() - lineStart + 1;
     return QStringLiteral(" %1 : %2 ").arg(cursor.blockNumber() + 1).arg(column);
 }
-
-// The total label: the kind's name and the value, or "?" with the error in
-// the hint.
-void TfrmVexal::UpdateTotalLabel() {
-    static const std::pair<TTotalIdent, const char*> names[] = {
-        {tiTotal, "Total"},     {tiCount, "Count"},     {tiAverage, "Average"},
-        {tiMedian, "Median"},   {tiMinimum, "Minimum"}, {tiMaximum, "Maximum"},
-        {tiProduct, "Product"},
-    };
-    QString name;
-    for (const auto& [ident, caption] : names)
-        if (ident == FDocument->ShowTotal()) name = tr(caption);
-    const QString& total = FDocument->CurrentTotal();
-    lbTotalTag = 0;
-    if (!total.isEmpty() && !total.startsWith(QLatin1Char('!'))) {
-        lbTotal->setText(QLatin1Char(' ') + name + QStringLiteral(": ") + total + QLatin1Char(' '));
-        lbTotal->setToolTip(QString());
-    } else {
-        lbTotal->setText(QLatin1Char(' ') + name + QStringLiteral(": ? "));
-        lbTotal->setToolTip(total);
-    }
-}

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -81,7 +82,13 @@ QWidget* TfrmVexal::createDocumentPage() {
     auto* bar = new QVBoxLayout(pTabBar);
     bar->setContentsMargins(6, 0, 32, 16);
     bar->setSpacing(0);
-    pTabs = new QWidget(pTabBar);
+    // The tabs scroll sideways inside the bar when they do not fit.
+    sbTabs = new QScrollArea(pTabBar);
+    sbTabs->setFrameShape(QFrame::NoFrame);
+    sbTabs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbTabs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbTabs->setWidgetResizable(true);
+    pTabs = new QWidget(sbTabs);
     auto* tabs = new QHBoxLayout(pTabs);
     tabs->setContentsMargins(0, 0, 0, 0);
     tabs->setSpacing(0);
@@ -92,9 +99,10 @@ QWidget* TfrmVexal::createDocumentPage() {
     pNewSheet->onClick = [this](QMouseEvent*) { acAddSheet->trigger(); };
     tabs->addWidget(pNewSheet);
     tabs->addStretch(1);
+    sbTabs->setWidget(pTabs);
     shpTabsBorder = makePanel(pTabBar);
     shpTabsBorder->setFixedHeight(1);
-    bar->addWidget(pTabs, 1);
+    bar->addWidget(sbTabs, 1);
     bar->addWidget(shpTabsBorder);
 
     reInput = new InputEditor(page);
@@ -103,47 +111,4 @@ QWidget* TfrmVexal::createDocumentPage() {
     layout->addWidget(pTabBar);
     layout->addWidget(reInput, 1);
     return page;
-}
-
-QWidget* TfrmVexal::createStatusBar() {
-    pStatus = makePanel(pMain);
-    pStatus->setFixedHeight(37);
-    auto* layout = new QHBoxLayout(pStatus);
-    layout->setContentsMargins(8, 0, 0, 0);
-    layout->setSpacing(0);
-    const auto label = [this](int width, Qt::Alignment alignment) {
-        auto* l = new ClickLabel(QString(), pStatus);
-        l->setMinimumWidth(width);
-        l->setAlignment(alignment | Qt::AlignVCenter);
-        return l;
-    };
-    lbRowCol = label(64, Qt::AlignLeft);
-    lbTotal = label(80, Qt::AlignHCenter);
-    lbRefDateSelector = label(80, Qt::AlignHCenter);
-    lbRefDateSelector->hide();
-    lbToolbarStatus = label(32, Qt::AlignHCenter);
-    lbToolbarStatus->setText(QStringLiteral("▦"));
-    lbToolbarStatus->setToolTip(tr("Toolbar"));
-    lbToolbarStatus->onClick = [this](QMouseEvent*) { acButtons->trigger(); };
-    lbLibraryStatus = label(32, Qt::AlignHCenter);
-    lbLibraryStatus->setText(QStringLiteral("ƒ"));
-    lbLibraryStatus->setToolTip(tr("Function library"));
-    lbLibraryStatus->onClick = [this](QMouseEvent*) { acSuggest->trigger(); };
-    lbNextStatus = label(48, Qt::AlignHCenter);
-    lbNextStatus->setText(QStringLiteral(" ≡ "));
-    lbNextStatus->setCursor(Qt::PointingHandCursor);
-    lbNextStatus->onClick = [this](QMouseEvent*) {
-        pumMainPopup();
-        pumMain->popup(lbNextStatus->mapToGlobal(QPoint(0, lbNextStatus->height())));
-    };
-    layout->addWidget(lbRowCol);
-    layout->addStretch(1);
-    layout->addWidget(lbTotal);
-    layout->addStretch(1);
-    layout->addWidget(lbRefDateSelector);
-    layout->addWidget(lbToolbarStatus);
-    layout->addWidget(lbLibraryStatus);
-    layout->addWidget(lbNextStatus);
-    layout->addSpacing(1);
-    return pStatus;
 }

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <cmath>
@@ -59,7 +60,8 @@ void TfrmVexal::applyWindowColors() {
     const QColor text = toQColor(s.appFont);
     setFont(windowFont());
     for (QWidget* w : {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
-                       pTabBar, pTabs, pHomePage, pSuggest, pButtons, pPageDots, pStatus,
+                       pTabBar, static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs, pHomePage,
+                       pSuggest, pButtons, pPageDots, pStatus,
                        static_cast<QWidget*>(splSuggest)})
         setColors(w, background, text);
     setColors(menuBar(), background, text);

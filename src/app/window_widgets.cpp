@@ -90,3 +90,13 @@ void PageDot::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     if (onClick && rect().contains(event->position().toPoint())) onClick();
 }
+
+void PageDot::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (onHover) onHover(true);
+}
+
+void PageDot::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (onHover) onHover(false);
+}

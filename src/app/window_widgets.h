@@ -42,6 +42,8 @@ class PageDot : public QWidget {
 public:
     explicit PageDot(QWidget* parent);
     std::function<void()> onClick;
+    // The pointer entered (true) or left (false) the dot.
+    std::function<void(bool)> onHover;
     void setColor(const QColor& color);
     const QColor& color() const { return FColor; }
     QSize sizeHint() const override { return {20, 16}; }
@@ -49,6 +51,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QColor FColor;

@@ -1,0 +1,226 @@
+#include "app/vexal_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+const QString applicationTitle = QStringLiteral("Vexal");
+
+// Ctrl+Tab and Ctrl+Shift+Tab belong to the window whatever control has
+// the focus, so they are taken before any control sees them. Alt with a
+// digit of a page that does not exist does nothing: it would otherwise
+// reach the editor and type the digit.
+class PageKeyFilter : public QObject {
+public:
+    PageKeyFilter(TfrmVexal* window, std::function<void(bool)> onSwitch)
+        : QObject(window), FWindow(window), FSwitch(std::move(onSwitch)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        if (static_cast<QWidget*>(watched)->window() != FWindow) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::AltModifier && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9)
+            return !FWindow->acPage[key->key() - Qt::Key_1]->isEnabled();
+        if (!(mods & Qt::ControlModifier)) return false;
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+        const bool back = key->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+        FSwitch(!back);
+        return true;
+    }
+
+private:
+    TfrmVexal* FWindow;
+    std::function<void(bool)> FSwitch;
+};
+
+} // namespace
+
+void TfrmVexal::createSheetCommands() {
+    for (QAction* action : {acAddSheet, acDelSheet, acRenameSheet, acDuplicateSheet, acMoveLeft,
+                            acMoveRight, acHomePage})
+        action->setProperty("available", true);
+    acAddSheet->setEnabled(true);
+    acHomePage->setEnabled(true);
+    acHomePage->setCheckable(true);
+    connect(acAddSheet, &QAction::triggered, this, [this] { acAddSheetExecute(); });
+    connect(acDelSheet, &QAction::triggered, this, [this] { acDelSheetExecute(); });
+    connect(acRenameSheet, &QAction::triggered, this, [this] { acRenameSheetExecute(); });
+    connect(acDuplicateSheet, &QAction::triggered, this, [this] { acDuplicateSheetExecute(); });
+    connect(acMoveLeft, &QAction::triggered, this, [this] { moveSheet(-1); });
+    connect(acMoveRight, &QAction::triggered, this, [this] { moveSheet(1); });
+    connect(acHomePage, &QAction::triggered, this, [this] { ShowPage(-1); });
+    for (int k = 1; k <= 9; ++k) {
+        QAction* page = acPage[k - 1];
+        page->setProperty("available", true);
+        page->setCheckable(true);
+        connect(page, &QAction::triggered, this, [this, k] { acPageExecute(k); });
+    }
+
+    miMarkSheetHidden = new QAction(tr("Mark sheet as hidden"), this);
+    miMarkSheetHidden->setCheckable(true);
+    connect(miMarkSheetHidden, &QAction::triggered, this, [this] { miMarkSheetHiddenClick(); });
+    miShowHiddenSheets = new QAction(tr("Show hidden sheets"), this);
+    miShowHiddenSheets->setCheckable(true);
+    connect(miShowHiddenSheets, &QAction::triggered, this, [this] { miShowHiddenSheetsClick(); });
+
+    pumSheet = new QMenu(this);
+    pumSheet->addActions({acAddSheet, acDelSheet});
+    pumSheet->addSeparator();
+    pumSheet->addActions({acRenameSheet, acDuplicateSheet});
+    pumSheet->addSeparator();
+    pumSheet->addActions({acMoveLeft, acMoveRight});
+    pumSheet->addSeparator();
+    pumSheet->addActions({miMarkSheetHidden, miShowHiddenSheets});
+    connect(pumSheet, &QMenu::aboutToShow, this, [this] { updateSheetActions(); });
+
+    shpHomeDot->onClick = [this] { ShowPage(-1); };
+    shpHomeDot->onHover = [this](bool entered) { dotHover(shpHomeDot, entered); };
+    pNewSheet->onClick = [this](QMouseEvent* event) {
+        if (event->button() == Qt::RightButton)
+            tabContextMenu(-1, event->globalPosition().toPoint());
+        else
+            acAddSheet->trigger();
+    };
+    qApp->installEventFilter(
+        new PageKeyFilter(this, [this](bool forward) { switchPageByTab(forward); }));
+}
+
+// What the sheet commands can do on the shown page, and the captions of the
+// page commands.
+void TfrmVexal::updateSheetActions() {
+    const bool sheetShown = SheetPageShown();
+    const TVSheet* active = FDocument->GetSheet(FCurrentPage);
+    const bool activeHidden = sheetShown && active && active->HiddenFlag;
+    const int notHidden = FDocument->VisibleSheetsCount(false);
+    const int visible = FDocument->VisibleSheetsCount(AppOptions.ShowHiddenPages);
+    // The last sheet that is not hidden can never go.
+    acDelSheet->setEnabled(sheetShown && (notHidden > 1 || activeHidden));
+    acRenameSheet->setEnabled(sheetShown && visible > 0);
+    acDuplicateSheet->setEnabled(sheetShown && visible > 0);
+    acMoveLeft->setEnabled(sheetShown && visible > 1);
+    acMoveRight->setEnabled(sheetShown && visible > 1);
+    acHomePage->setChecked(!sheetShown);
+    miMarkSheetHidden->setChecked(activeHidden);
+    miMarkSheetHidden->setEnabled(sheetShown && (activeHidden || visible > 1));
+    miShowHiddenSheets->setChecked(AppOptions.ShowHiddenPages);
+    for (int k = 1; k <= 9; ++k) {
+        QAction* page = acPage[k - 1];
+        const bool exists = k <= FDocument->SheetsCount();
+        page->setEnabled(exists);
+        page->setText(QStringLiteral("%1. ").arg(k) + FDocument->sheetName(k - 1));
+        page->setChecked(exists && sheetShown && FDocument->ActiveSheetIndex() == k - 1);
+    }
+}
+
+// A right click on a tab shows its sheet, then the sheet menu.
+void TfrmVexal::tabContextMenu(int index, const QPoint& globalPos) {
+    if (index >= 0 && index != FCurrentPage) ShowPage(index);
+    updateSheetActions();
+    pumSheet->popup(globalPos);
+}
+
+void TfrmVexal::acAddSheetExecute() {
+    ShowPage(AddSheet(QString()));
+}
+
+// Deletes the shown sheet without asking and shows the one now at its
+// place, or the last one.
+void TfrmVexal::acDelSheetExecute() {
+    recalculateNow();
+    updateSheetActions();
+    const int p = FCurrentPage;
+    if (p < 0 || !acDelSheet->isEnabled()) return;
+    DeleteSheetAt(p);
+    ShowPage(std::min(p, FDocument->SheetsCount() - 1));
+}
+
+void TfrmVexal::acRenameSheetExecute() {
+    updateSheetActions();
+    const int p = FCurrentPage;
+    if (p < 0 || p >= int(FTabs.size()) || !acRenameSheet->isEnabled()) return;
+    SheetTab* tab = FTabs[size_t(p)];
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, applicationTitle, acRenameSheet->statusTip() + QLatin1Char(':'),
+                              QLineEdit::Normal, tab->Label->text(), &ok);
+    if (!ok) return;
+    // Any text is taken, an empty one too: the next rebuild names it.
+    tab->Label->setText(name);
+    tab->setFixedWidth(tabWidth(name));
+    FDocument->Sheets()[size_t(p)].Name = name;
+    FDots[size_t(p)]->setToolTip(name);
+    ScrollTabIntoView(tab);
+    SetModified(true);
+    updateSheetActions();
+}
+
+// A copy of the shown sheet, with its current text, right after it; the
+// shown page stays.
+void TfrmVexal::acDuplicateSheetExecute() {
+    updateSheetActions();
+    const int p = FCurrentPage;
+    if (p < 0 || !acDuplicateSheet->isEnabled()) return;
+    const QString copy = tr("copy");
+    QString name = FDocument->sheetName(p);
+    if (!name.contains(copy, Qt::CaseSensitive))
+        name += QStringLiteral(" (") + copy + QLatin1Char(')');
+    StoreEditorToSheet();
+    const int index = InsertSheetAt(p + 1, name);
+    FDocument->GetSheet(index)->Assign(*FDocument->GetSheet(p));
+    RebuildSheetTabs();
+}
+
+// Exchanges the shown sheet with its neighbour, hidden or not; the moved
+// sheet stays shown with its edits. Like deleting and hiding, it first runs
+// a calculation still pending from typing, so that the page switch it ends
+// with is never put off.
+void TfrmVexal::moveSheet(int delta) {
+    recalculateNow();
+    updateSheetActions();
+    const int p = FCurrentPage;
+    const int q = p + delta;
+    if (p < 0 || q < 0 || q >= FDocument->SheetsCount() || !acMoveLeft->isEnabled()) return;
+    StoreEditorToSheet();
+    std::swap(FDocument->Sheets()[size_t(p)], FDocument->Sheets()[size_t(q)]);
+    SetModified(true);
+    BeginRedrawLock();
+    RebuildSheetTabs();
+    FDocument->SetActiveSheetIndex(q);
+    ShowPage(q);
+    EndRedrawLock();
+}
+
+void TfrmVexal::miMarkSheetHiddenClick() {
+    recalculateNow();
+    const int p = FCurrentPage;
+    TVSheet* sheet = FDocument->GetSheet(p);
+    if (!sheet) return;
+    sheet->HiddenFlag = !sheet->HiddenFlag;
+    SetModified(true);
+    StoreEditorToSheet();
+    RebuildSheetTabs();
+    ShowPage(p);
+}
+
+void TfrmVexal::miShowHiddenSheetsClick() {
+    recalculateNow();
+    AppOptions.ShowHiddenPages = !AppOptions.ShowHiddenPages;
+    if (SheetPageShown()) StoreEditorToSheet();
+    RebuildSheetTabs();
+    ShowPage(FCurrentPage);
+}
+
+// Alt+1 ... Alt+9: a hidden sheet is reached by showing hidden sheets first.
+void TfrmVexal::acPageExecute(int k) {
+    const TVSheet* sheet = FDocument->GetSheet(k - 1);
+    if (!sheet) return;
+    if (sheet->HiddenFlag && !AppOptions.ShowHiddenPages) miShowHiddenSheetsClick();
+    ShowPage(k - 1);
+}

@@ -1,0 +1,110 @@
+#include "../core/qt_print.h"
+#include "core/result_format.h"
+#include "engine/date_time.h"
+#include "support_dialogs.h"
+#include "support_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+class StatusBarTest : public WindowTest {
+protected:
+    TfrmVexal& startWithOptions(const QString& options, const QString& lines) {
+        return startWindow(writeDocument("status.vxlx", "[~]\nactiveSheet=0\n" + options +
+                                                            "\n\n[Sheet 1]\n" + lines + "\n"));
+    }
+    void clickSelector(bool rightHalf, Qt::KeyboardModifiers mods) {
+        ClickLabel* label = window->lbRefDateSelector;
+        const int x = rightHalf ? label->width() - 3 : 3;
+        QTest::mouseClick(label, Qt::LeftButton, mods, QPoint(x, label->height() / 2));
+    }
+    QDate refDate() { return decodeDate(window->Document().RefDate()); }
+};
+
+TEST_F(StatusBarTest, TheCaretPositionCountsFromOne) {
+    startWithLines({"12345", "abc"});
+    QTextCursor cursor(editor().document()->findBlockByNumber(1));
+    cursor.setPosition(cursor.position() + 2);
+    editor().setTextCursor(cursor);
+    pause(100);
+    EXPECT_EQ(window->lbRowCol->text(), " 2 : 3 ");
+    // With a selection, the column after its end.
+    cursor.setPosition(1);
+    cursor.setPosition(editor().document()->findBlockByNumber(1).position() + 1,
+                       QTextCursor::KeepAnchor);
+    editor().setTextCursor(cursor);
+    pause(100);
+    EXPECT_EQ(window->lbRowCol->text(), " 2 : 2 ");
+}
+
+// Shift or Ctrl on a half of the selector steps a year; a plain click asks.
+TEST_F(StatusBarTest, TheReferenceDateSelectorStepsYearsAndAsks) {
+    REQUIRE_CALCULATION();
+    startWithOptions("refDate=2021-01-01", "1");
+    pause(300);
+    ASSERT_TRUE(window->lbRefDateSelector->isVisible());
+    EXPECT_EQ(window->lbRefDateSelector->text(), " < 2021 > ");
+    EXPECT_FALSE(window->Modified());
+    clickSelector(true, Qt::ShiftModifier);
+    EXPECT_EQ(refDate(), QDate(2022, 1, 1));
+    EXPECT_EQ(window->lbRefDateSelector->text(), " < 2022 > ");
+    EXPECT_TRUE(window->Modified()); // recalculated as an edit
+    clickSelector(false, Qt::ControlModifier);
+    clickSelector(false, Qt::ControlModifier);
+    EXPECT_EQ(refDate(), QDate(2020, 1, 1));
+
+    answerInputDialog("2021-03-15");
+    clickSelector(true, Qt::NoModifier);
+    EXPECT_EQ(lastDialogPrompt(), "Document reference date:");
+    EXPECT_EQ(refDate(), QDate(2021, 3, 15));
+    EXPECT_EQ(window->lbRefDateSelector->text(),
+              " < " + FormatDate(encodeDate(QDate(2021, 3, 15))) + " > ");
+    emit window->pumMain->aboutToShow();
+    EXPECT_TRUE(window->miRefDate->text().startsWith("Document reference date  ["));
+
+    // An empty text removes the reference date and the selector.
+    answerInputDialog("");
+    window->miRefDate->trigger();
+    EXPECT_EQ(window->Document().RefDate(), 0);
+    EXPECT_FALSE(window->lbRefDateSelector->isVisible());
+    emit window->pumMain->aboutToShow();
+    EXPECT_EQ(window->miRefDate->text(), "Document reference date");
+}
+
+// A stored kind that is not in the menu ("sum") shows no name and checks
+// no item; choosing one stores it in the document.
+TEST_F(StatusBarTest, TheTotalsMenuChoosesTheKindOfTotal) {
+    REQUIRE_CALCULATION();
+    startWithOptions("showTotal=sum", "2\n4");
+    pause(300);
+    EXPECT_TRUE(window->lbTotal->text().startsWith(" : ")) << window->lbTotal->text().toStdString();
+    emit window->pumTotals->aboutToShow();
+    for (const QAction* item : window->pumTotals->actions())
+        EXPECT_FALSE(item->isChecked());
+    findMenuItem(window->pumTotals, "Count")->trigger();
+    EXPECT_EQ(window->Document().ShowTotal(), tiCount);
+    EXPECT_EQ(window->lbTotal->text(), " Count: 2.00 ");
+    EXPECT_TRUE(window->Modified());
+    emit window->pumTotals->aboutToShow();
+    EXPECT_TRUE(findMenuItem(window->pumTotals, "Count")->isChecked());
+}
+
+TEST_F(StatusBarTest, ItemsKeepTheirPlacesWhenTheWindowIsResized) {
+    startWithOptions("refDate=2021-01-01", "1");
+    window->resize(900, 500);
+    pause(50);
+    const QWidget* bar = window->pStatus;
+    EXPECT_EQ(window->lbNextStatus->geometry().right(), bar->width() - 2);
+    EXPECT_EQ(window->lbLibraryStatus->geometry().right() + 1, window->lbNextStatus->x());
+    EXPECT_EQ(window->lbToolbarStatus->geometry().right() + 1, window->lbLibraryStatus->x());
+    EXPECT_EQ(window->lbRefDateSelector->geometry().right() + 1, window->lbToolbarStatus->x());
+    const QRect total = window->lbTotal->geometry();
+    EXPECT_EQ(total.x(), (bar->width() - total.width()) / 2);
+    EXPECT_EQ(total.height(), bar->height());
+}
+
+} // namespace
