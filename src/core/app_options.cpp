@@ -26,16 +26,6 @@ bool lessNoCase(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
-// Sorts without regard to case and keeps the first of entries that differ
-// only in case.
-void sortUnique(QStringList& list) {
-    std::stable_sort(list.begin(), list.end(), lessNoCase);
-    const auto same = [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    };
-    list.erase(std::unique(list.begin(), list.end(), same), list.end());
-}
-
 QString xdgFolder(QStandardPaths::StandardLocation location) {
     return withTrailingSlash(QStandardPaths::writableLocation(location)) + QStringLiteral("vexal/");
 }
@@ -67,6 +57,14 @@ void deleteRetiredSamples() {
 }
 
 } // namespace
+
+void sortUnique(QStringList& list) {
+    std::stable_sort(list.begin(), list.end(), lessNoCase);
+    const auto same = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    list.erase(std::unique(list.begin(), list.end(), same), list.end());
+}
 
 bool addSortedUnique(QStringList& list, const QString& item) {
     const auto at = std::lower_bound(list.begin(), list.end(), item, lessNoCase);
