@@ -11,7 +11,8 @@ function(vexal_library name folder)
 endfunction()
 
 # vexal_tests(folder lib): one test program per test_*.cpp in the folder, so a
-# failing build of one file does not hold back the others.
+# failing build of one file does not hold back the others. The tests carry
+# the folder's name as their label.
 function(vexal_tests folder lib)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support_*.cpp)
@@ -25,7 +26,13 @@ function(vexal_tests folder lib)
     target_compile_definitions(${_target} PRIVATE
       VEXAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       VEXAL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    # tests_<folder> builds the folder's tests and the label selects them,
+    # so a build such as the sanitizer one can take some folders only.
+    if(NOT TARGET tests_${folder})
+      add_custom_target(tests_${folder})
+    endif()
+    add_dependencies(tests_${folder} ${_target})
     gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
   endforeach()
 endfunction()

@@ -6,6 +6,7 @@ vexal_packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   curl python3 units
+  clang libclang-rt-14-dev   # the fuzz targets (fuzz/run.sh)
 )
 
 vexal_install_deps() {
