@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the project in build/ (or BUILD_DIR) and runs every benchmark: each
+# built bench program (bench/*_bench.cpp) with REPEAT repetitions, and each
+# timing script bench/*.sh other than this one, timed as a whole REPEAT
+# times. Prints one table of medians. Not part of test.sh: timings depend on
+# the machine and on what else runs on it.
+#
+#   bench/run.sh [FILTER]    FILTER: a regular expression of benchmark names
+#
+# Environment: BUILD_DIR (default build), REPEAT (default 5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/deps.sh
+dir=${BUILD_DIR:-build}
+repeat=${REPEAT:-5}
+filter=${1:-.}
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+vexal_build "$dir" >"$results/build.log" 2>&1 || { cat "$results/build.log"; exit 1; }
+
+for program in "$dir"/bin/*_bench; do
+  [ -x "$program" ] || continue
+  echo "running ${program##*/}" >&2
+  "$program" --benchmark_filter="$filter" --benchmark_repetitions="$repeat" \
+    --benchmark_report_aggregates_only=true --benchmark_format=json \
+    >"$results/${program##*/}.json"
+done
+
+for script in bench/*.sh; do
+  [ "$script" = bench/run.sh ] && continue
+  [ -f "$script" ] || continue
+  name=${script##*/}
+  [[ $name =~ $filter ]] || continue
+  echo "running $name" >&2
+  for _ in $(seq "$repeat"); do
+    start=$(date +%s.%N)
+    BUILD_DIR=$dir bash "$script" >/dev/null
+    end=$(date +%s.%N)
+    echo "$start $end" >>"$results/$name.times"
+  done
+done
+
+python3 - "$results" <<'PY'
+import json, os, statistics, sys
+
+folder = sys.argv[1]
+rows = []
+for entry in sorted(os.listdir(folder)):
+    path = os.path.join(folder, entry)
+    if entry.endswith(".json"):
+        with open(path) as f:
+            report = json.load(f)
+        for b in report.get("benchmarks", []):
+            if b.get("aggregate_name", "median") != "median":
+                continue
+            name = b.get("run_name", b["name"])
+            rate = b.get("items_per_second")
+            rows.append((entry[:-5], name, "%.3f" % b["real_time"], b.get("time_unit", "ns"),
+                         "%.0f" % rate if rate else ""))
+    elif entry.endswith(".times"):
+        with open(path) as f:
+            times = [float(e) - float(s) for s, e in (line.split() for line in f)]
+        rows.append((entry[:-6], "(whole script)", "%.3f" % statistics.median(times), "s", ""))
+
+header = ("program", "benchmark", "median", "unit", "items/s")
+widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
+for row in [header] + rows:
+    print("  ".join(str(v).rjust(w) if i in (2, 4) else str(v).ljust(w)
+                    for i, (v, w) in enumerate(zip(row, widths))).rstrip())
+PY
