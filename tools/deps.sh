@@ -5,7 +5,7 @@ vexal_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  curl python3 units
+  curl python3 units tzdata
   clang libclang-rt-14-dev   # the fuzz targets (fuzz/run.sh)
 )
 

@@ -1,7 +1,10 @@
 #include "core/app_options.h"
 
 #include "core/settings_file.h"
+#include "core/currency_library.h"
+#include "core/curl_runner.h"
 #include "core/skin.h"
+#include "core/unit_library.h"
 #include "engine/file_utils.h"
 #include "engine/ini_file.h"
 #include "engine/path_utils.h"
@@ -126,7 +129,9 @@ void LoadAppOptions(const QString& programFile, const QString& settingsFile) {
 
     LoadLibraryFileList();
     SelectSkin(skinName);
-    // The unit and currency libraries are loaded here, once the folders are known.
+    InitCurlPath();
+    LoadUnits();
+    LoadCurrencies();
     deleteRetiredSamples();
 }
 

@@ -146,9 +146,13 @@ struct TAppOptions {
     bool Charts_Curves = true;
     bool Charts_ValueLabels = true;
     // [misc] ratesBaseUrl and libraryBaseUrl: base addresses of the exchange
-    // rate service and of the online declaration library.
-    QString RatesBaseUrl;
-    QString LibraryBaseUrl;
+    // rate service and of the online declaration library. A day's rates are
+    // at the rates base with "latest" or "yyyy-mm-dd" in place of "{date}"
+    // (or after it, when it has none), then "/currencies/usd.json". The
+    // library has no public host yet: its default never resolves.
+    QString RatesBaseUrl =
+        QStringLiteral("https://cdn.jsdelivr.net/npm/@fawazahmed0/currency-api@{date}/v1");
+    QString LibraryBaseUrl = QStringLiteral("https://vexal.invalid/vexal/library/");
 };
 
 extern TAppOptions AppOptions;

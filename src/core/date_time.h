@@ -1,5 +1,5 @@
 #pragma once
 
-// A date-time value: days since 1899-12-30, the time of day as the fraction.
-// Reference dates use only the date part; 0 means "no date".
-using TDateTime = double;
+// Reference dates and periods are date-time values; the type lives with the
+// shared date helpers.
+#include "engine/date_time.h"

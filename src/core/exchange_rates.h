@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <map>
+
+// One cached rate.
+struct TRCacheItem {
+    double Value = 0;
+    explicit TRCacheItem(double AValue) : Value(AValue) {}
+};
+
+// Rates known so far, keyed without regard to case. A key is "USD|" + code +
+// "|" + date for the value of one US dollar in that currency as read from a
+// rates file, or from + "|" + to + "|" + date for a rate already derived.
+// Dates are "yyyy-mm-dd". A key added twice keeps its first value.
+class TRatesCache {
+public:
+    bool find(const QString& key, double& value) const;
+    void add(const QString& key, double value);
+    void clear() { FItems.clear(); }
+    int count() const { return int(FItems.size()); }
+
+private:
+    std::map<QString, TRCacheItem> FItems; // keys upper-cased
+};
+
+extern TRatesCache RatesCache;
+
+// The value of one unit of from in to on date (a day count from 1899-12-30,
+// 0 for today; only the day counts): 1 for the same code in any case, 0 when
+// no rate can be had. Rates of a day come from its rates file in the library,
+// downloaded from the rates service when missing, else from the default rates
+// file. A day from today on asks the service for its latest rates and files
+// them under today.
+double GetExchangeRate(const QString& from, const QString& to, double date);
+
+// Looks key (from|to|date) up in the cache only, deriving it from the two
+// dollar values of that date when needed; a derived rate between two
+// currencies other than the dollar keeps six decimals. False when a dollar
+// value is missing.
+bool LookupRate(const QString& key, double& rate);
+
+// Forgets every rate, so rates files are read again; "Recalc all" starts here.
+void ClearRatesCache();
+
+// The folder of the rates files: "__currencies/exchange-rates/" in the library.
+QString ratesFolder();
+
+// The day rates treat as today: the one set here, or the clock's when none
+// (an invalid date) is set.
+void setRatesToday(const QDate& day);
+QDate ratesToday();
+
+// Offline, a missing rates file is never downloaded: the default rates serve.
+void setRatesOffline(bool offline);
+bool ratesOffline();

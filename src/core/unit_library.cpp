@@ -1,0 +1,122 @@
+#include "core/unit_library.h"
+
+#include "core/app_options.h"
+#include "core/library_files.h"
+#include "engine/unit_aliases.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+TUnitInfoList UnitInfos;
+
+QString TUnitInfo::coefExprToRoot() const {
+    const qsizetype bar = coefExpr.indexOf(QLatin1Char('|'));
+    return bar < 0 ? coefExpr : coefExpr.left(bar);
+}
+
+QString TUnitInfo::coefExprFromRoot() const {
+    const qsizetype bar = coefExpr.indexOf(QLatin1Char('|'));
+    return bar < 0 ? coefExpr : coefExpr.mid(bar + 1);
+}
+
+namespace {
+
+bool idLess(const std::unique_ptr<TUnitInfo>& item, const QString& id) {
+    return QString::compare(item->id, id, Qt::CaseSensitive) < 0;
+}
+
+} // namespace
+
+int TUnitInfoList::indexOf(const QString& id) const {
+    auto it = std::lower_bound(FItems.begin(), FItems.end(), id, idLess);
+    if (it == FItems.end() || (*it)->id != id) return -1;
+    return int(it - FItems.begin());
+}
+
+bool TUnitInfoList::add(const TUnitInfo& info) {
+    auto it = std::lower_bound(FItems.begin(), FItems.end(), info.id, idLess);
+    if (it != FItems.end() && (*it)->id == info.id) return false;
+    FItems.insert(it, std::make_unique<TUnitInfo>(info));
+    return true;
+}
+
+namespace {
+
+// "fuel_consumption.vxlc" is shown as "Fuel consumption".
+QString sourceNameOf(const QString& fileName) {
+    QString name = QFileInfo(fileName).completeBaseName();
+    name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    name = name.trimmed();
+    if (!name.isEmpty()) name[0] = name[0].toUpper();
+    return name;
+}
+
+bool isCommentOrBlank(const QString& line) {
+    return line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'));
+}
+
+// One name=value line of a section. A value that reads as a number is the
+// factor; anything else is a pair of conversion expressions. A factor that
+// is not a positive finite number would break every conversion through the
+// root, so such a line defines nothing.
+void addUnitLine(const QString& line, const QString& root, const QString& source) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) return;
+    TUnitInfo info;
+    info.id = line.left(eq).trimmed();
+    info.rootId = root;
+    info.source = source;
+    if (info.id.isEmpty() || UnitInfos.contains(info.id)) return;
+    const QString value = line.mid(eq + 1).trimmed();
+    bool isNumber = false;
+    const double coef = value.toDouble(&isNumber);
+    if (isNumber && std::isfinite(coef)) {
+        if (coef <= 0) return;
+        info.coef = coef;
+    } else {
+        info.coefExpr = value;
+    }
+    UnitInfos.add(info);
+}
+
+void loadUnitFile(const QString& fileName) {
+    const QString source = sourceNameOf(fileName);
+    QString root;
+    for (const QString& rawLine : readLibraryTextLines(fileName, false)) {
+        const QString line = rawLine.trimmed();
+        if (isCommentOrBlank(line)) continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            root = line.mid(1, line.size() - 2).trimmed();
+            if (!root.isEmpty() && !UnitInfos.contains(root))
+                UnitInfos.add(TUnitInfo{root, root, 1, QString(), source});
+        } else if (!root.isEmpty()) {
+            addUnitLine(line, root, source);
+        }
+    }
+}
+
+void loadAliasFile(const QString& fileName) {
+    bool ok = false;
+    const QStringList lines = readLibraryTextLines(fileName, true, &ok);
+    if (!ok) return;
+    UnitAliases.clear();
+    for (const QString& rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        if (!isCommentOrBlank(line) && line.indexOf(QLatin1Char('=')) > 0) UnitAliases.append(line);
+    }
+}
+
+} // namespace
+
+void LoadUnits() {
+    UnitInfos.clear();
+    if (!AppOptions.UseUnits) return;
+    const QString folder = AppOptions.FolderLibrary + QStringLiteral("__units/");
+    const QString aliasFile = folder + QStringLiteral("__aliases.lst");
+    if (QFileInfo::exists(aliasFile)) loadAliasFile(aliasFile);
+    // An id already present is never replaced, so of two files defining the
+    // same unit, the one that sorts last wins.
+    for (const QString& fileName : libraryFilesToLoad(folder, QStringLiteral("units/")))
+        loadUnitFile(fileName);
+}

@@ -1,0 +1,282 @@
+// The operators of the value stack: numbers, text fallbacks and the unit
+// rules (A: +, -, @ need equal units; M: * combines; D: / and DIV divide).
+#include "engine/calc_stack.h"
+
+#include "engine/engine_errors.h"
+#include "engine/formula_engine.h"
+#include "engine/mask.h"
+#include "engine/unit_algebra.h"
+
+#include <cmath>
+
+namespace {
+
+// Numbers this close count as equal in comparisons.
+constexpr double kTolerance = 2.220446049250313e-12;
+
+void setNumber(TCalcItem& c, double v) {
+    c.data = v;
+    c.typ = fdtnumber;
+    c.str.clear();
+    c.fetched = false;
+    c.fetchedText.clear();
+}
+
+void setText(TCalcItem& c, const QString& s) {
+    c.str = s;
+    c.typ = fdtstring;
+    c.fetched = false;
+    c.fetchedText.clear();
+}
+
+// Adding, subtracting or joining needs equal units; a plain number takes the
+// other operand's unit.
+void unitRuleA(TCalcItem& a, const TCalcItem& b) {
+    if (b.un.isEmpty())
+        return;
+    if (a.un.isEmpty())
+        a.un = b.un;
+    else if (a.un != b.un)
+        throw ConversionError(QStringLiteral("Units mismatch"));
+}
+
+void unitRuleD(TCalcItem& a, const TCalcItem& b) {
+    if (b.un.isEmpty())
+        return;
+    a.un = a.un.isEmpty() ? QStringLiteral("/") + b.un : combineUnits(a.un, b.un, true);
+}
+
+} // namespace
+
+void TFormulaCalc::Plus() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    double x, y;
+    if (tryNumber(a, x) && tryNumber(b, y)) {
+        double r = checkFloat(x + y, x, y);
+        unitRuleA(a, b);
+        setNumber(a, r);
+    } else {
+        QString s = readText(a) + readText(b);
+        unitRuleA(a, b);
+        setText(a, s);
+    }
+    --pos;
+}
+
+void TFormulaCalc::PlusS() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    QString s = readText(a) + readText(b);
+    unitRuleA(a, b);
+    setText(a, s);
+    --pos;
+}
+
+void TFormulaCalc::Minus() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    double x = readNumber(a), y = readNumber(b);
+    double r = checkFloat(x - y, x, y);
+    unitRuleA(a, b);
+    setNumber(a, r);
+    --pos;
+}
+
+void TFormulaCalc::Mult() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    // A unit left pending by a function belongs to that function's result,
+    // the right operand.
+    if (!resUnit.isEmpty()) {
+        b.un = resUnit;
+        resUnit.clear();
+    }
+    double x = readNumber(a), y = readNumber(b);
+    double r = checkFloat(x * y, x, y);
+    if (!b.un.isEmpty())
+        a.un = a.un.isEmpty() ? b.un : combineUnits(a.un, b.un, false);
+    setNumber(a, r);
+    --pos;
+}
+
+void TFormulaCalc::Division() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    double x = readNumber(a), y = readNumber(b);
+    double r = checkedDivide(x, y);
+    unitRuleD(a, b);
+    setNumber(a, r);
+    --pos;
+}
+
+void TFormulaCalc::cDiv() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    int64_t i = truncToInt64(readNumber(a)), j = truncToInt64(readNumber(b));
+    if (j == 0)
+        throw ArithmeticError(ArithmeticFault::DivisionByZero);
+    if (i == INT64_MIN && j == -1)
+        throw ArithmeticError(ArithmeticFault::IntegerOverflow);
+    unitRuleD(a, b);
+    setNumber(a, double(i / j));
+    --pos;
+}
+
+void TFormulaCalc::cMod() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    int64_t i = truncToInt64(readNumber(a)), j = truncToInt64(readNumber(b));
+    if (j == 0)
+        throw ArithmeticError(ArithmeticFault::DivisionByZero);
+    setNumber(a, j == -1 ? 0.0 : double(i % j));
+    --pos;
+}
+
+void TFormulaCalc::Pow() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    double x = readNumber(a), y = readNumber(b);
+    double r = std::pow(x, y);
+    if (std::isinf(r) && x == 0 && std::isfinite(y)) // 0 to a negative power
+        throw ArithmeticError(ArithmeticFault::DivisionByZero);
+    setNumber(a, checkFloat(r, x, y));
+    --pos;
+}
+
+void TFormulaCalc::Like() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    QString text = readText(a), mask = readText(b);
+    logicResult(MaskMatches(text, mask));
+}
+
+void TFormulaCalc::logicResult(bool r) {
+    setNumber(left(), r ? 1 : 0);
+    --pos;
+}
+
+// -1, 0 or 1 for left less, equal (within the tolerance) or greater; 2 when
+// a text operand is "NAN", which has no order.
+int TFormulaCalc::compareOperands() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    double x, y;
+    if (tryNumber(a, x) && tryNumber(b, y)) {
+        if (std::fabs(x - y) <= kTolerance)
+            return 0;
+        return x < y ? -1 : 1; // NaN on either side: the left one is greater
+    }
+    QString s = readText(a), t = readText(b);
+    if (s == QLatin1String("NAN") || t == QLatin1String("NAN"))
+        return 2;
+    if (!fParent->fcasesensitivestring) {
+        s = s.toUpper();
+        t = t.toUpper();
+    }
+    int c = s.compare(t, Qt::CaseSensitive);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+void TFormulaCalc::EQ() {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    double x, y;
+    if (tryNumber(a, x) && tryNumber(b, y))
+        return logicResult(std::fabs(x - y) <= kTolerance);
+    QString s = readText(a), t = readText(b);
+    auto cs = fParent->fcasesensitivestring ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    logicResult(s.compare(t, cs) == 0);
+}
+
+void TFormulaCalc::NE() {
+    EQ();
+    TCalcItem& r = data[size_t(pos - 1)];
+    r.data = r.data == 0 ? 1 : 0;
+}
+
+void TFormulaCalc::LT() {
+    int c = compareOperands();
+    logicResult(c == -1);
+}
+
+void TFormulaCalc::LE() {
+    int c = compareOperands();
+    logicResult(c == -1 || c == 0);
+}
+
+void TFormulaCalc::GT() {
+    int c = compareOperands();
+    logicResult(c == 1);
+}
+
+void TFormulaCalc::GE() {
+    int c = compareOperands();
+    logicResult(c == 1 || c == 0);
+}
+
+void TFormulaCalc::cAND() {
+    need(2);
+    double x = readNumber(left());
+    logicResult(x != 0 && readNumber(right()) != 0); // NaN counts as not 0
+}
+
+void TFormulaCalc::cOR() {
+    need(2);
+    double x = readNumber(left());
+    logicResult(x != 0 || readNumber(right()) != 0);
+}
+
+void TFormulaCalc::cXOR() {
+    need(2);
+    double x = readNumber(left()), y = readNumber(right());
+    logicResult((x == 0) != (y == 0));
+}
+
+void TFormulaCalc::cNOT() {
+    need(1);
+    TCalcItem& a = right();
+    setNumber(a, readNumber(a) == 0 ? 1 : 0);
+}
+
+template <class F> void TFormulaCalc::integerOp(F f) {
+    need(2);
+    TCalcItem &a = left(), &b = right();
+    int64_t i = truncToInt64(readNumber(a)), j = truncToInt64(readNumber(b));
+    setNumber(a, double(f(i, j)));
+    --pos;
+}
+
+void TFormulaCalc::bAND() {
+    integerOp([](int64_t i, int64_t j) { return i & j; });
+}
+
+void TFormulaCalc::bOR() {
+    integerOp([](int64_t i, int64_t j) { return i | j; });
+}
+
+void TFormulaCalc::bXOR() {
+    integerOp([](int64_t i, int64_t j) { return i ^ j; });
+}
+
+// Shift counts are taken modulo 64 (their low six bits).
+void TFormulaCalc::bSHL() {
+    integerOp([](int64_t i, int64_t j) { return int64_t(uint64_t(i) << (uint64_t(j) & 63)); });
+}
+
+// A logical shift: the value is shifted as an unsigned bit pattern.
+void TFormulaCalc::bSHR() {
+    integerOp([](int64_t i, int64_t j) { return int64_t(uint64_t(i) >> (uint64_t(j) & 63)); });
+}
+
+void TFormulaCalc::bNOT() {
+    need(1);
+    TCalcItem& a = right();
+    setNumber(a, double(~truncToInt64(readNumber(a))));
+}
+
+void TFormulaCalc::Uminus() {
+    need(1);
+    TCalcItem& a = right();
+    setNumber(a, 0.0 - readNumber(a)); // the unit stays
+}

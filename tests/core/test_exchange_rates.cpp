@@ -1,0 +1,156 @@
+#include "core/app_options.h"
+#include "core/exchange_rates.h"
+#include "core/rates_service.h"
+#include "engine/host.h"
+#include "support_files.h"
+
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+double dayNumber(int y, int m, int d) {
+    return QDate(1899, 12, 30).daysTo(QDate(y, m, d));
+}
+
+// Rates read from local files only: no download is ever started.
+class ExchangeRates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        AppOptions.FolderLibrary = dir.path() + QStringLiteral("/");
+        writeTestFile(ratesFolder() + "2024-01-10.vxlr",
+                      "USD|EUR=0.912345678\r\nUSD|GBP=0.7891\nUSD|JPY=147.25\nUSD|USD=1\n"
+                      "USD|TXT=abc\nUSD|ZER=0\nUSD|NEG=-1\ngarbage\n");
+        writeTestFile(ratesFolder() + "__default.vxlr", "USD|EUR=0.5\nUSD|GBP=0.25\n");
+        setRatesOffline(true);
+        setRatesToday(QDate(2024, 6, 1));
+        ClearRatesCache();
+    }
+    void TearDown() override {
+        ClearRatesCache();
+        setRatesOffline(false);
+        setRatesToday(QDate());
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ExchangeRates, TheSameCodeInAnyCaseIsOneWithoutTouchingTheCache) {
+    EXPECT_EQ(GetExchangeRate("eur", "EUR", dayNumber(2024, 1, 10)), 1);
+    EXPECT_EQ(GetExchangeRate("XYZ", "xyz", 0), 1);
+    EXPECT_EQ(RatesCache.count(), 0);
+}
+
+struct RateCase {
+    const char* from;
+    const char* to;
+    double rate;
+};
+
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << c.from << " to " << c.to;
+}
+
+class DerivedRates : public ExchangeRates, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(DerivedRates, FollowFromTheDollarValues) {
+    const RateCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(GetExchangeRate(c.from, c.to, dayNumber(2024, 1, 10)), c.rate)
+        << c.from << " to " << c.to;
+}
+
+INSTANTIATE_TEST_SUITE_P(OnADatedFile, DerivedRates,
+                         ::testing::Values(
+                             // From the dollar: the file's value, not rounded.
+                             RateCase{"USD", "EUR", 0.912345678}, RateCase{"usd", "jpy", 147.25},
+                             // Everything else keeps six decimals, halves away from zero.
+                             RateCase{"EUR", "USD", 1.096076}, RateCase{"GBP", "EUR", 1.156185},
+                             RateCase{"JPY", "EUR", 0.006196}, RateCase{"EUR", "JPY", 161.397159},
+                             // Unknown to the rate data, or not a usable rate: no rate.
+                             RateCase{"USD", "XYZ", 0}, RateCase{"XYZ", "EUR", 0},
+                             RateCase{"USD", "TXT", 0}, RateCase{"ZER", "EUR", 0},
+                             RateCase{"NEG", "USD", 0}));
+
+TEST_F(ExchangeRates, DerivedRatesAreCachedUnderTheirKey) {
+    double rate = 0;
+    EXPECT_FALSE(LookupRate("EUR|USD|2024-01-10", rate)) << "nothing read yet";
+    GetExchangeRate("EUR", "USD", dayNumber(2024, 1, 10));
+    ASSERT_TRUE(RatesCache.find("eur|usd|2024-01-10", rate));
+    EXPECT_DOUBLE_EQ(rate, 1.096076);
+    ASSERT_TRUE(LookupRate("GBP|JPY|2024-01-10", rate)) << "derived from the cached dollar values";
+    EXPECT_DOUBLE_EQ(rate, 186.604993);
+
+    ClearRatesCache();
+    EXPECT_EQ(RatesCache.count(), 0);
+    EXPECT_FALSE(LookupRate("EUR|USD|2024-01-10", rate));
+}
+
+TEST_F(ExchangeRates, DefaultRatesAreFiledUnderTheRequestedDay) {
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2019, 3, 3)), 0.5);
+    double rate = 0;
+    EXPECT_TRUE(RatesCache.find("USD|GBP|2019-03-03", rate));
+    EXPECT_EQ(rate, 0.25);
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2024, 1, 10)), 0.912345678)
+        << "a day with its own file still reads it";
+}
+
+TEST_F(ExchangeRates, TodayAndLaterAreFiledUnderToday) {
+    writeTestFile(ratesFolder() + "2024-06-01.vxlr", "USD|EUR=0.8\n");
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", 0), 0.8);
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2031, 12, 24)), 0.8);
+    double rate = 0;
+    EXPECT_FALSE(RatesCache.find("USD|EUR|2031-12-24", rate));
+}
+
+TEST_F(ExchangeRates, WithoutAnyRatesFileEveryRateIsZero) {
+    QFile::remove(ratesFolder() + "__default.vxlr");
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2019, 3, 3)), 0);
+    EXPECT_EQ(GetExchangeRate("EUR", "GBP", std::nan("")), 0);
+}
+
+TEST_F(ExchangeRates, TheStatusLineShowsTheWorkAndIsClearedAfterwards) {
+    struct StatusHost : HostInterface {
+        QStringList shown;
+        void showStatus(const QString& text) override { shown << text; }
+    } status;
+    setHost(&status);
+    GetExchangeRate("USD", "EUR", dayNumber(2024, 1, 10));
+    GetExchangeRate("USD", "EUR", dayNumber(2024, 1, 10));
+    setHost(nullptr);
+    EXPECT_EQ(status.shown, QStringList({"Downloading exchange rates ...", ""}))
+        << "a cached rate shows nothing";
+}
+
+// --- the service's answer ----------------------------------------------------
+
+TEST(RatesAnswer, ReadsTheDollarObjectWhateverItsLayout) {
+    const QByteArray answer = "{\n  \"date\": \"2024-03-06\",\n  \"usd\": {\n"
+                              "    \"eur\" :  0.92167024,\n    \"1inch\": 2.1,\n"
+                              "    \"btc\": 1.5e-05,\n    \"jpy\": 150,\n"
+                              "    \"name\": \"x\",\n    \"zero\": 0,\n    \"a|b\": 3\n  }\n}\n";
+    EXPECT_EQ(ratesLinesFromAnswer(answer), QStringList({"USD|1INCH=2.1", "USD|BTC=0.000015",
+                                                         "USD|EUR=0.92167024", "USD|JPY=150"}));
+}
+
+TEST(RatesAnswer, AnUnusableAnswerGivesNoLines) {
+    const QByteArray valid = R"({"usd": {"eur": 0.9, "gbp": 0.8}})";
+    const QByteArray oversized =
+        R"({"pad": ")" + QByteArray(maxRatesAnswerSize, 'x') + R"(", "usd": {"eur": 0.9}})";
+    for (const QByteArray& answer :
+         {QByteArray(), QByteArray("<html>Not found</html>"), valid.left(valid.size() - 8),
+          QByteArray(R"({"eur": {"usd": 1.1}})"), QByteArray(R"({"usd": [0.9]})"),
+          QByteArray(R"({"usd": {"eur": "0.9"}})"), oversized})
+        EXPECT_TRUE(ratesLinesFromAnswer(answer).isEmpty()) << answer.left(60).constData();
+    EXPECT_EQ(ratesLinesFromAnswer(valid).size(), 2);
+}
+
+TEST(RatesAnswer, TheAddressPutsTheDayAfterTheBaseOrInItsPlaceholder) {
+    EXPECT_EQ(ratesServiceAddress("https://rates.example/api/", "latest"),
+              "https://rates.example/api/latest/currencies/usd.json");
+    EXPECT_EQ(ratesServiceAddress("https://cdn.example/npm/rates@{date}/v1", "2024-03-06"),
+              "https://cdn.example/npm/rates@2024-03-06/v1/currencies/usd.json");
+}
+
+} // namespace
