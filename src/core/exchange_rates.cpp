@@ -114,7 +114,11 @@ bool LookupRate(const QString& key, double& rate) {
         if (!RatesCache.find(usd + QLatin1Char('|') + from + QLatin1Char('|') + date, fromValue) ||
             !(fromValue > 0))
             return false;
-        rate = roundRate(toValue / fromValue);
+        // Dollar values near the ends of the double range can make a
+        // quotient past them, which is no rate at all.
+        const double derived = roundRate(toValue / fromValue);
+        if (!std::isfinite(derived)) return false;
+        rate = derived;
     }
     RatesCache.add(key, rate);
     return true;
