@@ -5,7 +5,7 @@
 # property or an input that takes over 2 s; the input is kept in
 # build-fuzz/artifacts/ and the run ends with status 1 after all targets.
 #
-#   fuzz/run.sh [SECONDS] [NAME...]     NAME: document, settings, ... (default all)
+#   fuzz/run.sh [SECONDS] [NAME...]     NAME: document, engine, ... (default all)
 #
 # Seeds come from fuzz/corpus/NAME/ and the test and data files listed
 # below; inputs found while fuzzing collect in fuzz/corpus-run/NAME/ and are
@@ -20,8 +20,9 @@ dir=build-fuzz
 seed_folders() {
   case $1 in
     document) echo tests/data data/docs ;;
-    settings) echo data ;;
     skin) echo data/skins ;;
+    units) echo data/library/__units data/library/__currencies ;;
+    rates_file) echo data/library/__currencies/exchange-rates ;;
   esac
 }
 
