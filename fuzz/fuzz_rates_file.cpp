@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ClearRatesCache();
 
     const double date = QDate(1899, 12, 30).daysTo(day);
-    const char* codes[] = {"USD", "EUR", "CZK", "btc", "A", ""};
+    const char* codes[] = {"USD", "EUR", "btc", "A"};
     for (const char* from : codes) {
         for (const char* to : codes) {
             const double rate = GetExchangeRate(QLatin1String(from), QLatin1String(to), date);

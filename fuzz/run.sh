@@ -26,6 +26,14 @@ seed_folders() {
   esac
 }
 
+# Extra libFuzzer options of each target. A rates file is read again for
+# each rate it lacks, so long ones would slow that target to a crawl.
+target_options() {
+  case $1 in
+    rates_file) echo -max_len=2048 ;;
+  esac
+}
+
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVEXAL_BUILD_FUZZ=ON \
@@ -57,6 +65,7 @@ for name in "${names[@]}"; do
   options=(-max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix="$dir/artifacts/$name-")
   [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
+  options+=($(target_options "$name"))
   log=$dir/logs/$name.log
   echo "fuzzing $name for ${seconds}s"
   if "$program" "${options[@]}" "${corpora[@]}" >"$log" 2>&1; then
