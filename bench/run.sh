@@ -21,9 +21,13 @@ vexal_build "$dir" >"$results/build.log" 2>&1 || { cat "$results/build.log"; exi
 for program in "$dir"/bin/*_bench; do
   [ -x "$program" ] || continue
   echo "running ${program##*/}" >&2
-  "$program" --benchmark_filter="$filter" --benchmark_repetitions="$repeat" \
+  err=$results/${program##*/}.err
+  if ! "$program" --benchmark_filter="$filter" --benchmark_repetitions="$repeat" \
     --benchmark_report_aggregates_only=true --benchmark_format=json \
-    >"$results/${program##*/}.json"
+    >"$results/${program##*/}.json" 2>"$err"; then
+    # A program none of whose benchmarks match the filter ends with an error too.
+    grep -q 'Failed to match' "$err" || { echo "${program##*/} failed:" >&2; cat "$err" >&2; }
+  fi
 done
 
 for script in bench/*.sh; do
@@ -48,8 +52,11 @@ rows = []
 for entry in sorted(os.listdir(folder)):
     path = os.path.join(folder, entry)
     if entry.endswith(".json"):
-        with open(path) as f:
-            report = json.load(f)
+        try:
+            with open(path) as f:
+                report = json.load(f)
+        except ValueError:  # the filter matched none of its benchmarks
+            continue
         for b in report.get("benchmarks", []):
             if b.get("aggregate_name", "median") != "median":
                 continue
@@ -62,6 +69,8 @@ for entry in sorted(os.listdir(folder)):
             times = [float(e) - float(s) for s, e in (line.split() for line in f)]
         rows.append((entry[:-6], "(whole script)", "%.3f" % statistics.median(times), "s", ""))
 
+if not rows:
+    sys.exit("no benchmark matched")
 header = ("program", "benchmark", "median", "unit", "items/s")
 widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
 for row in [header] + rows:
