@@ -32,7 +32,7 @@ function(vexal_tests folder lib)
       add_custom_target(tests_${folder})
     endif()
     add_dependencies(tests_${folder} ${_target})
-    gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
   endforeach()
 endfunction()

@@ -2,6 +2,7 @@
 // {"activeSheet", "refDate", "showTotal", "sheets": [{"name", "hidden",
 // "selStart", "selLength", "topLine", "lines"}]}. refDate is "yyyy-mm-dd", or
 // "" when the document has no reference date, as in the document file.
+#include "cli/json_text.h"
 #include "cli/modes.h"
 #include "core/document.h"
 #include "core/iso_date.h"
@@ -10,33 +11,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString jsonString(const QString& text) {
-    QString out = QStringLiteral("\"");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        const bool pairedSurrogate =
-            (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ||
-            (ch.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate());
-        if (ch == u'"' || ch == u'\\')
-            out += u'\\' + QString(ch);
-        else if (ch == u'\n')
-            out += QLatin1String("\\n");
-        else if (ch == u'\r')
-            out += QLatin1String("\\r");
-        else if (ch == u'\t')
-            out += QLatin1String("\\t");
-        else if (ch.unicode() < 0x20 || (ch.isSurrogate() && !pairedSurrogate))
-            out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QChar('0'));
-        else
-            out += ch;
-    }
-    return out + u'"';
-}
-
-QString jsonBool(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 QString sheetJson(const TVDocument& doc, int index) {
     const TVSheet& sheet = *doc.GetSheet(index);

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "cli/calc_options.h"
 #include "cli/modes.h"
 #include "core/core_info.h"
 
@@ -11,7 +12,8 @@ namespace {
 void printUsage(QTextStream& out) {
     out << "Usage: vexal-calc --engine EXPR...   compile and run expressions with a bare engine\n"
            "       vexal-calc --dump FILE        print a document as JSON\n"
-           "       vexal-calc --version\n";
+           "       vexal-calc --version\n"
+        << calcOptionsUsage();
 }
 
 } // namespace
@@ -25,15 +27,14 @@ int main(int argc, char* argv[]) {
         printUsage(args.isEmpty() ? err : out);
         return args.isEmpty() ? 2 : 0;
     }
-    const QString mode = args.takeFirst();
+    const QString mode = args.first();
     if (mode == "--version") {
         out << "vexal-calc " << vexalVersion() << "\n";
         return 0;
     }
     if (mode == "--engine")
-        return runEngineMode(args, out, err);
+        return runEngineMode(args.mid(1), out, err);
     if (mode == "--dump")
-        return runDumpMode(args, out, err);
-    err << "vexal-calc: unknown option " << mode << "\n";
-    return 2;
+        return runDumpMode(args.mid(1), out, err);
+    return runCalcMode(args, out, err);
 }

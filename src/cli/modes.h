@@ -7,3 +7,5 @@
 // exit status.
 int runEngineMode(const QStringList& args, QTextStream& out, QTextStream& err);
 int runDumpMode(const QStringList& args, QTextStream& out, QTextStream& err);
+// The document calculator takes all arguments.
+int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err);

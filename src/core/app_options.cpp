@@ -103,7 +103,20 @@ void LoadAppOptions() {
     LoadAppOptions(runningProgram());
 }
 
-void LoadAppOptions(const QString& programFile, const QString& settingsFile) {
+namespace {
+
+// The settings file's keys with those of overrides put over them.
+void applyOverrides(IniFile& ini, const IniFile& overrides) {
+    for (const QString& section : overrides.sections()) {
+        const QStringList keys = overrides.keys(section);
+        const QStringList values = overrides.values(section);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            ini.setValue(section, keys[i], values[i]);
+    }
+}
+
+void loadOptions(const QString& programFile, const QString& settingsFile,
+                 const IniFile* overrides) {
     AppOptions = TAppOptions{};
     const RegionalFormat system = systemRegionalFormat();
     AppOptions.RegionalSettings = formatFromSystem(system);
@@ -121,6 +134,7 @@ void LoadAppOptions(const QString& programFile, const QString& settingsFile) {
 
     IniFile ini;
     loadSettingsIni(ini, AppOptions.SettingsFile);
+    if (overrides) applyOverrides(ini, *overrides);
     QString skinName = QStringLiteral("Dark");
     readSettings(ini, AppOptions, skinName);
     AppOptions._SuggestionLoaded = false;
@@ -132,7 +146,18 @@ void LoadAppOptions(const QString& programFile, const QString& settingsFile) {
     InitCurlPath();
     LoadUnits();
     LoadCurrencies();
+}
+
+} // namespace
+
+void LoadAppOptions(const QString& programFile, const QString& settingsFile) {
+    loadOptions(programFile, settingsFile, nullptr);
     deleteRetiredSamples();
+}
+
+void loadReadOnlyAppOptions(const QString& programFile, const QString& settingsFile,
+                            const IniFile& overrides) {
+    loadOptions(programFile, settingsFile, &overrides);
 }
 
 void SaveAppOptions() {

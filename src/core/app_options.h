@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class IniFile;
+
 // Number and date format: what the user sees, or the neutral one used for
 // numbers written back into text. A null separator means "none".
 struct TFormatSettings {
@@ -168,6 +170,11 @@ extern QStringList LibraryFiles; // sorted, case-insensitive, no duplicates
 // given settings file instead of the one in FolderConfig.
 void LoadAppOptions();
 void LoadAppOptions(const QString& programFile, const QString& settingsFile = QString());
+// The same for a program that only reads, such as the command-line
+// calculator: the keys of overrides replace those of the settings file, and
+// nothing in the program's folders is changed.
+void loadReadOnlyAppOptions(const QString& programFile, const QString& settingsFile,
+                            const IniFile& overrides);
 // Writes SettingsFile; errors are ignored (the settings are not saved).
 void SaveAppOptions();
 // Rebuilds LibraryFiles from FolderLibrary + "__files.lst".

@@ -2,6 +2,7 @@
 
 #include "core/app_options.h"
 #include "core/library_files.h"
+#include "core/library_generation.h"
 
 #include <algorithm>
 
@@ -35,6 +36,7 @@ void TCurrencyCodeList::assign(const QStringList& codes) {
 
 void LoadCurrencies() {
     CurrencyCodes.clear();
+    bumpLibraryGeneration();
     if (!AppOptions.UseCurrencies) return;
     const QString folder = AppOptions.FolderLibrary + QStringLiteral("__currencies/");
     QStringList codes;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class TVRowList;
+
 // One entry of a document's sheet list: the sheet's name and the sheet.
 struct TVSheetEntry {
     QString Name;
@@ -58,6 +60,17 @@ public:
     // those before it, nearest first, then the used files.
     PVCacheItem FindVariable(const QString& AID) const;
 
+    // Evaluates one expression against the document: the variables of the
+    // sheet ASheetIndex and the sheets before it, then the used files';
+    // APriorRows are the rows above the line for references such as ~1.
+    // AUnit receives the result's unit or currency code; AText is empty for a
+    // number, else the text result or an error beginning with "!" (the value
+    // is then 0). With AID given the value is declared under that name; with
+    // ADeclareOnly the declaration is only entered, to be evaluated when used.
+    double EvaluateRow(int ASheetIndex, const QString& AID, const QString& AExpr, QString& AUnit,
+                       QString& AText, bool ADeclareOnly, TDateTime APeriodStart, TDateTime APeriodEnd,
+                       const TVRowList* APriorRows);
+
     // Writes the document file atomically; on failure the previous file is
     // left as it was and AErrorText, when given, receives the system's message.
     bool SaveToFile(const QString& AFileName, QString* AErrorText = nullptr) const;
@@ -68,6 +81,13 @@ public:
     QString fileText() const;
     // Replaces the document by the one the text describes.
     void loadFromText(QStringView text);
+    // The same from the bytes of a document file (byte-order mark, else UTF-8).
+    void loadFromBytes(QByteArrayView bytes);
+
+    // Makes the declarations of a used file available in the document cache
+    // (once per filling of the cache); false when the file cannot be found
+    // or read.
+    bool LoadUsedFile(const QString& AName);
 
 private:
     TVCache FCache;

@@ -207,9 +207,11 @@ void TVDocument::loadFromText(QStringView text) {
     reader.finish();
 }
 
+void TVDocument::loadFromBytes(QByteArrayView bytes) {
+    loadFromText(decodeDocumentBytes(bytes));
+}
+
 void TVDocument::LoadFromFile(const QString& AFileName) {
-    QString text;
     QFile file(AFileName);
-    if (file.open(QIODevice::ReadOnly)) text = decodeDocumentBytes(file.readAll());
-    loadFromText(text);
+    loadFromBytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
 }

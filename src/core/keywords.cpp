@@ -10,14 +10,14 @@ QString firstWord(const QString& text) {
     return blank < 0 ? text : text.left(blank);
 }
 
-bool isIdentifier(QStringView text) {
+} // namespace
+
+bool isValidIdentifier(QStringView text) {
     if (text.isEmpty() || !(text.front().isLetter() || text.front() == '_')) return false;
     for (QChar ch : text)
         if (!(ch.isLetter() || ch.isDigit() || ch == '_')) return false;
     return true;
 }
-
-} // namespace
 
 const std::array<QString, 19> TotalIdentNames = {
     QString(),
@@ -90,5 +90,5 @@ bool IsFunctionHead(const QString& AText) {
     if (head.isEmpty() || !head.endsWith(')')) return false;
     const qsizetype open = head.indexOf('(');
     if (open < 0 || head.count('(') != head.count(')')) return false;
-    return isIdentifier(QStringView(head).left(open));
+    return isValidIdentifier(QStringView(head).left(open));
 }

@@ -41,5 +41,7 @@ bool IsSubTotalExpr(const QString& AText);
 // The chart kind named by the first word of the line's input, or 0.
 int StrToChartKind(const QString& AText);
 bool IsChartLine(const QString& AText);
+// A letter or "_" followed by letters, digits or "_".
+bool isValidIdentifier(QStringView text);
 // Whether the text is a function head such as "area(w, h)".
 bool IsFunctionHead(const QString& AText);

@@ -2,6 +2,7 @@
 
 #include "core/app_options.h"
 #include "core/library_files.h"
+#include "core/library_generation.h"
 #include "engine/unit_aliases.h"
 
 #include <QFileInfo>
@@ -141,6 +142,7 @@ void loadAliasFile(const QString& fileName) {
 
 void LoadUnits() {
     UnitInfos.clear();
+    bumpLibraryGeneration();
     if (!AppOptions.UseUnits) return;
     const QString folder = AppOptions.FolderLibrary + QStringLiteral("__units/");
     const QString aliasFile = folder + QStringLiteral("__aliases.lst");

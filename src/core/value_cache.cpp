@@ -15,17 +15,23 @@ int compareKey(const TVCacheItem& item, const QString& id, TDateTime periodStart
 
 } // namespace
 
+TVCache::~TVCache() {
+    Clear();
+}
+
 PVCacheItem TVCache::Items(int Index) const {
-    return Index >= 0 && Index < Count() ? FItems[size_t(Index)].get() : nullptr;
+    return Index >= 0 && Index < Count() ? FItems[size_t(Index)] : nullptr;
 }
 
 void TVCache::Clear() {
+    for (PVCacheItem item : FItems)
+        delete item;
     FItems.clear();
     FSources.clear();
 }
 
 void TVCache::ClearComputedFlags() {
-    for (auto& item : FItems)
+    for (PVCacheItem item : FItems)
         item->Computed = false;
     FNeedsToClearCF = false;
 }
@@ -56,7 +62,8 @@ PVCacheItem TVCache::Add(const QString& AID, const QString& AExpr, TDateTime APe
     item->PeriodEnd = APeriodEnd;
     item->_IsConst = isLenientNumber(AExpr);
     const auto at = index < 0 ? FItems.end() : FItems.begin() + index;
-    return FItems.insert(at, std::move(item))->get();
+    FItems.insert(at, item.get());
+    return item.release();
 }
 
 void TVCache::Update(PVCacheItem AItem, double AValue, const QString& AResUnit) {
@@ -93,7 +100,9 @@ void TVCache::Delete(PVCacheItem AItem) {
 }
 
 void TVCache::Delete(int Index) {
-    if (Index >= 0 && Index < Count()) FItems.erase(FItems.begin() + Index);
+    if (Index < 0 || Index >= Count()) return;
+    delete FItems[size_t(Index)];
+    FItems.erase(FItems.begin() + Index);
 }
 
 void TVCache::Delete(int StartIndex, int EndIndex) {
@@ -109,6 +118,8 @@ void TVCache::Delete(int StartIndex, int EndIndex) {
         if (StartIndex >= count) return;
         last = count - 1;
     }
+    for (int i = first; i <= last; ++i)
+        delete FItems[size_t(i)];
     FItems.erase(FItems.begin() + first, FItems.begin() + last + 1);
 }
 
@@ -116,11 +127,11 @@ int TVCache::IndexOf(PVCacheItem Item) const {
     if (!Item) return -1;
     int index = -1;
     if (FindNearest(Item->ID, Item->PeriodStart, Item->PeriodEnd, index, false) &&
-        FItems[size_t(index)].get() == Item)
+        FItems[size_t(index)] == Item)
         return index;
     // The item's key may have been changed by hand; fall back to a scan.
     for (int i = 0; i < Count(); ++i)
-        if (FItems[size_t(i)].get() == Item) return i;
+        if (FItems[size_t(i)] == Item) return i;
     return -1;
 }
 
@@ -155,15 +166,15 @@ bool TVCache::FindItem(const QString& ID, TDateTime PeriodStart, TDateTime Perio
     FoundItem = nullptr;
     int index = -1;
     if (FindNearest(ID, PeriodStart, PeriodEnd, index, true)) {
-        FoundItem = FItems[size_t(index)].get();
+        FoundItem = FItems[size_t(index)];
         return true;
     }
     // The latest declaration that begins before the period, else the
     // earliest one after it.
     if (index > 0 && FItems[size_t(index - 1)]->ID == ID)
-        FoundItem = FItems[size_t(index - 1)].get();
+        FoundItem = FItems[size_t(index - 1)];
     else if (index >= 0 && index < Count() && FItems[size_t(index)]->ID == ID)
-        FoundItem = FItems[size_t(index)].get();
+        FoundItem = FItems[size_t(index)];
     return FoundItem != nullptr;
 }
 

@@ -29,6 +29,7 @@ using TPVCacheItems = std::vector<PVCacheItem>;
 class TVCache {
 public:
     TVCache() = default;
+    ~TVCache();
     TVCache(const TVCache&) = delete;
     TVCache& operator=(const TVCache&) = delete;
 
@@ -72,7 +73,10 @@ public:
 private:
     template <typename Pred> void deleteRunsWhere(Pred pred);
 
-    std::vector<std::unique_ptr<TVCacheItem>> FItems;
+    // The cache owns the entries. They are held as plain pointers so that an
+    // insertion into the sorted list moves the pointers behind it as one
+    // block of memory: a sheet of many declarations inserts often.
+    std::vector<PVCacheItem> FItems;
     SourceList FSources;
     bool FNeedsToClearCF = false;
 };

@@ -22,45 +22,83 @@ struct Row {
 
 // Index = position. Parameter counts: -1 takes any number of arguments.
 constexpr std::array<Row, kBuiltinCount> kRows{{
-    {"SET", 2, fnSet},           {"VAL", 1, fnVal},
-    {"DEFINE", 2, fnDefine},     {"BLOCK", -1, fnBlock},
-    {"DEFINES", -1, fnDefines},  {"INC", 1, fnInc},
-    {"DEC", 1, fnDec},           {"SIN", 1, fnNotImplemented},
-    {"COS", 1, fnNotImplemented}, {"TAN", 1, fnNotImplemented},
-    {"LOG", 1, fnNotImplemented}, {"LG", 1, fnNotImplemented},
-    {"EXP", 1, fnNotImplemented}, {"SQRT", 1, fnNotImplemented},
-    {"INT", 1, fnNotImplemented}, {"FRAC", 1, fnNotImplemented},
-    {"ABS", 1, fnNotImplemented}, {"ATAN", 1, fnNotImplemented},
-    {"ASIN", 1, fnNotImplemented}, {"ACOS", 1, fnNotImplemented},
-    {"ASINH", 1, fnNotImplemented}, {"ACOSH", 1, fnNotImplemented},
-    {"ATANH", 1, fnNotImplemented}, {"COSH", 1, fnNotImplemented},
-    {"SINH", 1, fnNotImplemented}, {"TANH", 1, fnNotImplemented},
-    {"SIGN", 1, fnNotImplemented}, {"RND", 0, fnNotImplemented},
-    {"RANDOMIZE", 0, fnNotImplemented}, {"MAX", -1, fnMax},
-    {"MIN", -1, fnMin},          {"AVG", -1, fnNotImplemented},
-    {"STDDEV", -1, fnNotImplemented}, {"STDDEVP", -1, fnNotImplemented},
-    {"SUM", -1, fnSum},          {"CONCAT", -1, fnConcat},
-    {"SUMOFSQUARES", -1, fnNotImplemented}, {"COUNT", -1, fnCount},
-    {"VARIANCE", -1, fnNotImplemented}, {"VARIANCEP", -1, fnNotImplemented},
-    {"IFF", 3, fnNotImplemented}, {"CHR", 1, fnNotImplemented},
-    {"LENGTH", 1, fnNotImplemented}, {"TRIM", 1, fnNotImplemented},
-    {"TRIMLEFT", 1, fnNotImplemented}, {"TRIMRIGHT", 1, fnNotImplemented},
-    {"UPPERCASE", 1, fnNotImplemented}, {"LOWERCASE", 1, fnNotImplemented},
-    {"MIDSTR", 3, fnNotImplemented}, {"LEFTSTR", 2, fnNotImplemented},
-    {"RIGHTSTR", 2, fnNotImplemented}, {"POS", 2, fnNotImplemented},
-    {"DATE", 1, fnNotImplemented}, {"NOW", 0, fnNotImplemented},
-    {"DAYOFWEEK", 1, fnNotImplemented}, {"YEAR", 1, fnNotImplemented},
-    {"MONTH", 1, fnNotImplemented}, {"DAY", 1, fnNotImplemented},
-    {"HOUR", 1, fnNotImplemented}, {"MINUTE", 1, fnNotImplemented},
-    {"SECOND", 1, fnNotImplemented}, {"MILLISECOND", 1, fnNotImplemented},
-    {"ISLEAPYEAR", 1, fnNotImplemented}, {"ENCODEDATE", 3, fnNotImplemented},
-    {"FORMAT", 2, fnNotImplemented}, {"FORMATF", 2, fnNotImplemented},
-    {"FORMATDATE", 2, fnNotImplemented}, {"ISNUMBER", 1, fnNotImplemented},
-    {"CODE", 1, fnNotImplemented}, {"STRINGOFCHAR", 2, fnNotImplemented},
-    {"INPUT", 3, fnNotImplemented}, {"MSG", 3, fnNotImplemented},
-    {"EXISTS", 1, fnExists},     {"TRUNC", 2, fnNotImplemented},
-    {"ROUND", 2, fnNotImplemented}, {"HEX", 1, fnNotImplemented},
-    {"IFFEX", 3, fnNotImplemented},
+    {"SET", 2, fnSet}, // 0
+    {"VAL", 1, fnVal}, // 1
+    {"DEFINE", 2, fnDefine}, // 2
+    {"BLOCK", -1, fnBlock}, // 3
+    {"DEFINES", -1, fnDefines}, // 4
+    {"INC", 1, fnInc}, // 5
+    {"DEC", 1, fnDec}, // 6
+    {"SIN", 1, fnSin}, // 7
+    {"COS", 1, fnCos}, // 8
+    {"TAN", 1, fnTan}, // 9
+    {"LOG", 1, fnLog}, // 10
+    {"LG", 1, fnLg}, // 11
+    {"EXP", 1, fnExp}, // 12
+    {"SQRT", 1, fnSqrt}, // 13
+    {"INT", 1, fnInt}, // 14
+    {"FRAC", 1, fnFrac}, // 15
+    {"ABS", 1, fnAbs}, // 16
+    {"ATAN", 1, fnAtan}, // 17
+    {"ASIN", 1, fnAsin}, // 18
+    {"ACOS", 1, fnAcos}, // 19
+    {"ASINH", 1, fnAsinh}, // 20
+    {"ACOSH", 1, fnAcosh}, // 21
+    {"ATANH", 1, fnAtanh}, // 22
+    {"COSH", 1, fnCosh}, // 23
+    {"SINH", 1, fnSinh}, // 24
+    {"TANH", 1, fnTanh}, // 25
+    {"SIGN", 1, fnSign}, // 26
+    {"RND", 0, fnRnd}, // 27
+    {"RANDOMIZE", 0, fnRandomize}, // 28
+    {"MAX", -1, fnMax}, // 29
+    {"MIN", -1, fnMin}, // 30
+    {"AVG", -1, fnAvg}, // 31
+    {"STDDEV", -1, fnStdDev}, // 32
+    {"STDDEVP", -1, fnStdDevP}, // 33
+    {"SUM", -1, fnSum}, // 34
+    {"CONCAT", -1, fnConcat}, // 35
+    {"SUMOFSQUARES", -1, fnSumOfSquares}, // 36
+    {"COUNT", -1, fnCount}, // 37
+    {"VARIANCE", -1, fnVariance}, // 38
+    {"VARIANCEP", -1, fnVarianceP}, // 39
+    {"IFF", 3, fnIff}, // 40
+    {"CHR", 1, fnChr}, // 41
+    {"LENGTH", 1, fnLength}, // 42
+    {"TRIM", 1, fnTrim}, // 43
+    {"TRIMLEFT", 1, fnTrimLeft}, // 44
+    {"TRIMRIGHT", 1, fnTrimRight}, // 45
+    {"UPPERCASE", 1, fnUpperCase}, // 46
+    {"LOWERCASE", 1, fnLowerCase}, // 47
+    {"MIDSTR", 3, fnMidStr}, // 48
+    {"LEFTSTR", 2, fnLeftStr}, // 49
+    {"RIGHTSTR", 2, fnRightStr}, // 50
+    {"POS", 2, fnPos}, // 51
+    {"DATE", 1, fnDate}, // 52
+    {"NOW", 0, fnNow}, // 53
+    {"DAYOFWEEK", 1, fnDayOfWeek}, // 54
+    {"YEAR", 1, fnYear}, // 55
+    {"MONTH", 1, fnMonth}, // 56
+    {"DAY", 1, fnDay}, // 57
+    {"HOUR", 1, fnHour}, // 58
+    {"MINUTE", 1, fnMinute}, // 59
+    {"SECOND", 1, fnSecond}, // 60
+    {"MILLISECOND", 1, fnMillisecond}, // 61
+    {"ISLEAPYEAR", 1, fnIsLeapYear}, // 62
+    {"ENCODEDATE", 3, fnEncodeDate}, // 63
+    {"FORMAT", 2, fnFormat}, // 64
+    {"FORMATF", 2, fnFormatF}, // 65
+    {"FORMATDATE", 2, fnFormatDate}, // 66
+    {"ISNUMBER", 1, fnIsNumber}, // 67
+    {"CODE", 1, fnCode}, // 68
+    {"STRINGOFCHAR", 2, fnStringOfChar}, // 69
+    {"INPUT", 3, fnInput}, // 70
+    {"MSG", 3, fnMsg}, // 71
+    {"EXISTS", 1, fnExists}, // 72
+    {"TRUNC", 2, fnTrunc}, // 73
+    {"ROUND", 2, fnRound}, // 74
+    {"HEX", 1, fnHex}, // 75
+    {"IFFEX", 3, fnIffEx}, // 76
 }};
 
 void setDefaults(FTableItem* t) {

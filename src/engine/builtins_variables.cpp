@@ -35,7 +35,3 @@ TCalcItem fnInc(TFormulaCalc& c) { return *c.Parent()->IncVar(c.ItemS(0)); }
 TCalcItem fnDec(TFormulaCalc& c) { return *c.Parent()->DecVar(c.ItemS(0)); }
 
 TCalcItem fnExists(TFormulaCalc& c) { return TCalcItem::number(c.Parent()->FindVar(c.ItemS(0)) >= 0 ? 1 : 0); }
-
-TCalcItem fnNotImplemented(TFormulaCalc& c) {
-    throw FormulaException(QStringLiteral("Function \"%1\" not implemented").arg(c.Parent()->FunctionName()));
-}

@@ -78,11 +78,16 @@ bool TFormulaEngine::Test(const QString& instr, int num, const QStringList& vars
         usedvars.assign(size_t(num), false);
         pformula->varnames = vars.mid(0, num);
         pformula->values.assign(size_t(num), TCalcItem());
+        if (pformula == &formula) // the host's variables replace a program's globals
+            fprogramglobals = 0;
     }
     input.assign(instr);
     pos = spos = lines = 1;
     offset = soffset = 0;
-    pformula->paramcount = num;
+    // A program's global variables stay visible to an expression without
+    // variables of its own, so running it does not discard them.
+    const bool keepGlobals = num == 0 && pformula == &formula;
+    pformula->paramcount = keepGlobals ? std::min(fprogramglobals, int(formula.varnames.size())) : num;
     temp.resize(0);
     S.pos = 0;
     ferror = ER_Ok;

@@ -33,6 +33,12 @@ public:
     QString ComputeStr(const QString& instr, int num = 0, const QStringList& vars = {},
                        TCalcItem* vals = nullptr);
 
+    // Programs: declarations of subroutines, constants and global variables,
+    // and runs of one subroutine with vals as its arguments (in and out).
+    void CompileProgram(const QString& instr);
+    QString RunSub(const QString& name, TCalcArray* vals = nullptr);
+    QString RunSub(int idx, TCalcArray* vals = nullptr);
+
     // Constants.
     void AddUserConstant(const QString& name, const QString& value, bool test = false,
                          bool ACaseSensitive = false);
@@ -96,6 +102,11 @@ public:
     void setNoLeadingZero(bool v) { fnozero = v; }
     bool ZeroEmptyString() const { return fzero; }
     void setZeroEmptyString(bool v) { fzero = v; }
+    // With CallsBeforeConstants on, an identifier written directly before "("
+    // that names a built-in or user function is a call, never a constant: a
+    // host whose constants include unit names keeps min(1, 2) a function.
+    bool CallsBeforeConstants() const { return fcallsfirst; }
+    void setCallsBeforeConstants(bool v) { fcallsfirst = v; }
     const QString& VarNameLiterals() const { return fvarname; }
     void setVarNameLiterals(const QString& v);
     void setGetVarValue(TFormulaGetVarProc f) { fgetvar = std::move(f); }
@@ -138,7 +149,7 @@ protected:
     TFormulaGetVarsCountProc fgetvarscount;
     TFormulaStepProc fonstep;
     bool ftestused = false, fcasesensitive = false, fcasesensitivestring = true,
-         funquotedstring = false, fnozero = false, fzero = false;
+         funquotedstring = false, fnozero = false, fzero = false, fcallsfirst = false;
     QString fvarname;
     QString ffuncname, fmodulename;
     int fparamcount = 0;
@@ -179,7 +190,7 @@ protected:
     int patchableJump(char16_t opcode);
     void patchJump(int at);
     int parseControlForm(int keyword, int depth);
-    int parseCondition(int depth);
+    bool parseCondition(int depth);
 
     // Machine (formula_machine.cpp).
     void runScope(TFormulaScope& scope, int num, TCalcItem* vals, int depth);
@@ -203,6 +214,7 @@ private:
     int findConstant(const QString& ident, const QString& upper) const;
     int findConstantIndex(const QString& name, bool caseSensitive) const;
     int classifyIdentifier(const QString& upper, int flags);
+    bool isCallOfFunction(const QString& upper) const;
     bool isNameChar(char16_t c) const { return c < 128 ? asciiName[c] : fvarname.contains(QChar(c)); }
     char16_t ch(int ahead = 0) const { return input.at(pos - 1 + ahead); }
     bool atEnd() const { return pos - 1 >= input.size(); }
@@ -217,6 +229,13 @@ private:
     bool emitDefault(const PDefArray& defs, int index);
     int parseModuleCall(PTableItem module, int moduleIndex, int moduleCells, int depth);
     int parseIndirect(int depth);
+    void emitJumpBack(char16_t opcode, int target);
+    void emitCountStep();
+    bool openForm();
+    bool formArgument(int depth, bool last);
+    bool parseLoop(int depth);
+    bool parseSeries(int depth);
+    bool parseTill(int depth);
     void flushOperators(int base);
     void emitPopped();
 
@@ -229,6 +248,19 @@ private:
     bool sameName(const QString& a, const QString& b) const;
     void defineStandardConstants();
     void rebuildUserFunctionIndex();
+
+    // Programs (formula_program.cpp).
+    void resetProgram(const QString& instr);
+    int scanDeclaration();
+    bool isSubSynonym(const QString& name) const;
+    bool isTakenName(const QString& name) const;
+    bool readLiteral(TCalcItem& value);
+    int compileSubDeclaration(const QString& program);
+    bool readParameters(TFormulaScope& sub);
+    int compileBody(const QString& program, TFormulaScope& sub);
+    int compileConstDeclaration();
+    int compileGlobalDeclaration();
+    void endProgramCompilation();
 
     bool asciiName[128] = {};
     QString ferrtext; // the character or identifier the first error is about
@@ -250,4 +282,7 @@ private:
     QHash<QString, int> constIndex; // stored name -> index in fconsts
     QHash<QString, int> userFuncIndex; // upper-case name -> index in userfunc
     int gvrange = 0; // values of the current range still to deliver
+    // Global variables declared by the last CompileProgram; expressions
+    // compiled without variables of their own keep them visible.
+    int fprogramglobals = 0;
 };

@@ -71,7 +71,14 @@ void TFormulaEngine::runScope(TFormulaScope& scope, int num, TCalcItem* vals, in
     num = vals ? std::max(0, std::min(num, int(scope.values.size()))) : 0;
     for (int i = 0; i < num; ++i)
         scope.values[size_t(i)] = vals[i];
+    const int base = C.pos;
     execute(scope.fcompiled, depth);
+    // A RETURN inside a loop leaves the loop counters under its value: the
+    // top cell is the result and takes the place of everything above base.
+    if (!fstopped && C.pos > base + 1) {
+        std::swap(C.data[size_t(base)], C.data[size_t(C.pos - 1)]);
+        C.pos = base + 1;
+    }
     for (int i = 0; i < num && i < int(scope.values.size()); ++i)
         vals[i] = scope.values[size_t(i)];
 }

@@ -289,7 +289,7 @@ int TFormulaEngine::scanIdentifier(int flags, bool& rescan) {
     }
     if (!fexsyntax) {
         int c = findConstant(tmp, upper);
-        if (c >= 0) {
+        if (c >= 0 && !isCallOfFunction(upper)) {
             if (!substituteConstant(start - 1, length, c))
                 return tk::None;
             rescan = true;
@@ -329,6 +329,14 @@ bool TFormulaEngine::substituteConstant(int start, int length, int index) {
     offset -= delta;
     soffset -= delta;
     return true;
+}
+
+// The identifier just scanned stands directly before "(" and names a
+// function, and the host wants such calls kept from constant substitution.
+bool TFormulaEngine::isCallOfFunction(const QString& upper) const {
+    if (!fcallsfirst || atEnd() || ch() != u'(')
+        return false;
+    return findBuiltin(upper) >= 0 || userFuncIndex.contains(upper);
 }
 
 bool TFormulaEngine::sameName(const QString& a, const QString& b) const {

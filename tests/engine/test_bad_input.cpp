@@ -79,11 +79,11 @@ TEST(BadInput, NulCharacters) {
 
 TEST(BadInput, SelfReferringConstants) {
     TFormulaEngine e;
-    e.AddUserConstant("loop", "loop", false, true);
+    e.AddUserConstant("again", "again", false, true);
     e.AddUserConstant("grow", "(grow + 1)", false, true);
     e.AddUserConstant("tick", "tock", false, true);
     e.AddUserConstant("tock", "1 + tick", false, true);
-    for (const char* expr : {"loop", "2 * grow", "tick", "tock", "$loop"})
+    for (const char* expr : {"again", "2 * grow", "tick", "tock", "$again"})
         EXPECT_EQ(evaluate(e, expr), "error: Syntax error") << expr;
     // Each level doubles the text: the growth is cut off, not followed.
     for (int i = 0; i < 40; ++i)

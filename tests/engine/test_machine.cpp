@@ -102,8 +102,6 @@ TEST(Builtins, VariableCountFunctions) {
     EXPECT_EQ(evaluate("5 + MAX()"), "5"); // never reads the cells below its own
 }
 
-TEST(Builtins, NotYetWrittenOnesSaySo) { EXPECT_EQ(evaluate("SQRT(4)"), "error: Function \"SQRT\" not implemented"); }
-
 TEST(Builtins, TableHoldsEveryEntryInOrder) {
     const FTableItem* t = BuiltinTable();
     EXPECT_EQ(t[0].name, "SET");

@@ -128,6 +128,19 @@ TEST(Constants, ReplacedBeforeFunctionsAndVariables) {
     EXPECT_EQ(e.ComputeStr("RATE + 1", 1, {"x"}, std::vector<TCalcItem>{TCalcItem::number(4)}.data()), "9");
 }
 
+TEST(Constants, CallsBeforeConstantsKeepsAFunctionNameBeforeParenthesisACall) {
+    TFormulaEngine e;
+    e.AddUserConstant("min", "*60", false, true);
+    e.AddUserConstant("two", "2", false, true);
+    EXPECT_EQ(evaluate(e, "min(4, 3)"), "error: Syntax error");
+    e.setCallsBeforeConstants(true);
+    EXPECT_EQ(evaluate(e, "min(4, 3) + 2 min"), "123");
+    EXPECT_EQ(evaluate(e, "min (4, 3)"), "error: Syntax error"); // only directly before "("
+    e.ModifyUserConstant("if", "CONDITION");
+    EXPECT_EQ(evaluate(e, "IF(two, 5, 6)"), "5"); // no function IF: the constant still applies
+    EXPECT_EQ(evaluate(e, "two(1)"), "error: Syntax error");
+}
+
 TEST(Constants, FirstDefinedWinsBetweenExactAndFoldedMatch) {
     TFormulaEngine e;
     e.AddUserConstant("Km", "1000", false, true);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPlainTextDocumentLayout>
+
+// The plain-text layout with what the results column needs on top: a fixed
+// line pitch (single, one and a half, double or an exact distance) and a
+// first-line indent. Lines never wrap, so every block is one line and the
+// indent shifts the whole line.
+class EditorLayout : public QPlainTextDocumentLayout {
+public:
+    explicit EditorLayout(QTextDocument* document);
+
+    // The pitch of one line in pixels; 0 keeps the font's own line height.
+    void setLinePitch(qreal pixels, qreal factor);
+    void setIndent(qreal pixels);
+    qreal indent() const { return FIndent; }
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+private:
+    qreal lineHeightFor(qreal natural) const;
+    void layoutLine(const QTextBlock& block) const;
+    void relayoutAll();
+
+    qreal FPitch = 0;  // exact pitch in pixels, when set
+    qreal FFactor = 1; // multiple of the natural height otherwise
+    qreal FIndent = 0;
+};

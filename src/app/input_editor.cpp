@@ -1,0 +1,276 @@
+#include "app/input_editor.h"
+
+#include "app/editor_layout.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <cmath>
+
+namespace {
+
+// Points to pixels of the widget's screen.
+qreal pointsToPixels(const QWidget* widget, qreal points) {
+    return points * widget->logicalDpiX() / 72.0;
+}
+
+} // namespace
+
+InputEditor::InputEditor(QWidget* parent) : QPlainTextEdit(parent) {
+    FLayout = new EditorLayout(document());
+    document()->setDocumentLayout(FLayout);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFrameShape(QFrame::NoFrame);
+    setUndoRedoEnabled(false);
+    setTabChangesFocus(false);
+    setMouseTracking(true);
+    setCenterOnScroll(false);
+    FBaseFont = font();
+}
+
+QStringList InputEditor::lines() const {
+    QStringList result;
+    result.reserve(document()->blockCount());
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+        result.append(block.text());
+    // An empty editor has no lines; a final empty line after a break is one.
+    if (result.size() == 1 && result.first().isEmpty()) result.clear();
+    return result;
+}
+
+int InputEditor::lineCount() const {
+    return document()->isEmpty() ? 0 : document()->blockCount();
+}
+
+QString InputEditor::lineText(int index) const {
+    return document()->findBlockByNumber(index).text();
+}
+
+QString InputEditor::text() const { return toPlainText(); }
+
+void InputEditor::setText(const QString& text) {
+    setLines(text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
+}
+
+void InputEditor::setLines(const QStringList& newLines) {
+    QTextDocument* doc = document();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    const int oldCount = lineCount();
+    const int newCount = int(newLines.size());
+    if (oldCount == newCount) {
+        QTextBlock block = doc->firstBlock();
+        for (int i = 0; i < newCount; ++i, block = block.next()) {
+            if (block.text() == newLines[i]) continue;
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+            cursor.insertText(newLines[i]);
+        }
+    } else {
+        // Keep the lines both texts share at their start and end; replace
+        // the part between them in one go.
+        const QStringList old = lines();
+        int head = 0;
+        while (head < oldCount && head < newCount && old[head] == newLines[head]) ++head;
+        int tail = 0;
+        while (tail < oldCount - head && tail < newCount - head &&
+               old[oldCount - 1 - tail] == newLines[newCount - 1 - tail])
+            ++tail;
+        const QString middle = newLines.mid(head, newCount - head - tail).join(QLatin1Char('\n'));
+        if (head < oldCount - tail) {
+            cursor.setPosition(doc->findBlockByNumber(head).position());
+            const QTextBlock last = doc->findBlockByNumber(oldCount - tail - 1);
+            cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+            cursor.insertText(middle);
+            if (head == newCount - tail && head > 0) {
+                // Every middle line went: the break before them goes too.
+                cursor.deletePreviousChar();
+            } else if (head == newCount - tail && tail > 0) {
+                cursor.deleteChar();
+            }
+        } else {
+            // Only new lines in between.
+            if (head < oldCount) {
+                cursor.setPosition(doc->findBlockByNumber(head).position());
+                cursor.insertText(middle + QLatin1Char('\n'));
+            } else {
+                cursor.movePosition(QTextCursor::End);
+                cursor.insertText((oldCount > 0 ? QStringLiteral("\n") : QString()) + middle);
+            }
+        }
+    }
+    cursor.endEditBlock();
+}
+
+int InputEditor::selStart() const { return textCursor().selectionStart(); }
+
+int InputEditor::selLength() const {
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void InputEditor::setSelection(int start, int length) {
+    const int end = std::max(0, document()->characterCount() - 1);
+    start = std::clamp(start, 0, end);
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(std::clamp(start + length, 0, end), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+int InputEditor::caretLine() const { return textCursor().blockNumber(); }
+
+int InputEditor::caretColumn() const { return textCursor().positionInBlock(); }
+
+int InputEditor::lineStart(int index) const {
+    const QTextBlock block = document()->findBlockByNumber(index);
+    return block.isValid() ? block.position() : -1;
+}
+
+int InputEditor::firstVisibleLine() const { return firstVisibleBlock().blockNumber(); }
+
+void InputEditor::scrollToLine(int line) { verticalScrollBar()->setValue(std::max(line, 0)); }
+
+void InputEditor::setBaseFont(const QFont& font) {
+    FBaseFont = font;
+    applyZoomedFont();
+}
+
+void InputEditor::setZoomRatio(int numerator) {
+    FZoomNumerator = numerator;
+    applyZoomedFont();
+}
+
+void InputEditor::applyZoomedFont() {
+    QFont zoomed = FBaseFont;
+    zoomed.setPointSizeF(FBaseFont.pointSizeF() * zoom());
+    setFont(zoomed);
+    document()->setDefaultFont(zoomed);
+    applyLinePitch();
+    applyTabStop();
+}
+
+void InputEditor::setLineSpacing(int value) {
+    FLineSpacing = value;
+    applyLinePitch();
+}
+
+void InputEditor::applyLinePitch() {
+    if (FLineSpacing >= 3) {
+        // Twips: a twentieth of a point; the distance grows with the zoom.
+        FLayout->setLinePitch(pointsToPixels(this, FLineSpacing / 20.0) * zoom(), 1);
+    } else {
+        FLayout->setLinePitch(0, FLineSpacing == 1 ? 1.5 : FLineSpacing == 2 ? 2.0 : 1.0);
+    }
+}
+
+void InputEditor::setTabStop(int tabStop, int firstLineIndent) {
+    FTabStopPt = tabStop;
+    FIndentPt = firstLineIndent;
+    applyTabStop();
+}
+
+QList<int> InputEditor::tabStops() const {
+    return FTabStopPt > 0 ? QList<int>{FTabStopPt} : QList<int>{};
+}
+
+EditorState InputEditor::state() const {
+    const QTextCursor cursor = textCursor();
+    QTextCursor start(document());
+    start.setPosition(cursor.selectionStart());
+    return {start.blockNumber(), start.positionInBlock(),
+            cursor.selectionEnd() - cursor.selectionStart(), firstVisibleLine()};
+}
+
+void InputEditor::restoreState(const EditorState& state) {
+    const int count = document()->blockCount();
+    const QTextBlock block = document()->findBlockByNumber(std::clamp(state.CaretLine, 0, count - 1));
+    const int column = std::clamp(state.CaretColumn, 0, block.length() - 1);
+    setSelection(block.position() + column, state.SelLength);
+    scrollToLine(state.FirstVisibleLine);
+}
+
+void InputEditor::rowsCalculated(const TVRowList& rows) {
+    if (onRowsCalculated) onRowsCalculated(rows);
+}
+
+void InputEditor::applyTabStop() {
+    const qreal indent = pointsToPixels(this, FIndentPt) * zoom();
+    FLayout->setIndent(indent);
+    // The stop is measured from the paragraph's edge, the line starts at the
+    // indent; a stop left of the indent keeps the default stops.
+    QTextOption option = document()->defaultTextOption();
+    const qreal stop = pointsToPixels(this, FTabStopPt) * zoom() - indent;
+    QList<QTextOption::Tab> tabs;
+    if (FTabStopPt > 0 && stop > 0) tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+    if (option.tabs() == tabs) return;
+    option.setTabs(tabs);
+    document()->setDefaultTextOption(option);
+}
+
+int InputEditor::textWidth(const QString& text) const {
+    return int(std::lround(QFontMetricsF(FBaseFont, this).horizontalAdvance(text)));
+}
+
+void InputEditor::freeze() {
+    if (FFreezeCount++ == 0) viewport()->setUpdatesEnabled(false);
+}
+
+void InputEditor::unfreeze() {
+    if (FFreezeCount == 0) return;
+    if (--FFreezeCount == 0) {
+        viewport()->setUpdatesEnabled(true);
+        viewport()->update();
+    }
+}
+
+bool InputEditor::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasText();
+}
+
+void InputEditor::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText()) return;
+    const QString text = onPasteText ? onPasteText(source->text()) : source->text();
+    textCursor().insertText(text);
+    ensureCursorVisible();
+}
+
+void InputEditor::keyPressEvent(QKeyEvent* event) {
+    if (!onKeyDown || !onKeyDown(event)) QPlainTextEdit::keyPressEvent(event);
+    if (onKeyDone) onKeyDone();
+}
+
+void InputEditor::keyReleaseEvent(QKeyEvent* event) {
+    if (onKeyUp) onKeyUp(event);
+    QPlainTextEdit::keyReleaseEvent(event);
+}
+
+void InputEditor::wheelEvent(QWheelEvent* event) {
+    if (onWheel && onWheel(event)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
+}
+
+void InputEditor::mouseMoveEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseMoveEvent(event);
+    if (onMouseMove) onMouseMove(event);
+}
+
+void InputEditor::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (onMouseUp) onMouseUp(event);
+}
+
+void InputEditor::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    if (onFocusIn) onFocusIn();
+}
+
+void InputEditor::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    if (onFocusOut) onFocusOut();
+}

@@ -1,0 +1,117 @@
+#include "app/row_highlighter.h"
+
+#include "app/skin_colors.h"
+#include "core/currency_library.h"
+#include "core/document.h"
+#include "core/formula_pool.h"
+#include "core/unit_library.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// The row a line was last calculated with.
+class RowData : public QTextBlockUserData {
+public:
+    explicit RowData(const TVRow& row) : Row(row) {}
+    TVRow Row;
+};
+
+const TVRow* rowOf(const QTextBlock& block) {
+    const auto* data = static_cast<const RowData*>(block.userData());
+    return data ? &data->Row : nullptr;
+}
+
+} // namespace
+
+RowHighlighter::RowHighlighter(QTextDocument* parent) : QSyntaxHighlighter(parent) {}
+
+void RowHighlighter::setSkin(const TAppSkin& skin, bool totalsBold, QChar resultChar) {
+    FSkin = skin;
+    FTotalsBold = totalsBold;
+    FResultChar = resultChar;
+}
+
+void RowHighlighter::HighlightRows(const TVDocument& document, const TVRowList& rows) {
+    FDocument = &document;
+    QTextBlock block = this->document()->firstBlock();
+    for (int i = 0; block.isValid(); ++i, block = block.next()) {
+        if (i < rows.count())
+            block.setUserData(new RowData(rows.row(i)));
+        else
+            block.setUserData(nullptr);
+    }
+    rehighlight();
+}
+
+void RowHighlighter::clearRows() {
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+        block.setUserData(nullptr);
+    rehighlight();
+}
+
+void RowHighlighter::setLink(int start, int length) {
+    const int oldStart = FLinkStart;
+    FLinkStart = start;
+    FLinkLength = length;
+    if (oldStart >= 0) rehighlightBlock(document()->findBlock(oldStart));
+    if (start >= 0 && length > 0) rehighlightBlock(document()->findBlock(start));
+}
+
+bool RowHighlighter::isVariable(const QString& word) const {
+    if (FDocument && FDocument->FindVariable(word)) return true;
+    return findUserFunction(word) >= 0;
+}
+
+QTextCharFormat RowHighlighter::formatOf(const LineSpan& span) const {
+    QTextCharFormat format;
+    format.setForeground(toQColor(skinColor(FSkin, span.color)));
+    format.setFontWeight(span.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(span.italic);
+    return format;
+}
+
+void RowHighlighter::highlightBlock(const QString& text) {
+    const QTextBlock block = currentBlock();
+    if (const TVRow* row = rowOf(block)) {
+        LineColorContext context;
+        context.resultChar = FResultChar;
+        context.totalsBold = FTotalsBold;
+        if (const TVRow* previous = rowOf(block.previous())) {
+            context.previousIsGroup = previous->I_Kind == viGroup;
+            context.previousIsSeparator = isSeparatorRow(*previous);
+        }
+        context.isUnitOrCurrency = [](const QString& word) {
+            return UnitInfos.contains(word) || CurrencyCodes.contains(word);
+        };
+        context.isVariable = [this](const QString& word) { return isVariable(word); };
+        for (const LineSpan& span : LineColors(text, *row, context))
+            setFormat(span.start, span.length, formatOf(span));
+    }
+    const int linkInBlock = FLinkStart - block.position();
+    if (FLinkLength > 0 && linkInBlock >= 0 && linkInBlock < text.size()) {
+        for (int i = linkInBlock; i < std::min(int(text.size()), linkInBlock + FLinkLength); ++i) {
+            QTextCharFormat linked = format(i);
+            linked.setUnderlineStyle(QTextCharFormat::DotLine);
+            setFormat(i, 1, linked);
+        }
+    }
+}
+
+TVCharLook ReadCharFormat(const QTextDocument& document, int position,
+                          const QColor& defaultColor) {
+    const QTextBlock block = document.findBlock(position);
+    TVCharLook look{defaultColor};
+    if (!block.isValid()) return look;
+    const int at = position - block.position();
+    QTextCharFormat format;
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        if (at >= range.start && at < range.start + range.length) format = range.format;
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        look.color = format.foreground().color();
+    look.bold = format.fontWeight() >= QFont::Bold;
+    look.italic = format.fontItalic();
+    look.underline = format.underlineStyle() != QTextCharFormat::NoUnderline;
+    return look;
+}

@@ -1,0 +1,140 @@
+#include "app/vexal_window.h"
+
+#include "app/window_host.h"
+#include "core/core_info.h"
+#include "core/curl_runner.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QScreen>
+
+namespace {
+
+const QString applicationTitle = QStringLiteral("Vexal");
+
+} // namespace
+
+TfrmVexal::TfrmVexal(QWidget* parent) : QMainWindow(parent) { FormCreate(); }
+
+TfrmVexal::~TfrmVexal() {
+    if (&host() == FHost.get()) setHost(nullptr);
+}
+
+void TfrmVexal::FormCreate() {
+    // The version is compiled in; there is no resource that could fail.
+    FVersion = vexalVersion();
+    FCopyright = QStringLiteral(VEXAL_COPYRIGHT);
+    FCopyright2 = QStringLiteral("%1 The Vexal developers").arg(QDate::currentDate().year());
+
+    FLoading = false;
+    FModified = false;
+    FRecalcMode = rmAllSheetsToCurrent;
+    FQLink.Clear();
+    FUndoHistory = std::make_unique<TVSheetUndoHistory>();
+    FDocument = std::make_unique<TVDocument>();
+
+    createTimers();
+    createActions();
+    createRegions();
+    createMenus();
+    connectEditor();
+
+    FHost = std::make_unique<WindowHost>(this, reInput);
+    FHost->onStatus = [this](const QString& text) { lbRowCol->setText(text); };
+    setHost(FHost.get());
+
+    reInput->setHorizontalScrollBarPolicy(AppOptions.ShowHorzScrollbar ? Qt::ScrollBarAsNeeded
+                                                                       : Qt::ScrollBarAlwaysOff);
+    setMinimumSize(620, 420);
+    setWindowBounds();
+    ApplySkinAndFonts(true);
+    ApplyMainMenu();
+    InitCurlPath();
+
+    if (AppOptions.AutoCalcInterval > 0 && AppOptions.AutoCalcInterval < tmrSelection->interval())
+        AppOptions.AutoCalcInterval = tmrSelection->interval() + 10;
+    tmrChange->setInterval(AppOptions.AutoCalcInterval);
+    UpdateWindowTitle();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) StartParameter = arguments[1];
+    tmrAfterStart->start();
+}
+
+void TfrmVexal::createTimers() {
+    const auto make = [this](int interval, bool singleShot = false) {
+        auto* timer = new QTimer(this);
+        timer->setInterval(interval);
+        timer->setSingleShot(singleShot);
+        return timer;
+    };
+    tmrAfterStart = make(50, true);
+    tmrChange = make(200);
+    tmrSelection = make(50);
+    tmrDelayedChange = make(120);
+    tmrResize = make(500);
+    tmrLink = make(150);
+    tmrZoom = make(1000);
+    tmrSearch = make(200);
+    tmrHideSuggest = make(100);
+    tmrCheckUpdates = make(100);
+    tmrDelayedAny = make(20);
+    connect(tmrAfterStart, &QTimer::timeout, this, [this] { tmrAfterStartTimer(); });
+    connect(tmrChange, &QTimer::timeout, this, [this] { tmrChangeTimer(tmrChange); });
+    connect(tmrSelection, &QTimer::timeout, this, [this] { tmrSelectionTimer(); });
+    connect(tmrResize, &QTimer::timeout, this, [this] { tmrResizeTimer(); });
+    connect(tmrLink, &QTimer::timeout, this, [this] { tmrLinkTimer(); });
+    connect(tmrZoom, &QTimer::timeout, this, [this] {
+        tmrZoom->stop();
+        tmrSelection->start();
+    });
+    connect(tmrDelayedChange, &QTimer::timeout, this, [this] {
+        tmrDelayedChange->stop();
+        if (!ShowPage(tmrDelayedChange->property("tag").toInt())) tmrDelayedChange->start();
+    });
+}
+
+// The stored bounds, or the design size centred on the screen.
+void TfrmVexal::setWindowBounds() {
+    const TFormRect& r = AppOptions.FormRect;
+    if (r.Right <= r.Left || r.Bottom <= r.Top) {
+        resize(800, 576);
+        if (const QScreen* screen = QApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(400, 288));
+        }
+    } else {
+        setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    }
+}
+
+bool TfrmVexal::SheetPageShown() const { return FCurrentPage >= 0; }
+
+void TfrmVexal::SetModified(bool value) {
+    if (FModified == value) return;
+    FModified = value;
+    UpdateWindowTitle();
+}
+
+void TfrmVexal::SetFileName(const QString& value) {
+    if (!value.isEmpty() && value == FFileName) return;
+    FFileName = value;
+    FRecalcMode = rmAllSheetsToCurrent;
+    UpdateWindowTitle();
+    if (!value.isEmpty()) {
+        for (qsizetype i = RecentFiles.size() - 1; i >= 0; --i)
+            if (RecentFiles[i].compare(value, Qt::CaseInsensitive) == 0) RecentFiles.removeAt(i);
+        RecentFiles.prepend(value);
+        AppOptions._SuggestionLoaded = false;
+    }
+    AppOptions._CurrentFileName = value;
+}
+
+void TfrmVexal::UpdateWindowTitle() {
+    const QString mark = FModified ? QStringLiteral("*") : QString();
+    if (!FFileName.isEmpty())
+        setWindowTitle(QFileInfo(FFileName).completeBaseName() + mark + QStringLiteral(" - ") +
+                       applicationTitle);
+    else
+        setWindowTitle((FProposedFileName.isEmpty() ? applicationTitle : FProposedFileName) + mark);
+}

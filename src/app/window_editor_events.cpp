@@ -1,0 +1,121 @@
+#include "app/vexal_window.h"
+
+#include "app/paste_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QTextBlock>
+
+void TfrmVexal::connectEditor() {
+    connect(reInput, &QPlainTextEdit::textChanged, this, [this] { reInputChange(); });
+    connect(reInput, &QPlainTextEdit::cursorPositionChanged, this,
+            [this] { reInputSelectionChange(); });
+    connect(reInput, &QPlainTextEdit::selectionChanged, this, [this] { reInputSelectionChange(); });
+    reInput->onKeyDown = [this](QKeyEvent* e) { return reInputKeyDown(e); };
+    reInput->onKeyUp = [this](QKeyEvent* e) { reInputKeyUp(e); };
+    reInput->onKeyDone = [this] { FEditInProgress = false; };
+    reInput->onWheel = [this](QWheelEvent* e) { return reInputMouseWheel(e); };
+    reInput->onMouseMove = [this](QMouseEvent* e) { reInputMouseMove(e); };
+    reInput->onMouseUp = [this](QMouseEvent* e) { reInputMouseUp(e); };
+    reInput->onFocusIn = [this] { reInputEnter(); };
+    reInput->onFocusOut = [this] { reInputExit(); };
+    reInput->onPasteText = [this](const QString& text) { return PastedText(text); };
+    reInput->onRowsCalculated = [this](const TVRowList& rows) {
+        FHighlighter->HighlightRows(*FDocument, rows);
+    };
+}
+
+// Every edit restarts the pause before the recalculation.
+void TfrmVexal::reInputChange() {
+    if (FEventsDetached > 0) return;
+    // Caret moves reported while this edit's event is handled belong to it:
+    // until the key press is done, or for edits without a key, until the
+    // event loop turns.
+    if (!FEditInProgress) {
+        FEditInProgress = true;
+        QTimer::singleShot(0, this, [this] { FEditInProgress = false; });
+    }
+    tmrChange->stop();
+    if (tmrChange->interval() != 0 || tmrChangeTag == 1) tmrChange->start();
+}
+
+// A caret move without an edit cancels a pending recalculation. A typed
+// character moves the caret too: when its edit was reported first, the move
+// is known to be part of it and keeps the timer; when the move comes first,
+// it stops the timer and the edit starts it again. Either order keeps typing
+// on the pause and lets a bare move cancel it.
+void TfrmVexal::reInputSelectionChange() {
+    if (FEventsDetached > 0) return;
+    if (!FEditInProgress) tmrChange->stop();
+    if (!FLoading && isVisible()) tmrSelection->start();
+}
+
+bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Backspace: tmrChange->setInterval(351); return false;
+    case Qt::Key_Control: FQLink.CtrlIsDown = true; return false;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Tab separates a line from its result: it is never typed.
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods & (Qt::ControlModifier | Qt::AltModifier)) return true;
+        if (tmrChangeTag == 0) {
+            tmrChangeTag = 1;
+            reInput->freeze();
+            tmrChangeTimer(tmrChange);
+            if (tmrChangeTag == 1) {
+                tmrChangeTag = 0;
+                reInput->unfreeze();
+            }
+        }
+        reInput->textCursor().insertBlock();
+        reInput->ensureCursorVisible();
+        return true;
+    case Qt::Key_Delete: {
+        // A selection ending with the results separator keeps it.
+        QTextCursor cursor = reInput->textCursor();
+        const int length = cursor.selectionEnd() - cursor.selectionStart();
+        if (length > 1 && cursor.selectedText().endsWith(AppOptions.ResultChar)) {
+            const int start = cursor.selectionStart();
+            cursor.setPosition(start);
+            cursor.setPosition(start + length - 1, QTextCursor::KeepAnchor);
+            reInput->setTextCursor(cursor);
+        }
+        return false;
+    }
+    default: break;
+    }
+    const bool decimalKey = event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma;
+    if (decimalKey && (event->modifiers() & Qt::KeypadModifier)) {
+        // The keypad's decimal key types the separator the user reads numbers with.
+        const QChar separator =
+            AppOptions.InputNumbParsing ? AppOptions.RegionalSettings.DecimalSeparator : QChar('.');
+        reInput->textCursor().insertText(QString(separator));
+        return true;
+    }
+    return false;
+}
+
+void TfrmVexal::reInputKeyUp(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Control || !FQLink.CtrlIsDown) return;
+    if (FQLink.MouseIsMoved) removeLinkUnderline();
+    FQLink.Clear();
+}
+
+QString TfrmVexal::PastedText(const QString& clipboardText) const {
+    return PreparePastedText(clipboardText);
+}
+
+void TfrmVexal::acPasteExecute() {
+    if (!SheetPageShown() || !reInput->hasFocus()) return;
+    if (QApplication::clipboard()->text().isEmpty()) return;
+    reInput->paste();
+}
+
+// Esc closes the window.
+void TfrmVexal::acExitExecute() { close(); }

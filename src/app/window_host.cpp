@@ -1,0 +1,49 @@
+#include "app/window_host.h"
+
+#include "app/input_editor.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+void WindowHost::showStatus(const QString& text) {
+    if (onStatus) onStatus(text);
+    QApplication::processEvents();
+}
+
+void WindowHost::processEvents() { QApplication::processEvents(); }
+
+int WindowHost::textWidth(const QString& text) { return FEditor->textWidth(text); }
+
+QString WindowHost::inputBox(const QString& caption, const QString& prompt, const QString& value,
+                             bool& ok) {
+    return QInputDialog::getText(FWindow, caption, prompt, QLineEdit::Normal, value, &ok);
+}
+
+// The flags are the classic message-box flags: the low four bits choose the
+// buttons; the answer is the classic code of the button pressed.
+int WindowHost::messageBox(const QString& text, const QString& caption, int buttons) {
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int code;
+    };
+    static const Choice codes[] = {
+        {QMessageBox::Ok, 1},    {QMessageBox::Cancel, 2}, {QMessageBox::Abort, 3},
+        {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}, {QMessageBox::Yes, 6},
+        {QMessageBox::No, 7},
+    };
+    QMessageBox::StandardButtons shown;
+    switch (buttons & 0xF) {
+    case 1: shown = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case 2: shown = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    case 3: shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case 4: shown = QMessageBox::Yes | QMessageBox::No; break;
+    case 5: shown = QMessageBox::Retry | QMessageBox::Cancel; break;
+    default: shown = QMessageBox::Ok; break;
+    }
+    QMessageBox box(QMessageBox::NoIcon, caption, text, shown, FWindow);
+    const auto pressed = QMessageBox::StandardButton(box.exec());
+    for (const Choice& choice : codes)
+        if (choice.button == pressed) return choice.code;
+    return 2;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/host.h"
+
+#include <functional>
+
+class InputEditor;
+class QWidget;
+
+// The host of the calculation inside the window: status texts in the status
+// bar, the window's events during downloads, widths in the editor's font and
+// Qt dialogs.
+class WindowHost : public HostInterface {
+public:
+    WindowHost(QWidget* window, InputEditor* editor) : FWindow(window), FEditor(editor) {}
+
+    std::function<void(const QString&)> onStatus;
+
+    void showStatus(const QString& text) override;
+    void processEvents() override;
+    int textWidth(const QString& text) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& value,
+                     bool& ok) override;
+    int messageBox(const QString& text, const QString& caption, int buttons) override;
+
+private:
+    QWidget* FWindow;
+    InputEditor* FEditor;
+};

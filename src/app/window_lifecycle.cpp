@@ -1,0 +1,112 @@
+#include "app/vexal_window.h"
+
+#include "engine/file_utils.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QSplitter>
+
+namespace {
+
+const QString lastStateFile = QStringLiteral("__last.vxlx");
+
+// The folder of the last state: beside the program, or the user's data
+// folder when the program's folder cannot be written.
+QString lastStateFolder() {
+    return AppOptions.FolderUserData + QStringLiteral("docs/");
+}
+
+} // namespace
+
+void TfrmVexal::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (AppOptions.FormMax && !event->spontaneous()) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// Runs once, 50 ms after the window was created: loads the document of the
+// command line, the state of the last exit, or on the very first start the
+// basic sample.
+void TfrmVexal::tmrAfterStartTimer() {
+    tmrAfterStart->stop();
+    reInput->setUndoRedoEnabled(false);
+    tmrChange->stop();
+    FLoading = true;
+    loadStartDocument(StartParameter.trimmed());
+    FCurrentPage = FDocument->ActiveSheetIndex();
+    RebuildSheetTabs();
+    FLoading = false;
+
+    pSuggest->resize(AppOptions.SuggestPnlSize, pSuggest->height());
+    // The library panel and the toolbar are not part of this window yet:
+    // they stay hidden whatever the settings say.
+    pSuggest->hide();
+    pButtons->hide();
+
+    const bool shown = ShowPage(AppOptions.HomePageOnStart ? -1 : FDocument->ActiveSheetIndex());
+    if (!shown) ShowPage(FDocument->ActiveSheetIndex());
+    recalculateNow();
+}
+
+void TfrmVexal::loadStartDocument(const QString& parameter) {
+    const QString last = lastStateFolder() + lastStateFile;
+    if (parameter.isEmpty() && AppOptions._VeryFirstStart) {
+        const QString sample = AppOptions.FolderSamples + QStringLiteral("vexal.basic.vxlx");
+        if (QFileInfo::exists(sample)) {
+            FDocument->LoadFromFile(sample);
+            SetFileName(QString());
+        }
+        SetModified(false);
+    } else if (parameter.isEmpty() && !AppOptions.LastFileName.isEmpty() &&
+               QFileInfo::exists(AppOptions.LastFileName)) {
+        FDocument->LoadFromFile(QFileInfo::exists(last) ? last : AppOptions.LastFileName);
+        SetFileName(AppOptions.LastFileName);
+        SetModified(AppOptions.LastFileModified);
+    } else if (parameter.isEmpty()) {
+        if (QFileInfo::exists(last)) FDocument->LoadFromFile(last);
+    } else if (QFileInfo::exists(parameter)) {
+        const QString path = QFileInfo(parameter).absoluteFilePath();
+        FDocument->LoadFromFile(path);
+        SetFileName(path);
+        SetModified(false);
+    }
+}
+
+void TfrmVexal::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+// Closing never asks: the text, its name and its modified mark are kept in
+// the last state and come back at the next start.
+void TfrmVexal::FormClose() {
+    for (QTimer* timer : {tmrChange, tmrSelection, tmrResize, tmrSearch, tmrHideSuggest})
+        timer->stop();
+    tmrCheckUpdates->stop();
+    if (SheetPageShown()) StoreEditorToSheet();
+    const QString folder = lastStateFolder();
+    if (QDir().mkpath(folder)) FDocument->SaveToFile(folder + lastStateFile);
+    AppOptions.FormMax = isMaximized();
+    const QRect bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
+    AppOptions.FormRect = {bounds.left(), bounds.top(), bounds.left() + bounds.width(),
+                           bounds.top() + bounds.height()};
+    AppOptions.LastFileName = FFileName;
+    AppOptions.LastFileModified = FModified && !FFileName.isEmpty();
+    AppOptions.SuggestPnlShow = pSuggest->isVisible();
+    AppOptions.SuggestPnlSize = pSuggest->width();
+    AppOptions.ButtonsPnlShow = pButtons->isVisible();
+    SaveAppOptions();
+    if (!AppOptions.FolderTemp.isEmpty()) ClearFolder(AppOptions.FolderTemp);
+}
+
+void TfrmVexal::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    tmrResize->start();
+}
+
+void TfrmVexal::tmrResizeTimer() {
+    tmrResize->stop();
+    if (FCurrentPage >= 0 && FCurrentPage < int(FTabs.size()))
+        FTabs[size_t(FCurrentPage)]->update();
+}

@@ -1,0 +1,128 @@
+#include "app/vexal_window.h"
+
+#include "app/skin_colors.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <cmath>
+
+namespace {
+
+void setColors(QWidget* widget, const QColor& background, const QColor& text) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, background);
+    p.setColor(QPalette::ButtonText, text);
+    widget->setPalette(p);
+}
+
+// The stored font, or the system's fixed-pitch font when it is missing.
+QFont windowFont() {
+    QFont font(AppOptions.FontName);
+    font.setPointSize(AppOptions.FontSize > 0 ? AppOptions.FontSize : 11);
+    if (!QFontDatabase::hasFamily(AppOptions.FontName)) {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSize(font.pointSize());
+        return fixed;
+    }
+    return font;
+}
+
+} // namespace
+
+// Every region takes the skin's colours and the fonts: first the window and
+// its panels, then the editor, then the status bar.
+void TfrmVexal::ApplySkinAndFonts(bool initial) {
+    if (!initial) {
+        if (SheetPageShown()) StoreEditorToSheet();
+        BeginRedrawLock();
+    }
+    applyWindowColors();
+    applyEditorLook(initial);
+    applyStatusColors();
+    if (!initial) {
+        HighlightPage(FCurrentPage);
+        if (FCurrentPage >= 0 && !FLoading) recalcWithoutModifying();
+        EndRedrawLock();
+    }
+}
+
+void TfrmVexal::applyWindowColors() {
+    const TAppSkin& s = AppOptions.Skin;
+    const QColor background = toQColor(s.appBackground);
+    const QColor text = toQColor(s.appFont);
+    setFont(windowFont());
+    for (QWidget* w : {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
+                       pTabBar, pTabs, pHomePage, pSuggest, pButtons, pPageDots, pStatus,
+                       static_cast<QWidget*>(splSuggest)})
+        setColors(w, background, text);
+    setColors(menuBar(), background, text);
+    setColors(shpTabsBorder, toQColor(s.divider), text);
+    pNewSheet->setColors(background, text, toQColor(s._tabHover), toQColor(s.hotFont));
+    shpHomeDot->setColor(toQColor(s.pageNormal));
+}
+
+void TfrmVexal::applyEditorLook(bool initial) {
+    const TAppSkin& s = AppOptions.Skin;
+    QPalette p = reInput->palette();
+    p.setColor(QPalette::Base, toQColor(s.appBackground));
+    p.setColor(QPalette::Window, toQColor(s.appBackground));
+    p.setColor(QPalette::Text, toQColor(s.plainText));
+    p.setColor(QPalette::Highlight, toQColor(s._tabHover).lighter(160));
+    p.setColor(QPalette::HighlightedText, toQColor(s.hotFont));
+    reInput->setPalette(p);
+    reInput->viewport()->setPalette(p);
+    reInput->setBaseFont(windowFont());
+    FHighlighter->setSkin(s, AppOptions.TotalsBold, AppOptions.ResultChar);
+    SetEditorZoom(AppOptions.Zoom);
+    if (initial) {
+        SetLineSpacing(AppOptions.LineSpacing);
+        return;
+    }
+    const EditorState state = reInput->state();
+    reInput->freeze();
+    SetLineSpacing(AppOptions.LineSpacing);
+    reInput->restoreState(state);
+    reInput->unfreeze();
+    tmrChange->stop();
+    FHighlighter->rehighlight();
+}
+
+void TfrmVexal::applyStatusColors() {
+    const TAppSkin& s = AppOptions.Skin;
+    const QColor background = toQColor(s.appBackground);
+    const QColor text = toQColor(s.appFont);
+    for (ClickLabel* label :
+         {lbRowCol, lbTotal, lbRefDateSelector, lbToolbarStatus, lbLibraryStatus, lbNextStatus})
+        label->setColors(background, text, toQColor(s._tabHover), toQColor(s.hotFont));
+    QFont menuFont = font();
+    menuFont.setPointSize(font().pointSize() * 2);
+    lbNextStatus->setFont(menuFont);
+}
+
+void TfrmVexal::BeginRedrawLock() {
+    if (FRedrawCount++ == 0) setUpdatesEnabled(false);
+}
+
+void TfrmVexal::EndRedrawLock() {
+    if (FRedrawCount == 0) return;
+    if (--FRedrawCount == 0) {
+        setUpdatesEnabled(true);
+        repaint();
+    }
+}
+
+// The zoom ratio is a numerator over 64, so 100 % is exactly 64/64.
+void TfrmVexal::SetEditorZoom(int percent) {
+    const double scaled = percent <= 100 ? percent * 0.63 + 1 : percent * 0.64;
+    const int numerator = int(std::nearbyint(scaled)); // halves to even
+    if (numerator > 1 && numerator < 4096) reInput->setZoomRatio(numerator);
+}
+
+void TfrmVexal::SetLineSpacing(int value) { reInput->setLineSpacing(value); }

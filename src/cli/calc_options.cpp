@@ -1,0 +1,104 @@
+#include "cli/calc_options.h"
+
+namespace {
+
+bool readFormat(const QString& value, CalcOutputFormat& format) {
+    if (value == u"text")
+        format = CalcOutputFormat::Text;
+    else if (value == u"json")
+        format = CalcOutputFormat::Json;
+    else if (value == u"csv")
+        format = CalcOutputFormat::Csv;
+    else
+        return false;
+    return true;
+}
+
+// "section.key=value"; the value may be empty.
+bool readSetting(const QString& value, IniFile& overrides) {
+    const qsizetype eq = value.indexOf(u'=');
+    const qsizetype dot = value.indexOf(u'.');
+    if (eq < 0 || dot <= 0 || dot + 1 >= eq) return false;
+    overrides.setValue(value.left(dot), value.mid(dot + 1, eq - dot - 1), value.mid(eq + 1));
+    return true;
+}
+
+bool readToday(const QString& value, QDate& today) {
+    today = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
+    return today.isValid();
+}
+
+// One option that takes a value; false with a reason when the value is bad.
+bool applyValueOption(const QString& name, const QString& value, CalcOptions& options,
+                      QString& error) {
+    bool ok = true;
+    if (name == u"-e")
+        options.lines << value;
+    else if (name == u"--format")
+        ok = readFormat(value, options.format);
+    else if (name == u"--set")
+        ok = readSetting(value, options.overrides);
+    else if (name == u"--ini")
+        options.settingsFile = value;
+    else if (name == u"--data")
+        options.dataFolder = value;
+    else if (name == u"--today")
+        ok = readToday(value, options.today);
+    if (!ok) error = QStringLiteral("bad value for %1: %2").arg(name, value);
+    return ok;
+}
+
+bool takesValue(const QString& name) {
+    for (const char* option : {"-e", "--format", "--set", "--ini", "--data", "--today"})
+        if (name == QLatin1String(option)) return true;
+    return false;
+}
+
+} // namespace
+
+bool parseCalcOptions(const QStringList& args, CalcOptions& options, QString& error) {
+    QStringList files;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        QString value;
+        const qsizetype eq = name.indexOf(u'=');
+        const bool joined = name.startsWith(QLatin1String("--")) && eq > 0;
+        if (joined) {
+            value = name.mid(eq + 1);
+            name.truncate(eq);
+        }
+        if (takesValue(name)) {
+            if (!joined) {
+                if (++i >= args.size()) {
+                    error = QStringLiteral("%1 needs a value").arg(name);
+                    return false;
+                }
+                value = args[i];
+            }
+            if (!applyValueOption(name, value, options, error)) return false;
+        } else if (name == u"--offline" && !joined) {
+            options.offline = true;
+        } else if (name == u"--strict" && !joined) {
+            options.strict = true;
+        } else if (name == u"-" || !name.startsWith(u'-')) {
+            files << args[i];
+        } else {
+            error = QStringLiteral("unknown option %1").arg(args[i]);
+            return false;
+        }
+    }
+    if (files.size() > 1 || (files.isEmpty() == options.lines.isEmpty())) {
+        error = QStringLiteral("give one document file, or lines with -e");
+        return false;
+    }
+    if (!files.isEmpty()) options.inputFile = files.first();
+    return true;
+}
+
+QString calcOptionsUsage() {
+    return QStringLiteral(
+        "       vexal-calc [options] FILE     calculate a document (\"-\" reads standard input)\n"
+        "       vexal-calc [options] -e LINE [-e LINE ...]\n"
+        "Options: --format text|json|csv   --set section.key=value   --ini FILE\n"
+        "         --data DIR   --today yyyy-mm-dd   --offline   --strict\n");
+}

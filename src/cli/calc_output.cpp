@@ -1,0 +1,80 @@
+#include "cli/calc_output.h"
+
+#include "cli/json_text.h"
+#include "core/app_options.h"
+
+#include <array>
+
+namespace {
+
+const std::array<const char*, 11> inputKindNames = {
+    "viEmpty", "viSheet",       "viGroup",      "viComment", "viCommand", "viConfig",
+    "viTitle", "viDeclaration", "viExpression", "viFncDecl", "viChart",
+};
+const std::array<const char*, 4> resultKindNames = {"vrEmpty", "vrError", "vrValue",
+                                                    "vrTotalValue"};
+
+template <size_t N> QString enumName(const std::array<const char*, N>& names, size_t value) {
+    return value < N ? QString::fromLatin1(names[value]) : QString::number(value);
+}
+
+QString inputPart(const QString& line) {
+    const qsizetype at = line.indexOf(AppOptions.ResultChar);
+    return at < 0 ? line : line.left(at);
+}
+
+QString lineJson(const QString& line, const TVRow* row) {
+    TVRow empty;
+    const TVRow& r = row ? *row : empty;
+    return QStringLiteral("{\"line\": %1, \"input\": %2, \"kind\": %3, \"resultKind\": %4, "
+                          "\"value\": %5, \"unit\": %6, \"text\": %7}")
+        .arg(jsonString(line), jsonString(inputPart(line)),
+             jsonString(enumName(inputKindNames, r.I_Kind)),
+             jsonString(enumName(resultKindNames, r.R_Kind)), jsonNumber(r.R_Value),
+             jsonString(r.R_Unit), jsonString(r.R_Text));
+}
+
+void writeSheetJson(const CalculatedSheet& sheet, QTextStream& out) {
+    out << "    {\"name\": " << jsonString(sheet.name) << ", \"hidden\": " << jsonBool(sheet.hidden)
+        << ", \"lines\": [";
+    for (qsizetype i = 0; i < sheet.lines.size(); ++i) {
+        const TVRow* row = size_t(i) < sheet.rows.size() ? &sheet.rows[size_t(i)] : nullptr;
+        out << (i ? ",\n" : "\n") << "      " << lineJson(sheet.lines[i], row);
+    }
+    out << (sheet.lines.isEmpty() ? "]}" : "\n    ]}");
+}
+
+} // namespace
+
+void writeCalculatedText(const CalculatedDocument& doc, QTextStream& out) {
+    const bool named = doc.sheets.size() > 1;
+    for (const CalculatedSheet& sheet : doc.sheets) {
+        if (named) out << '[' << sheet.name << "]\n";
+        for (const QString& line : sheet.lines)
+            out << line << '\n';
+    }
+}
+
+void writeCalculatedJson(const CalculatedDocument& doc, QTextStream& out) {
+    out << "{\n  \"sheets\": [\n";
+    for (size_t i = 0; i < doc.sheets.size(); ++i) {
+        writeSheetJson(doc.sheets[i], out);
+        out << (i + 1 < doc.sheets.size() ? ",\n" : "\n");
+    }
+    out << "  ],\n  \"total\": " << jsonString(doc.total) << "\n}\n";
+}
+
+void writeCalculatedCsv(const CalculatedDocument& doc, QTextStream& out) {
+    const QString separator = AppOptions.ResultChar + AppOptions.ResultInd;
+    const bool named = doc.sheets.size() > 1;
+    QString text;
+    for (const CalculatedSheet& sheet : doc.sheets) {
+        if (named) {
+            if (!text.isEmpty()) text += QLatin1String("\r\n");
+            text += sheet.name + QLatin1String("\t\r\n\r\n");
+        }
+        for (const QString& line : sheet.lines)
+            text += QString(line).replace(separator, QLatin1String("\t")) + QLatin1String("\r\n");
+    }
+    out << QChar(0xFEFF) << text;
+}

@@ -1,0 +1,122 @@
+#include "core/calc_formula.h"
+
+#include "core/app_options.h"
+#include "core/currency_library.h"
+#include "core/library_generation.h"
+#include "engine/engine_errors.h"
+#include "engine/number_text.h"
+
+namespace {
+
+// The engine reads these characters as its tightly binding operators: a
+// number followed by a unit or currency name multiplies into one operand,
+// and "in" or "to" divides by the conversion marker.
+const QChar kTightDivide(0xD8);
+const QChar kTightMult(0xDA);
+
+} // namespace
+
+TVCalcFormula::TVCalcFormula(TVDocument* ADoc, int ASheetIndex, TDateTime APeriodStart,
+                             TDateTime APeriodEnd)
+    : FDoc(ADoc), FSheetIndex(ASheetIndex), FPeriodStart(APeriodStart), FPeriodEnd(APeriodEnd) {
+    setExternGetVar(true);
+    setGetVarValue([this](const QString& name, int n, QString& value, bool wantnumber) {
+        FormulaGetVarValue(name, n, value, wantnumber);
+    });
+    setGetVarsCount([this](const QString& name, int& count, bool wantnumber) {
+        FormulaGetVarsCount(name, count, wantnumber);
+    });
+    setCaseSensitive(true); // identifiers are case-sensitive in this calculator
+    setCallsBeforeConstants(true);
+    FGeneration = libraryGeneration();
+    FWithUnits = AppOptions.UseUnits;
+    FWithCurrencies = AppOptions.UseCurrencies;
+    // IF with its own parenthesis reaches the lazy condition form.
+    ModifyUserConstant(QStringLiteral("IF"), QStringLiteral("CONDITION"), false);
+    // Functions first: registering one compares its name with every constant.
+    registerFunctions();
+    registerConstants();
+    registerDeclaredFunctions();
+}
+
+TVCalcFormula::~TVCalcFormula() = default;
+
+void TVCalcFormula::registerConstants() {
+    const QString conversion = kTightDivide + QStringLiteral("unitConv()");
+    AddUserConstant(QStringLiteral("in"), conversion, false, false);
+    AddUserConstant(QStringLiteral("to"), conversion, false, false);
+    // A name defined twice (in the lists or as an operator word) keeps its
+    // first meaning.
+    if (FWithCurrencies) {
+        for (int i = 0; i < CurrencyCodes.count(); ++i) {
+            try {
+                AddUserConstant(CurrencyCodes[i], kTightMult + QStringLiteral("curr(%1)").arg(i),
+                                false, false);
+            } catch (const VexalError&) {
+            }
+        }
+    }
+    if (FWithUnits) {
+        for (int i = 0; i < UnitInfos.count(); ++i) {
+            try {
+                AddUserConstant(UnitInfos[i].id, kTightMult + QStringLiteral("unit(%1)").arg(i),
+                                false, true);
+            } catch (const VexalError&) {
+            }
+        }
+    }
+}
+
+void TVCalcFormula::rebind(TVDocument* ADoc, int ASheetIndex, TDateTime APeriodStart,
+                           TDateTime APeriodEnd) {
+    FDoc = ADoc;
+    FSheetIndex = ASheetIndex;
+    FPeriodStart = APeriodStart;
+    FPeriodEnd = APeriodEnd;
+}
+
+bool TVCalcFormula::isCurrent() const {
+    return FGeneration == libraryGeneration() && FWithUnits == AppOptions.UseUnits &&
+           FWithCurrencies == AppOptions.UseCurrencies;
+}
+
+void TVCalcFormula::resetEvaluationState() {
+    FMainCurr.clear();
+    FUsedUnits.clear();
+    FUnitConvFlag = false;
+    FCurrDeclVarID.clear();
+    FPriorRows = nullptr;
+    FUserFncPrmValues.clear();
+    FUserFncPrmNames.clear();
+    FInUserFunction = false;
+    FVolatile = false;
+}
+
+QString TVCalcFormula::FloatToString(double Value) {
+    return formatNumber(Value);
+}
+
+void TVCalcFormula::FormulaGetVarsCount(const QString& VName, int& count, bool wantnumber) {
+    (void)VName, (void)wantnumber;
+    count = 1;
+}
+
+void TVCalcFormula::enterUserFunction(const QString& AParams, const std::vector<double>& AValues) {
+    FInUserFunction = true;
+    QString names = AParams;
+    names.remove(u' ');
+    FUserFncPrmNames = names.split(u',');
+    FUserFncPrmValues = AValues;
+}
+
+void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber) {
+    (void)n, (void)wantnumber;
+    for (qsizetype i = 0; i < FUserFncPrmNames.size() && size_t(i) < FUserFncPrmValues.size();
+         ++i) {
+        if (FUserFncPrmNames[i].compare(VName, Qt::CaseInsensitive) == 0) {
+            Val = FloatToString(FUserFncPrmValues[size_t(i)]);
+            return;
+        }
+    }
+    throw FormulaException(QStringLiteral("!DEF: ") + VName);
+}

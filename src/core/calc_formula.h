@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/date_time.h"
+#include "core/formula_pool.h"
+#include "core/unit_library.h"
+#include "engine/formula_engine.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TVDocument;
+class TVRowList;
+
+// The unit a result is shown in for one root unit. Converted: the value was
+// already brought into it (a unit given by a conversion expression after
+// "in" or "to"), so only the name changes.
+struct TVUsedUnit {
+    TUnitInfo Info;
+    bool Converted = false;
+};
+class TVCache;
+struct TVCacheItem;
+
+// The engine bound to one document, one sheet and one reference period. It
+// answers the engine's questions for variables from the sheets' and the
+// document's declarations, evaluating them on demand; it adds this
+// calculator's functions, every currency and unit as a constant, and "in"
+// and "to"; and it follows the currency and the units of a result.
+class TVCalcFormula : public TFormulaEngine {
+public:
+    // Builds the engine and registers the additions. A sheet index of -1, or
+    // one beyond the sheets, reads only the document's declarations; without
+    // a document no declaration is read at all.
+    TVCalcFormula(TVDocument* ADoc, int ASheetIndex, TDateTime APeriodStart, TDateTime APeriodEnd);
+    ~TVCalcFormula() override;
+
+    TVDocument* Doc() const { return FDoc; }
+    int SheetIndex() const { return FSheetIndex; }
+    TDateTime PeriodStart() const { return FPeriodStart; }
+    TDateTime PeriodEnd() const { return FPeriodEnd; }
+    const TVRowList* PriorRows() const { return FPriorRows; }
+    void setPriorRows(const TVRowList* ARows) { FPriorRows = ARows; }
+    bool Locked() const { return FLocked; }
+    void setLocked(bool ALocked) { FLocked = ALocked; }
+    // Binds a free formula to another document, sheet or period.
+    void rebind(TVDocument* ADoc, int ASheetIndex, TDateTime APeriodStart, TDateTime APeriodEnd);
+    // Made with the unit and currency lists as they are now.
+    bool isCurrent() const;
+    // Forgets everything one evaluation left behind.
+    void resetEvaluationState();
+
+    // A number as the engine reads it: up to 15 significant digits, "." as
+    // decimal separator, no grouping.
+    static QString FloatToString(double Value);
+
+    // The engine's callbacks: every variable stands for exactly one value.
+    void FormulaGetVarsCount(const QString& VName, int& count, bool wantnumber);
+    void FormulaGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber);
+    // Inside a declared function only its parameters are known.
+    void UserFncGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber);
+    // Makes this formula evaluate the body of a declared function.
+    void enterUserFunction(const QString& AParams, const std::vector<double>& AValues);
+
+    // curr(i): the factor that brings an amount in currency i into the
+    // result's currency.
+    double currencyFactor(int AIndex);
+    // unit(i): the factor that brings the value before it into the root unit
+    // of unit i, or after "in"/"to" into unit i itself.
+    double unitFactor(TFormulaCalc& ACalc, int AIndex);
+    // unitConv(): the next unit or currency is a conversion target.
+    void startConversion() { FUnitConvFlag = true; }
+    // The unit of a numeric result, with the value brought into the largest
+    // unit met or into the conversion target.
+    QString resultUnit(double& AValue);
+    // shift(expr, offset): the value of expr at a reference date moved by an
+    // offset such as "-1y", "+2m" or "3d".
+    double shiftValue(const QString& AExpr, const QString& AOffset);
+    // Registers a declared function under its name (errors are the caller's).
+    void registerDeclaredFunction(const QString& AName);
+
+    QString FMainCurr;                    // currency of the result; "/" before it: a pending target
+    QMap<QString, TVUsedUnit> FUsedUnits; // per root unit id, the unit the result is shown in
+    bool FUnitConvFlag = false;           // the next unit or currency follows "in" or "to"
+    QString FCurrDeclVarID;               // the variable this evaluation declares
+    std::vector<double> FUserFncPrmValues;
+    QStringList FUserFncPrmNames;
+    bool FInUserFunction = false;
+    // The value depends on more than the declarations, the sheet and the
+    // period (line references, random numbers), so it is never reused.
+    bool FVolatile = false;
+
+private:
+    void registerFunctions();
+    void registerConstants();
+    void registerDeclaredFunctions();
+    bool findDeclaration(const QString& AID, TVCache*& ACache, TVCacheItem*& AItem) const;
+    bool isReady(const TVCacheItem* AItem) const;
+    bool valueOfDeclaration(const QString& AID, TVCacheItem*& AItem);
+    void evaluateOnDemand(TVCache& ACache, TVCacheItem* AItem, bool APrefetch);
+    void prefetchDependencies(TVCacheItem* AItem);
+    void applyValueUnit(double& AValue, const QString& AUnit);
+    void noteUsedUnit(const TUnitInfo& AUnit, bool AAlways, bool AConverted);
+    int contextSheet() const;
+
+    TVDocument* FDoc = nullptr;
+    int FSheetIndex = -1;
+    TDateTime FPeriodStart = 0;
+    TDateTime FPeriodEnd = 0;
+    const TVRowList* FPriorRows = nullptr;
+    bool FLocked = false;
+    int FGeneration = 0;
+    bool FWithUnits = false;
+    bool FWithCurrencies = false;
+};

@@ -1,0 +1,49 @@
+// Calling a function the user declared (f(a, b) = a * b): its body is
+// evaluated by a formula of its own that knows only the parameters.
+#include "core/calc_formula.h"
+#include "core/evaluation.h"
+#include "core/evaluation_guard.h"
+#include "engine/calc_stack.h"
+#include "engine/engine_errors.h"
+#include "engine/number_text.h"
+
+namespace {
+
+TCalcItem callDeclaredFunction(TFormulaCalc& c, const QString& AName) {
+    const int n = int(c.TopN());
+    std::vector<double> arguments;
+    for (int i = n; i >= 1; --i)
+        arguments.push_back(c.ItemN(i));
+    const int index = findUserFunction(AName);
+    if (index < 0) throw FormulaException(QStringLiteral("!ERR:") + AName);
+    const QString& entry = UserFunctions[index];
+    const QString definition = entry.mid(entry.indexOf(u'=') + 1);
+    const qsizetype bar = definition.indexOf(u'|');
+    const QString body = definition.mid(bar + 1);
+
+    EvaluationGuard guard; // a function calling itself ends here
+    FormulaLease formula(nullptr, -1, 0, 0);
+    formula->enterUserFunction(definition.left(bar), arguments);
+    QString result;
+    try {
+        result = formula->ComputeStr(body);
+    } catch (const VexalError& e) {
+        throw FormulaException(failureText(*formula, e.message()));
+    }
+    if (auto* caller = dynamic_cast<TVCalcFormula*>(c.Parent());
+        caller && (formula->FVolatile || readsChangingValues(body)))
+        caller->FVolatile = true;
+    double value = 0;
+    if (textToNumber(result, value)) return TCalcItem::number(value);
+    return TCalcItem::text(result);
+}
+
+} // namespace
+
+// Declared functions never replace a built-in or one of this calculator's
+// own functions: the built-in table is shared by every engine.
+void TVCalcFormula::registerDeclaredFunction(const QString& AName) {
+    AddUserFunction(
+        AName, -1, [AName](TFormulaCalc& c) { return callDeclaredFunction(c, AName); }, nullptr,
+        false, false);
+}

@@ -1,0 +1,70 @@
+#include "core/evaluation_guard.h"
+
+#include "engine/engine_errors.h"
+
+#include <QSet>
+#include <vector>
+
+const QString kRecursiveDeclarationText = QStringLiteral("!ERR: Recursive declaration");
+const QString kNestedTooDeeplyText = QStringLiteral("!ERR: Declarations nested too deeply");
+
+namespace {
+
+int nesting = 0;
+
+QSet<const TVCacheItem*>& evaluating() {
+    static QSet<const TVCacheItem*> items;
+    return items;
+}
+
+struct Declaring {
+    QString ID;
+    TDateTime PeriodStart;
+    TDateTime PeriodEnd;
+};
+
+std::vector<Declaring>& declaring() {
+    static std::vector<Declaring> ids;
+    return ids;
+}
+
+} // namespace
+
+EvaluationGuard::EvaluationGuard(TVCacheItem* AItem) : FItem(AItem) {
+    if (FItem && evaluating().contains(FItem)) {
+        FItem = nullptr;
+        throw FormulaException(kRecursiveDeclarationText);
+    }
+    if (nesting >= kMaxNesting) {
+        FItem = nullptr;
+        throw FormulaException(kNestedTooDeeplyText);
+    }
+    ++nesting;
+    if (FItem) evaluating().insert(FItem);
+}
+
+EvaluationGuard::~EvaluationGuard() {
+    --nesting;
+    if (FItem) evaluating().remove(FItem);
+}
+
+bool EvaluationGuard::isEvaluating(const TVCacheItem* AItem) {
+    return evaluating().contains(AItem);
+}
+
+DeclaringScope::DeclaringScope(const QString& AID, TDateTime APeriodStart, TDateTime APeriodEnd)
+    : FActive(!AID.isEmpty()) {
+    if (FActive) declaring().push_back({AID, APeriodStart, APeriodEnd});
+}
+
+DeclaringScope::~DeclaringScope() {
+    if (FActive) declaring().pop_back();
+}
+
+bool DeclaringScope::isDeclaring(const QString& AID, TDateTime APeriodStart, TDateTime APeriodEnd) {
+    for (const Declaring& d : declaring())
+        if (d.PeriodStart == APeriodStart && d.PeriodEnd == APeriodEnd &&
+            d.ID.compare(AID, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}

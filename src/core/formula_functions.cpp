@@ -1,0 +1,191 @@
+// The functions a calculation formula adds to the engine's own: statistics,
+// number bases, combinatorics, angle units, dates relative to the reference
+// date, and the factors behind currency and unit names.
+#include "core/calc_formula.h"
+#include "core/evaluation.h"
+#include "core/evaluation_guard.h"
+#include "engine/builtin_table.h"
+#include "engine/calc_stack.h"
+#include "engine/date_utils.h"
+#include "engine/engine_errors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+TVCalcFormula& formulaOf(TFormulaCalc& c) {
+    auto* formula = dynamic_cast<TVCalcFormula*>(c.Parent());
+    if (!formula)
+        throw FormulaException(
+            QStringLiteral("Function \"%1\" needs a document").arg(c.Parent()->FunctionName()));
+    return *formula;
+}
+
+// The arguments of a function taking any number of them, first one first.
+std::vector<double> numberArguments(TFormulaCalc& c) {
+    const int n = int(c.TopN());
+    std::vector<double> values;
+    for (int i = n; i >= 1; --i)
+        values.push_back(c.ItemN(i));
+    return values;
+}
+
+// Calls the engine's built-in of that name on the same arguments.
+TCalcItem callBuiltin(TFormulaCalc& c, const char* name) {
+    return BuiltinTable()[findBuiltin(QString::fromLatin1(name))].fun(c);
+}
+
+TCalcItem number(double v) {
+    return TCalcItem::number(v);
+}
+
+// The index argument of curr and unit; anything not an index gives -1,
+// which they read as no currency or unit at all.
+int indexArgument(TFormulaCalc& c) {
+    const double v = c.ItemN(0);
+    return v >= 0 && v < 2147483647.0 ? int(v) : -1;
+}
+
+TCalcItem median(TFormulaCalc& c) {
+    std::vector<double> values = numberArguments(c);
+    if (values.empty()) return number(0);
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return number(values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2);
+}
+
+TCalcItem product(TFormulaCalc& c) {
+    const std::vector<double> values = numberArguments(c);
+    if (values.empty()) return number(0);
+    double r = 1;
+    for (double v : values)
+        r = checkFloat(r * v, r, v);
+    return number(r);
+}
+
+TCalcItem intToHex(TFormulaCalc& c) {
+    const quint64 v = quint64(truncToInt64(c.ItemN(0)));
+    return TCalcItem::text(QStringLiteral("0x") + QString::number(v, 16).toUpper());
+}
+
+// 32 binary digits, leading zero bytes dropped; 0 keeps all 32.
+TCalcItem intToBin(TFormulaCalc& c) {
+    const quint32 v = quint32(truncToInt64(c.ItemN(0)));
+    QString bits = QString::number(v, 2).rightJustified(32, u'0');
+    if (v != 0)
+        while (bits.size() > 8 && bits.startsWith(QStringLiteral("00000000")))
+            bits.remove(0, 8);
+    return TCalcItem::text(bits);
+}
+
+TCalcItem binToInt(TFormulaCalc& c) {
+    const QString text = c.ItemS(0);
+    quint32 sum = 0;
+    for (qsizetype place = 0; place < text.size() && place < 32; ++place)
+        if (text[text.size() - 1 - place] == u'1') sum += quint32(1) << place;
+    return number(double(qint32(sum)));
+}
+
+// n! of the integer part; a negative n gives -|n|!.
+double factorialOf(double x) {
+    const int64_t n = truncToInt64(x);
+    const int64_t m = n < 0 ? -n : n;
+    if (m > 170 || n == INT64_MIN) // beyond the largest double
+        throw ArithmeticError(ArithmeticFault::Overflow);
+    double r = 1;
+    for (int64_t k = 2; k <= m; ++k)
+        r *= double(k);
+    return n < 0 ? -r : r;
+}
+
+TCalcItem variations(TFormulaCalc& c) {
+    const double n = c.ItemN(1), r = c.ItemN(0);
+    return number(factorialOf(n) / factorialOf(n - r));
+}
+
+TCalcItem combinations(TFormulaCalc& c) {
+    const double n = c.ItemN(1), r = c.ItemN(0);
+    return number(factorialOf(n) / (factorialOf(n - r) * factorialOf(r)));
+}
+
+pformulafunction scaled(double factor) {
+    return [factor](TFormulaCalc& c) { return number(c.ItemN(0) * factor); };
+}
+
+// Variables are read when an operator needs them, which for "a + 5 USD" is
+// after the dollar amount. The first currency met fixes the result's, so the
+// variables written before a currency are read before it.
+double currencyInOrder(TFormulaCalc& c) {
+    for (int i = c.Num() - 1; i >= 1; --i) {
+        TCalcItem& cell = *c.Item(i);
+        if (cell.typ == fdtgetvar && !cell.fetched) c.readNumber(cell);
+    }
+    return formulaOf(c).currencyFactor(indexArgument(c));
+}
+
+TCalcItem dateOf(TFormulaCalc& c) {
+    return number(ReadDateFlexible(c.ItemS(0), 0, true));
+}
+
+} // namespace
+
+void TVCalcFormula::registerFunctions() {
+    struct Entry {
+        const char* name;
+        int params;
+        pformulafunction fun;
+    };
+    const Entry entries[] = {
+        {"median", -1, median},
+        {"mean", -1, [](TFormulaCalc& c) { return callBuiltin(c, "AVG"); }},
+        {"product", -1, product},
+        {"intToHex", 1, intToHex},
+        {"intToBin", 1, intToBin},
+        {"binToInt", 1, binToInt},
+        {"factorial", 1, [](TFormulaCalc& c) { return number(factorialOf(c.ItemN(0))); }},
+        {"variations", 2, variations},
+        {"combinations", 2, combinations},
+        {"degToRad", 1, scaled(0.017453292519943295)},
+        {"radToDeg", 1, scaled(57.29577951308232)},
+        {"degToGrad", 1, scaled(1.1111111111111112)},
+        {"gradToDeg", 1, scaled(0.9)},
+        {"gradToRad", 1, scaled(0.015707963267948967)},
+        {"radToGrad", 1, scaled(63.66197723675813)},
+        {"yearOf", 1, [](TFormulaCalc& c) { return callBuiltin(c, "YEAR"); }},
+        {"monthOf", 1, [](TFormulaCalc& c) { return callBuiltin(c, "MONTH"); }},
+        {"dayOf", 1, [](TFormulaCalc& c) { return callBuiltin(c, "DAY"); }},
+        // Replaces the engine's DATE in every engine, so it must not depend
+        // on the formula that registered it.
+        {"date", 1, dateOf},
+        {"refDate", 0,
+         [](TFormulaCalc& c) { return number(std::trunc(formulaOf(c).PeriodStart())); }},
+        {"refDateYear", 0,
+         [](TFormulaCalc& c) {
+             return number(decodeDate(std::trunc(formulaOf(c).PeriodStart())).year());
+         }},
+        {"shift", 2,
+         [](TFormulaCalc& c) { return number(formulaOf(c).shiftValue(c.ItemS(1), c.ItemS(0))); }},
+        {"curr", 1, [](TFormulaCalc& c) { return number(currencyInOrder(c)); }},
+        {"unitConv", 0,
+         [](TFormulaCalc& c) {
+             formulaOf(c).startConversion();
+             return number(1);
+         }},
+        {"unit", 1,
+         [](TFormulaCalc& c) { return number(formulaOf(c).unitFactor(c, indexArgument(c))); }},
+    };
+    for (const Entry& e : entries)
+        AddUserFunction(QString::fromLatin1(e.name), e.params, e.fun, nullptr, false, true);
+}
+
+// After the constants, as in formulas that were there when the function was
+// declared: a function named like a unit or currency is refused in all alike.
+void TVCalcFormula::registerDeclaredFunctions() {
+    for (const QString& declared : UserFunctions) {
+        try {
+            registerDeclaredFunction(declared.left(declared.indexOf(u'=')));
+        } catch (const VexalError&) {
+        }
+    }
+}

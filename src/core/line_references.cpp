@@ -1,0 +1,60 @@
+#include "core/line_references.h"
+
+#include "core/calc_formula.h"
+#include "core/row_list.h"
+
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The index into the prior rows a reference stands for, or -1.
+int referencedIndex(QStringView ref, int priorCount) {
+    const bool relative = ref.startsWith(u"~~");
+    const QStringView digits = ref.mid(relative ? 2 : 1);
+    if (digits.isEmpty()) return -1;
+    for (QChar c : digits)
+        if (!isDigit(c)) return -1;
+    bool ok = false;
+    const qlonglong n = digits.toLongLong(&ok);
+    if (!ok || n > priorCount + 1) return -1;
+    if (relative) return n < 1 ? -1 : int(priorCount - n);
+    return int(n - 1);
+}
+
+QString valueText(const TVRow& row) {
+    const QString number = TVCalcFormula::FloatToString(row.R_Value);
+    if (row.R_Value < 0)
+        return QStringLiteral(" (") + number + u' ' + row.R_Unit + QStringLiteral(") ");
+    return u' ' + number + u' ' + row.R_Unit + u' ';
+}
+
+} // namespace
+
+QString replaceLineReferences(const QString& AExpr, const TVRowList* APriorRows) {
+    QString s = AExpr;
+    const int priorCount = APriorRows ? APriorRows->count() : 0;
+    qsizetype at = s.indexOf(u'~');
+    while (at >= 0) {
+        qsizetype end = at + 1;
+        while (end < s.size() && (isDigit(s[end]) || s[end] == u'~'))
+            ++end;
+        const int index = referencedIndex(QStringView(s).mid(at, end - at), priorCount);
+        s.remove(at, end - at);
+        QString inserted;
+        if (index >= 0 && index < priorCount) inserted = valueText(APriorRows->row(index));
+        s.insert(at, inserted);
+        // The inserted value holds no "~" of its own to be read again.
+        at = s.indexOf(u'~', at + inserted.size());
+    }
+    return s;
+}
+
+QString trimTrailingOperator(const QString& AExpr) {
+    if (AExpr.isEmpty()) return AExpr;
+    const QChar last = AExpr.back();
+    if (last == u'*' || last == u'+' || last == u'-' || last == u'.' || last == u'/')
+        return AExpr.left(AExpr.size() - 1);
+    return AExpr;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class TVRowList;
+
+// Replaces the references to earlier lines in an expression by their values:
+// "~N" is line N of the sheet, "~~N" the line N lines above the current one
+// (the current one comes right after the prior rows). A reference becomes
+// " value unit ", or " (value unit) " for a negative value so the sign
+// survives; a reference to no line is removed.
+QString replaceLineReferences(const QString& AExpr, const TVRowList* APriorRows);
+
+// An expression still being typed ("2 +", "2.") gives the value of its
+// complete part: one trailing "*", "+", "-", "." or "/" is dropped.
+QString trimTrailingOperator(const QString& AExpr);

@@ -1,0 +1,115 @@
+#include "core/recalc_document.h"
+
+#include "core/document.h"
+#include "core/editor_interface.h"
+#include "core/formula_pool.h"
+#include "core/result_format.h"
+#include "core/results_column.h"
+#include "core/row_list.h"
+#include "core/sheet_calculation.h"
+#include "core/totals.h"
+
+#include <algorithm>
+
+namespace {
+
+struct SheetRange {
+    int first = 0;
+    int last = -1;
+};
+
+SheetRange sheetRange(TRecalcMode mode, int active, int count) {
+    SheetRange range{active, active};
+    if (mode == rmAllSheetsToCurrent) {
+        range.first = 0;
+    } else if (mode == rmAllSheets) {
+        range.first = 0;
+        range.last = count - 1;
+    }
+    range.last = std::min(std::max(range.last, range.first), count - 1);
+    return range;
+}
+
+void clearCaches(TVDocument& doc, const SheetRange& range) {
+    for (int i = range.first; i <= range.last; ++i)
+        doc.GetSheet(i)->Cache.Clear();
+    for (int i = 0; i < range.last; ++i)
+        doc.GetSheet(i)->Cache.ClearComputedFlags();
+    doc.Cache().ClearComputedFlags();
+}
+
+// Puts the editor back where the user was, and gives the formulas of the
+// calculation back, also when the calculation fails.
+class RecalcFinish {
+public:
+    explicit RecalcFinish(EditorInterface& editor) : FEditor(editor), FState(editor.state()) {}
+    ~RecalcFinish() {
+        if (FormulaPool) FormulaPool->ClearUpToOne();
+        FEditor.restoreState(FState);
+    }
+    EditorState& state() { return FState; }
+
+private:
+    EditorInterface& FEditor;
+    EditorState FState;
+};
+
+void calculateActiveSheet(TVDocument& doc, EditorInterface& editor, int index, TVRowList& rows,
+                          EditorState& state) {
+    QStringList lines = editor.lines();
+    SheetHeaderNames.clear();
+    QString widest;
+    int caretColumn = state.CaretColumn;
+    int caretLine = state.CaretLine;
+    CalculateSheet(&doc, index, lines, rows, true, false, true, widest, caretColumn, caretLine);
+    state.CaretColumn = caretColumn;
+    doc.SetCurrentTotal(statusBarTotal(doc, rows, index));
+    layoutResultsColumn(editor, lines, rows, widest);
+    editor.setLines(lines);
+    editor.rowsCalculated(rows);
+}
+
+} // namespace
+
+QString statusBarTotal(TVDocument& doc, const TVRowList& rows, int sheetIndex) {
+    const TTotalIdent kind = doc.ShowTotal();
+    if (kind == tiNone || size_t(kind) >= TotalIdentNames.size()) return {};
+    QString unit;
+    QString error;
+    const double value = ComputeTotal(TotalIdentNames[kind], unit, error, &rows, doc.PeriodStart(),
+                                      0, &doc, sheetIndex);
+    if (!error.isEmpty()) return error;
+    QString text;
+    if (unit == u"%") {
+        text = FormatResultTrim(value, AppOptions.RoundingKind) + u'%';
+        unit.clear();
+    } else {
+        text = FormatResult(value, AppOptions.RoundingKind);
+    }
+    if (!unit.isEmpty()) text += u' ' + unit;
+    return text;
+}
+
+void RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMode,
+                    int AActiveSheet) {
+    if (!ADoc || !AEditor) return;
+    const int active = std::max(AActiveSheet, 0);
+    const SheetRange range = sheetRange(AMode, active, ADoc->SheetsCount());
+    clearCaches(*ADoc, range);
+    RecalcFinish finish(*AEditor);
+    ensureFormulaPool();
+    TVRowList rows;
+    for (int i = range.first; i <= range.last; ++i) {
+        TVSheet& sheet = *ADoc->GetSheet(i);
+        if (sheet.PlainText) continue;
+        if (i == active) {
+            calculateActiveSheet(*ADoc, *AEditor, i, rows, finish.state());
+        } else {
+            QString widest;
+            int caretColumn = 0;
+            int caretLine = 0;
+            CalculateSheet(ADoc, i, sheet, rows, false, false, false, widest, caretColumn,
+                           caretLine);
+        }
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/app_options.h"
+
+#include <QString>
+
+class EditorInterface;
+class TVDocument;
+class TVRowList;
+
+// Calculates a range of the document's sheets in order (AMode: all sheets,
+// the sheets up to the active one, or the active one alone). The active
+// sheet's lines are the editor's: its results are written back, its total
+// becomes the document's CurrentTotal and its results column is laid out.
+// The editor's caret, selection and first visible line are kept. The caller
+// clears the document cache first when the range starts at the first sheet.
+void RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMode,
+                    int AActiveSheet);
+
+// The status-bar total of a calculated sheet: the document's total kind over
+// its rows, formatted with its unit, or the error that kept it from being
+// computed; empty when the document shows no total.
+QString statusBarTotal(TVDocument& doc, const TVRowList& rows, int sheetIndex);

@@ -1,0 +1,188 @@
+#include "core/sheet_calculation.h"
+
+#include "core/app_options.h"
+#include "core/calc_today.h"
+#include "core/config_lines.h"
+#include "core/document.h"
+#include "core/formula_pool.h"
+#include "core/line_classifier.h"
+#include "core/line_result.h"
+#include "core/operator_spacing.h"
+#include "core/row_list.h"
+#include "core/totals.h"
+
+QStringList SheetHeaderNames;
+
+namespace {
+
+const QString genericError = QStringLiteral("!ERR");
+const QString notFoundError = QStringLiteral("!FND");
+
+// A line's input: everything before the first result separator, without the
+// blanks that stood before it.
+void removeResult(QString& line) {
+    const qsizetype at = line.indexOf(AppOptions.ResultChar);
+    if (at < 0) return;
+    qsizetype end = at;
+    while (end > 0 && line[end - 1] <= u' ')
+        --end;
+    line.truncate(end);
+}
+
+// One run of CalculateSheet: the flags and the caret it was given.
+class SheetCalculation {
+public:
+    SheetCalculation(TVDocument& doc, int sheetIndex, TVRowList& rows, bool writeBack,
+                     bool declareOnly, bool trackWidest, QString& widest, int& caretCol,
+                     int caretLine)
+        : FDoc(doc), FSheetIndex(sheetIndex), FRows(rows), FWriteBack(writeBack),
+          FDeclareOnly(declareOnly), FTrackWidest(trackWidest), FWidest(widest),
+          FCaretCol(caretCol), FCaretLine(caretLine) {}
+
+    void calculateLine(QStringList& lines, int index);
+
+private:
+    QString useFile(const QString& raw, TVRow& row, QString& line);
+    QString evaluate(TVRow& row, PercentMode& percent);
+    QString writeResult(const QString& input, TVRow& row, const QString& text, PercentMode percent,
+                        QString& line);
+    void trackWidest(const QString& input) {
+        if (FTrackWidest && input.size() > FWidest.size()) FWidest = input;
+    }
+
+    TVDocument& FDoc;
+    const int FSheetIndex;
+    TVRowList& FRows;
+    const bool FWriteBack, FDeclareOnly, FTrackWidest;
+    QString& FWidest;
+    int& FCaretCol;
+    const int FCaretLine;
+};
+
+void SheetCalculation::calculateLine(QStringList& lines, int index) {
+    const bool caretLine = index == FCaretLine;
+    auto row = std::make_unique<TVRow>();
+    const QString raw = lines[index];
+    const QString classified = classifyLine(raw, caretLine && FCaretCol == 1, *row);
+    if (classified != raw) lines[index] = classified;
+
+    QString text;
+    switch (row->I_Kind) {
+    case viSheet: {
+        const QString s = raw.trimmed();
+        SheetHeaderNames.append(s.mid(1, s.size() - 2));
+        break;
+    }
+    case viCommand:
+        text = useFile(raw, *row, lines[index]);
+        break;
+    case viConfig:
+        if (raw.contains(u'=')) ApplyConfig(&FDoc, row->I_Variable, row->I_Expr);
+        break;
+    case viTitle:
+    case viDeclaration:
+    case viExpression:
+    case viFncDecl: {
+        PercentMode percent = PercentMode::None;
+        text = evaluate(*row, percent);
+        if (!FWriteBack) break;
+        QString input = raw;
+        if (AppOptions.AutoSrcFormat && !raw.contains(QLatin1String("date("), Qt::CaseInsensitive))
+            input = spaceOperators(raw, *row, caretLine ? &FCaretCol : nullptr);
+        text = writeResult(input, *row, text, percent, lines[index]);
+        break;
+    }
+    default:
+        break;
+    }
+    FRows.append(text, std::move(row));
+}
+
+// A "use" line: the declarations of the named file join the document's.
+QString SheetCalculation::useFile(const QString& raw, TVRow& row, QString& line) {
+    if (AppOptions._CodeComplVisible || FDoc.LoadUsedFile(row.I_Expr)) return {};
+    row.R_Kind = vrError;
+    row.R_Text = notFoundError;
+    if (!FWriteBack) return {};
+    trackWidest(raw);
+    const QString text = textResultText(notFoundError);
+    line = raw + text;
+    return text;
+}
+
+// Evaluates an analysed line; returns the text or error of the result,
+// empty for a number.
+QString SheetCalculation::evaluate(TVRow& row, PercentMode& percent) {
+    QString text;
+    const TDateTime period = FDoc.PeriodStart();
+    if (row.R_Kind == vrValue) {
+        row.R_Value = FDoc.EvaluateRow(FSheetIndex, row.I_Variable, row.I_Expr, row.R_Unit, text,
+                                       FDeclareOnly, period, 0, &FRows);
+        if (row.I_Expr.endsWith(u'%'))
+            percent = PercentMode::Hundredths;
+        else if (row.I_Comment.endsWith(u'%'))
+            percent = PercentMode::AsIs;
+    } else if (row.R_Kind == vrTotalValue) {
+        row.R_Value =
+            ComputeTotal(row.I_Expr, row.R_Unit, text, &FRows, period, 0, &FDoc, FSheetIndex);
+        if (row.R_Unit == u"%") {
+            percent = PercentMode::AsIs;
+            row.R_Unit.clear();
+        } else if (row.I_Expr.endsWith(u'%')) {
+            percent = PercentMode::Hundredths;
+        }
+    } else if (row.I_Kind == viDeclaration) {
+        // A silent declaration is evaluated only when a line uses it.
+        QString unit;
+        FDoc.EvaluateRow(FSheetIndex, row.I_Variable, row.I_Expr, unit, text, true, period, 0,
+                         &FRows);
+        text.clear();
+    } else if (row.I_Kind == viFncDecl && FormulaPool) {
+        FormulaPool->AddFunction(row.I_Variable + u'=' + row.I_Expr);
+    }
+    return text;
+}
+
+// Writes the result after the input: a text, an error or the formatted
+// number; the generic error shows nothing. Returns the result part.
+QString SheetCalculation::writeResult(const QString& input, TVRow& row, const QString& text,
+                                      PercentMode percent, QString& line) {
+    line = input;
+    if (row.R_Kind == vrEmpty) return {};
+    if (text != genericError) trackWidest(input);
+    QString shown;
+    if (text == genericError) {
+        row.R_Kind = vrEmpty;
+        row.R_Text.clear();
+        return {};
+    }
+    if (!text.isEmpty()) {
+        row.R_Kind = text.startsWith(u'!') ? vrError : vrEmpty;
+        row.R_Text = text;
+        shown = textResultText(text);
+    } else {
+        shown = numberResultText(row.R_Value, row.R_Unit, percent);
+    }
+    line += shown;
+    return shown;
+}
+
+} // namespace
+
+void CalculateSheet(TVDocument* ADoc, int ASheetIndex, QStringList& ALines, TVRowList& ARows,
+                    bool AWriteBack, bool ADeclareOnly, bool ATrackWidest, QString& AWidestLine,
+                    int& ACaretCol, int& ACaretLine) {
+    if (!ADoc) return;
+    const TVSheet* sheet = ADoc->GetSheet(ASheetIndex);
+    if (sheet && sheet->PlainText) return;
+    AWidestLine.clear();
+    if (ASheetIndex == 0)
+        ADoc->SetPeriodStart(ADoc->RefDate() != 0 ? ADoc->RefDate() : calcTodayDate());
+    for (QString& line : ALines)
+        removeResult(line);
+    ARows.clear();
+    SheetCalculation calculation(*ADoc, ASheetIndex, ARows, AWriteBack, ADeclareOnly, ATrackWidest,
+                                 AWidestLine, ACaretCol, ACaretLine);
+    for (int i = 0; i < ALines.size(); ++i)
+        calculation.calculateLine(ALines, i);
+}

@@ -1,0 +1,78 @@
+// Loading the declarations of a used file into a document's cache.
+#include "core/app_options.h"
+#include "core/document.h"
+#include "core/row_list.h"
+#include "core/sheet_calculation.h"
+#include "core/used_files.h"
+#include "engine/path_utils.h"
+
+#include <QFileInfo>
+#include <exception>
+
+namespace {
+
+// Used files may use files themselves. A file already being loaded counts as
+// loaded, so a chain that leads back to it ends there; chains of distinct
+// files end at a depth no real library reaches.
+constexpr int maxUsedFileDepth = 32;
+QStringList filesBeingLoaded;
+
+class LoadingMark {
+public:
+    explicit LoadingMark(const QString& path) { filesBeingLoaded.append(path); }
+    ~LoadingMark() { filesBeingLoaded.removeLast(); }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+};
+
+// Without units, a library constant written as name=value and a unit keeps
+// its name and value.
+void dropConstantUnits(TVDocument& doc) {
+    for (TVSheetEntry& entry : doc.Sheets())
+        for (QString& line : *entry.Sheet) {
+            const qsizetype blank = line.lastIndexOf(u' ');
+            if (blank >= 0) line.truncate(blank);
+        }
+}
+
+void declareFrom(TVDocument& scratch, const QString& path) {
+    scratch.LoadFromFile(path);
+    if (!AppOptions.UseUnits &&
+        IsInFolderOf(path, AppOptions.FolderLibrary + QStringLiteral("__constants/")))
+        dropConstantUnits(scratch);
+    TVRowList rows;
+    QString widest;
+    int caretColumn = 0;
+    int caretLine = 0;
+    for (TVSheetEntry& entry : scratch.Sheets())
+        CalculateSheet(&scratch, -1, *entry.Sheet, rows, false, true, false, widest, caretColumn,
+                       caretLine);
+}
+
+} // namespace
+
+bool TVDocument::LoadUsedFile(const QString& AName) {
+    const QString id = UsedFileId(AName);
+    if (FCache.Sources().contains(id)) return true;
+    try {
+        const QString path = ResolveUsedFile(id);
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.isFile() || !info.isReadable()) return false;
+        const QString identity = info.canonicalFilePath();
+        if (filesBeingLoaded.contains(identity)) return true;
+        if (filesBeingLoaded.size() >= maxUsedFileDepth) return false;
+        LoadingMark mark(identity);
+
+        TVDocument scratch;
+        declareFrom(scratch, path);
+        const TVCache& declared = scratch.Cache();
+        for (int i = 0; i < declared.Count(); ++i) {
+            const PVCacheItem item = declared.Items(i);
+            FCache.Add(item->ID, item->Expr, item->PeriodStart, item->PeriodEnd);
+        }
+        FCache.Sources().add(id);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -1,0 +1,74 @@
+#include "support_window.h"
+
+#include "core/app_options.h"
+#include "engine/file_utils.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextBlock>
+
+void WindowTest::SetUpTestSuite() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "vexal-window-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void WindowTest::SetUp() {
+    ASSERT_TRUE(folder.isValid());
+    const QString root = folder.path() + QStringLiteral("/");
+    for (const char* sub : {"skins", "library", "docs"})
+        CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"),
+                  root + sub, true, true);
+    programFile = root + QStringLiteral("vexal");
+    settingsFile = root + QStringLiteral("vexal.ini");
+    loadOptions();
+}
+
+void WindowTest::TearDown() {
+    window.reset();
+}
+
+void WindowTest::loadOptions(const QStringList& settingsLines) {
+    if (!settingsLines.isEmpty())
+        WriteTextFile(settingsLines.join(QLatin1Char('\n')), settingsFile);
+    LoadAppOptions(programFile, settingsFile);
+}
+
+TfrmVexal& WindowTest::startWindow(const QString& parameter) {
+    window = std::make_unique<TfrmVexal>();
+    window->StartParameter = parameter;
+    window->show();
+    pause(150);
+    editor().setFocus();
+    return *window;
+}
+
+void WindowTest::closeWindow() {
+    window->close();
+    window.reset();
+}
+
+QString WindowTest::writeDocument(const QString& name, const QString& text) {
+    const QString path = folder.path() + QLatin1Char('/') + name;
+    WriteTextFile(text, path, TextEncoding::Utf8);
+    return path;
+}
+
+TfrmVexal& WindowTest::startWithLines(const QStringList& lines) {
+    const QString path = writeDocument(QStringLiteral("start.vxlx"),
+                                       QStringLiteral("[~]\nactiveSheet=0\n\n[Sheet 1]\n") +
+                                           lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    return startWindow(path);
+}
+
+void WindowTest::pause(int ms) { QTest::qWait(ms); }
+
+void WindowTest::caretToEndOfLine(int line) {
+    const QTextBlock block = editor().document()->findBlockByNumber(line);
+    QTextCursor cursor(block);
+    const qsizetype tab = block.text().indexOf(QLatin1Char('\t'));
+    cursor.setPosition(block.position() + int(tab >= 0 ? tab : block.text().size()));
+    editor().setTextCursor(cursor);
+}

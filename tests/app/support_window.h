@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/vexal_window.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Tests that need results skip themselves in a build without the sheet
+// calculation.
+#ifdef VEXAL_CALCULATION_STANDIN
+#define REQUIRE_CALCULATION() GTEST_SKIP() << "needs the sheet calculation, not in this build"
+#else
+#define REQUIRE_CALCULATION() (void)0
+#endif
+
+// A program folder of its own for each test: the data folder copied from the
+// build, the settings file inside it, so no test sees the user's settings.
+// The window is the real one, shown off screen.
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Reads the settings of the test's program folder (as the program does
+    // before its window exists), writing the given settings file lines first.
+    void loadOptions(const QStringList& settingsLines = {});
+    // Creates and shows the window and waits for its start-up load.
+    TfrmVexal& startWindow(const QString& parameter = QString());
+    // Closes the window as the user does.
+    void closeWindow();
+    // Opens a document made of the lines as the start document.
+    TfrmVexal& startWithLines(const QStringList& lines);
+    QString writeDocument(const QString& name, const QString& text);
+
+    // Lets the timers run for the given time.
+    static void pause(int ms);
+    InputEditor& editor() { return *window->reInput; }
+    // The caret at the end of a line.
+    void caretToEndOfLine(int line);
+
+    QTemporaryDir folder;
+    QString programFile;
+    QString settingsFile;
+    std::unique_ptr<TfrmVexal> window;
+};

@@ -1,0 +1,97 @@
+#include "support_window.h"
+
+#include "core/app_options.h"
+
+#include "engine/file_utils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+using LifecycleTest = WindowTest;
+
+TEST_F(LifecycleTest, TheVeryFirstStartShowsTheBasicSampleUnnamed) {
+    ASSERT_TRUE(AppOptions._VeryFirstStart);
+    startWindow();
+    EXPECT_TRUE(window->FileName().isEmpty());
+    EXPECT_FALSE(window->Modified());
+    EXPECT_GT(editor().lineCount(), 3);
+    EXPECT_EQ(window->windowTitle(), "Vexal");
+}
+
+// Closing never asks; the next start brings back the text, the file name
+// and the modified mark.
+TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
+    REQUIRE_CALCULATION();
+    const QString file = writeDocument("costs.vxlx", "[~]\nactiveSheet=0\n\n[Main]\nrent = 800\n");
+    startWindow(file);
+    EXPECT_EQ(window->FileName(), QFileInfo(file).absoluteFilePath());
+    caretToEndOfLine(0);
+    QTest::keyClicks(&editor(), " + 50");
+    pause(400);
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(window->windowTitle(), "costs* - Vexal");
+    closeWindow();
+
+    loadOptions();
+    EXPECT_FALSE(AppOptions._VeryFirstStart);
+    startWindow();
+    EXPECT_EQ(window->FileName(), QFileInfo(file).absoluteFilePath());
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(window->windowTitle(), "costs* - Vexal");
+    EXPECT_TRUE(editor().lineText(0).startsWith("rent = 800 + 50\t= "));
+}
+
+TEST_F(LifecycleTest, AnUnnamedDocumentComesBackUnnamed) {
+    REQUIRE_CALCULATION();
+    startWindow();
+    editor().selectAll();
+    QTest::keyClicks(&editor(), "7*6");
+    pause(400);
+    closeWindow();
+
+    loadOptions();
+    startWindow();
+    EXPECT_TRUE(window->FileName().isEmpty());
+    EXPECT_TRUE(editor().lineText(0).startsWith("7*6\t= "));
+}
+
+TEST_F(LifecycleTest, AMissingFileParameterGivesAnEmptyDocument) {
+    startWindow();
+    QTest::keyClicks(&editor(), "1+1");
+    pause(400);
+    closeWindow();
+
+    loadOptions();
+    startWindow(folder.path() + "/nowhere.vxlx");
+    EXPECT_EQ(editor().lineCount(), 0);
+    EXPECT_TRUE(window->FileName().isEmpty());
+}
+
+TEST_F(LifecycleTest, ClosingWritesTheSettingsAndEmptiesTheTemporaryFolder) {
+    loadOptions({"[misc]", "autoCalcInterval=30"});
+    startWindow();
+    EXPECT_EQ(AppOptions.AutoCalcInterval, 60);
+    EXPECT_EQ(window->tmrChange->interval(), 60);
+    QDir().mkpath(AppOptions.FolderTemp + "chart");
+    WriteTextFile("x", AppOptions.FolderTemp + "chart/page.html");
+    closeWindow();
+    EXPECT_TRUE(QFileInfo::exists(settingsFile));
+    EXPECT_TRUE(QDir(AppOptions.FolderTemp).isEmpty());
+}
+
+TEST_F(LifecycleTest, ACalculationDelayOfZeroWaitsForEnter) {
+    REQUIRE_CALCULATION();
+    loadOptions({"[misc]", "autoCalcInterval=0"});
+    startWindow();
+    editor().selectAll();
+    QTest::keyClicks(&editor(), "2*4");
+    pause(400);
+    EXPECT_EQ(editor().lineText(0), "2*4");
+    QTest::keyClick(&editor(), Qt::Key_Return);
+    EXPECT_TRUE(editor().lineText(0).startsWith("2*4\t= "));
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "support_window.h"
+
+#include "app/skin_colors.h"
+
+#include "core/skin.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTest>
+#include <QTextBlock>
+#include <QWheelEvent>
+
+namespace {
+
+using LookTest = WindowTest;
+
+// The look of the first character of a text on a line, as drawn.
+TVCharLook lookOf(InputEditor& editor, int line, const QString& text) {
+    const QTextBlock block = editor.document()->findBlockByNumber(line);
+    const int at = int(block.text().indexOf(text));
+    EXPECT_GE(at, 0) << text.toStdString() << " not in " << block.text().toStdString();
+    return ReadCharFormat(*editor.document(), block.position() + at, QColor());
+}
+
+TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
+    REQUIRE_CALCULATION();
+    loadOptions({"[misc]", "useUnits=1"});
+    startWithLines({"rate = 2", "x = 2 * rate", "~1 * 2", "sum", "// note", "3 kg + 1"});
+    pause(300);
+    const TAppSkin& s = AppOptions.Skin;
+    EXPECT_EQ(lookOf(editor(), 1, "x").color, toQColor(s.variable));
+    EXPECT_EQ(lookOf(editor(), 1, "=").color, toQColor(s.normalOp));
+    EXPECT_EQ(lookOf(editor(), 1, "rate").color, toQColor(s.variable));
+    EXPECT_EQ(lookOf(editor(), 1, "2").color, toQColor(s.plainText));
+    EXPECT_EQ(lookOf(editor(), 5, "kg").color, toQColor(s.exprUnit));
+    EXPECT_EQ(lookOf(editor(), 2, "~1").color, toQColor(s.variable));
+    EXPECT_EQ(lookOf(editor(), 4, "note").color, toQColor(s.comment));
+    EXPECT_TRUE(lookOf(editor(), 4, "note").italic);
+    const TVCharLook total = lookOf(editor(), 3, "sum");
+    EXPECT_EQ(total.color, toQColor(s.funcId));
+    EXPECT_TRUE(total.bold);
+    const TVCharLook result = lookOf(editor(), 3, "= ");
+    EXPECT_EQ(result.color, toQColor(s.resValue));
+    EXPECT_TRUE(result.bold);
+}
+
+TEST_F(LookTest, AnotherSkinRecoloursTheLines) {
+    REQUIRE_CALCULATION();
+    startWithLines({"x = 2"});
+    pause(300);
+    SelectSkin(QStringLiteral("Light"));
+    window->ApplySkinAndFonts(false);
+    pause(100);
+    EXPECT_EQ(lookOf(editor(), 0, "x").color, toQColor(AppOptions.Skin.variable));
+    EXPECT_EQ(editor().palette().color(QPalette::Base), toQColor(AppOptions.Skin.appBackground));
+    EXPECT_EQ(window->pStatus->palette().color(QPalette::Window),
+              toQColor(AppOptions.Skin.appBackground));
+}
+
+void wheel(QWidget* target, int delta) {
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(LookTest, CtrlWheelZoomStopsAtOneHundredPercent) {
+    loadOptions({"[misc]", "zoom=90"});
+    startWithLines({"1"});
+    EXPECT_EQ(editor().zoomNumerator(), 58); // round(90 * 0.63 + 1)
+    wheel(editor().viewport(), 120);
+    EXPECT_EQ(AppOptions.Zoom, 100);
+    EXPECT_EQ(editor().zoomNumerator(), 64);
+    EXPECT_EQ(window->lbRowCol->text(), " 100 % ");
+    wheel(editor().viewport(), 120);
+    EXPECT_EQ(AppOptions.Zoom, 115);
+    window->SetEditorZoom(50);
+    EXPECT_EQ(editor().zoomNumerator(), 32);
+}
+
+TEST_F(LookTest, LineSpacingSetsTheLinePitch) {
+    startWithLines({"1", "2"});
+    const auto pitch = [this] {
+        return editor().document()->documentLayout()->blockBoundingRect(
+                   editor().document()->firstBlock()).height();
+    };
+    window->SetLineSpacing(0);
+    const qreal single = pitch();
+    window->SetLineSpacing(2);
+    EXPECT_NEAR(pitch(), 2 * single, 1);
+    window->SetLineSpacing(600); // 30 pt
+    EXPECT_NEAR(pitch(), 30 * editor().logicalDpiY() / 72.0, 1);
+}
+
+} // namespace

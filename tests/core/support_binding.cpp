@@ -1,0 +1,120 @@
+#include "support_binding.h"
+
+#include "core/app_options.h"
+#include "core/calc_formula.h"
+#include "core/currency_library.h"
+#include "core/exchange_rates.h"
+#include "core/keywords.h"
+#include "core/totals.h"
+#include "core/unit_library.h"
+#include "support_files.h"
+
+#include <QDir>
+#include <QFile>
+
+QTemporaryDir* BindingTest::library = nullptr;
+
+TDateTime bindingRatesDay() {
+    return encodeDate(QDate(2024, 1, 10));
+}
+
+namespace {
+
+void copyLibraryFolder(const QString& name, const QString& target) {
+    const QDir source(QStringLiteral(VEXAL_SOURCE_DIR "/data/library/") + name);
+    for (const QString& file :
+         source.entryList({QStringLiteral("*.vxlc"), QStringLiteral("*.lst")}, QDir::Files))
+        writeTestFile(target + name + u'/' + file, readTestFile(source.filePath(file)));
+}
+
+} // namespace
+
+void BindingTest::SetUpTestSuite() {
+    library = new QTemporaryDir;
+    const QString folder = library->path() + u'/';
+    copyLibraryFolder(QStringLiteral("__units"), folder);
+    copyLibraryFolder(QStringLiteral("__currencies"), folder);
+    AppOptions.FolderLibrary = folder;
+    writeTestFile(ratesFolder() + QStringLiteral("2024-01-10.vxlr"),
+                  "USD|EUR=0.8\nUSD|GBP=0.5\nUSD|JPY=150\n");
+    AppOptions.UseUnits = true;
+    AppOptions.UseCurrencies = true;
+    LoadUnits();
+    LoadCurrencies();
+    setRatesOffline(true);
+    setRatesToday(QDate(2024, 6, 1));
+}
+
+void BindingTest::TearDownTestSuite() {
+    setRatesOffline(false);
+    setRatesToday(QDate());
+    delete library;
+    library = nullptr;
+}
+
+void BindingTest::SetUp() {
+    ClearRatesCache();
+    ensureFormulaPool();
+}
+
+void BindingTest::TearDown() {
+    freeFormulaPool();
+}
+
+double BindingTest::eval(const QString& AExpr, QString* AUnit, QString* AText) {
+    QString unit, text;
+    const double value =
+        doc.EvaluateRow(0, QString(), AExpr, unit, text, false, bindingRatesDay(), 0, nullptr);
+    if (AUnit) *AUnit = unit;
+    if (AText) *AText = text;
+    return value;
+}
+
+QString BindingTest::failure(const QString& AExpr) {
+    QString text;
+    eval(AExpr, nullptr, &text);
+    return text;
+}
+
+const TVRow& MiniSheet::add(const QString& ALine) {
+    auto row = std::make_unique<TVRow>();
+    const QString s = ALine.trimmed();
+    const qsizetype eq = s.indexOf(u'=');
+    QString text;
+    if (s.isEmpty()) {
+        row->I_Kind = viEmpty;
+    } else if (s.startsWith(u'#')) {
+        row->I_Kind = viGroup;
+    } else if (IsTotalExpr(s)) {
+        row->I_Kind = viExpression;
+        row->R_Kind = vrTotalValue;
+        row->I_Expr = s;
+        row->R_Value = ComputeTotal(s, row->R_Unit, text, &FRows, FPeriod, 0, &FDoc, FSheetIndex);
+    } else if (eq > 0 && s.left(eq).contains(u'(')) {
+        row->I_Kind = viFncDecl;
+        row->I_Variable = s.left(eq).trimmed();
+        row->I_Expr = s.mid(eq + 1).trimmed();
+        ensureFormulaPool()->AddFunction(row->I_Variable + u'=' + row->I_Expr);
+    } else {
+        const bool declaration = eq > 0 && !s.contains(QStringLiteral("=="));
+        const bool silent = declaration && s.startsWith(u'&');
+        row->I_Kind = declaration ? viDeclaration : viExpression;
+        row->I_Variable = declaration ? s.left(eq).trimmed().remove(u'&') : QString();
+        row->I_Expr = declaration ? s.mid(eq + 1).trimmed() : s;
+        row->R_Kind = silent ? vrEmpty : vrValue;
+        row->R_Value = FDoc.EvaluateRow(FSheetIndex, row->I_Variable, row->I_Expr, row->R_Unit,
+                                        text, silent, FPeriod, 0, &FRows);
+    }
+    if (FEdited && !text.isEmpty()) {
+        row->R_Kind = text.startsWith(u'!') ? vrError : vrEmpty;
+        row->R_Text = text;
+    }
+    return FRows.append(text, std::move(row));
+}
+
+const TVRow& MiniSheet::addAll(const QStringList& ALines) {
+    const TVRow* last = nullptr;
+    for (const QString& line : ALines)
+        last = &add(line);
+    return *last;
+}

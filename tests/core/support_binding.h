@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/date_time.h"
+#include "core/document.h"
+#include "core/row_list.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The reference date of the rates file the binding tests write.
+TDateTime bindingRatesDay();
+
+// A library folder of the test's own, with the real unit and currency files
+// and a rates file for bindingRatesDay(): one dollar is 0.8 EUR, 0.5 GBP,
+// 150 JPY. Units and currencies are on; rates are read offline. Each test
+// starts with a fresh document and a fresh formula pool.
+class BindingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Evaluates an expression on sheet 0 at the rates day.
+    double eval(const QString& AExpr, QString* AUnit = nullptr, QString* AText = nullptr);
+    // The result text of an evaluation that fails ("" when it does not).
+    QString failure(const QString& AExpr);
+
+    TVDocument doc;
+
+private:
+    static QTemporaryDir* library;
+};
+
+// Lines calculated the way a sheet calculates them, reduced to what the
+// binding and the totals need: "name = expr" declares, "&name = expr"
+// declares silently, "f(a) = body" declares a function, a line starting with
+// "#" is a group line, a blank line is empty, a line starting with a total
+// keyword is a total, anything else an expression. Errors are kept as the
+// edited sheet keeps them unless asEditedSheet is false.
+class MiniSheet {
+public:
+    MiniSheet(TVDocument& ADoc, int ASheetIndex, TDateTime APeriod, bool AAsEditedSheet = true)
+        : FDoc(ADoc), FSheetIndex(ASheetIndex), FPeriod(APeriod), FEdited(AAsEditedSheet) {}
+
+    // Calculates one more line and returns its row.
+    const TVRow& add(const QString& ALine);
+    // Calculates several lines; returns the row of the last.
+    const TVRow& addAll(const QStringList& ALines);
+    const TVRowList& rows() const { return FRows; }
+
+private:
+    TVDocument& FDoc;
+    int FSheetIndex;
+    TDateTime FPeriod;
+    bool FEdited;
+    TVRowList FRows;
+};

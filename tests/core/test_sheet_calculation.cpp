@@ -1,0 +1,271 @@
+// Sheets calculated the way the window shows them: lines classified,
+// evaluated through the document and written back with their results.
+#include "core/app_options.h"
+#include "core/calc_today.h"
+#include "core/document.h"
+#include "core/exchange_rates.h"
+#include "core/recalc_document.h"
+#include "core/row_list.h"
+#include "core/sheet_calculation.h"
+#include "core/text_lines_editor.h"
+#include "engine/ini_file.h"
+#include "qt_print.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The editor of the shown sheet, keeping the rows of its last calculation.
+class SheetEditor : public TextLinesEditor {
+public:
+    using TextLinesEditor::TextLinesEditor;
+    void rowsCalculated(const TVRowList& rows) override {
+        calculated.clear();
+        for (int i = 0; i < rows.count(); ++i)
+            calculated.push_back(rows.row(i));
+    }
+    std::vector<TVRow> calculated;
+};
+
+// The data folder of the build with its units and currencies, loaded once;
+// each test starts from the default options with fixed separators.
+class SheetCalculation : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QTemporaryDir settings;
+        loadReadOnlyAppOptions(VEXAL_BIN_DIR "/vexal-calc", settings.filePath("vexal.ini"),
+                               IniFile());
+        loaded = AppOptions;
+    }
+    void SetUp() override {
+        AppOptions = loaded;
+        AppOptions.RegionalSettings.DecimalSeparator = u'.';
+        AppOptions.RegionalSettings.ThousandSeparator = u' ';
+        AppOptions.ResultTabAlignRight = false;
+        setCalcToday(QDate(2024, 3, 6));
+        setRatesToday(QDate(2024, 3, 6));
+        setRatesOffline(true);
+    }
+    void TearDown() override {
+        setCalcToday(QDate());
+        setRatesToday(QDate());
+    }
+
+    // Calculates lines as the shown sheet of the document's sheet `index`.
+    QStringList show(const QStringList& lines, int index = 0, EditorState caret = {}) {
+        while (doc.SheetsCount() <= index)
+            doc.AddSheet();
+        editor.setLines(lines);
+        editor.restoreState(caret);
+        doc.Cache().Clear();
+        RecalcDocument(&doc, &editor, rmAllSheetsToCurrent, index);
+        return editor.lines();
+    }
+    const TVRow& row(int i) const { return editor.calculated.at(size_t(i)); }
+
+    static inline TAppOptions loaded;
+    TVDocument doc;
+    SheetEditor editor;
+};
+
+TEST_F(SheetCalculation, DeclarationsExpressionsAndTheirResults) {
+    const QStringList shown = show({
+        "x = 5",
+        "&y = 2",
+        "x * y",
+        "z =",
+        "f(a, b) = a * b",
+        "f(2, 3) + x",
+        "5 = 5",
+        "Rent: 800",
+        "Costs: // per year",
+        "4 * (2",
+    });
+    EXPECT_EQ(shown[0], "x = 5\t= 5.00");
+    EXPECT_EQ(shown[1], "&y = 2");
+    EXPECT_EQ(shown[2], "x * y\t= 10.00");
+    EXPECT_EQ(row(3).I_Kind, viDeclaration);
+    EXPECT_EQ(shown[4], "f(a, b) = a * b");
+    EXPECT_EQ(shown[5], "f(2, 3) + x\t= 11.00");
+    EXPECT_EQ(row(6).I_Kind, viExpression);
+    EXPECT_EQ(row(6).R_Value, 1);
+    EXPECT_EQ(shown[7], "Rent: 800\t= 800.00");
+    EXPECT_EQ(row(7).I_Title, "Rent:");
+    EXPECT_EQ(shown[8], "Costs: // per year");
+    EXPECT_EQ(row(8).I_Kind, viTitle);
+    EXPECT_EQ(shown[9], "4 * (2\t= !EXP )");
+    EXPECT_EQ(row(9).R_Kind, vrError);
+    EXPECT_EQ(row(9).R_Text, "!EXP )");
+}
+
+TEST_F(SheetCalculation, OldResultsAndTextAfterATabAreRemoved) {
+    const QStringList shown = show({"2 + 3\t= 99 km", "7  \tjunk", "\t= 1"});
+    EXPECT_EQ(shown, QStringList({"2 + 3\t= 5.00", "7\t= 7.00", ""}));
+}
+
+TEST_F(SheetCalculation, ErrorsAndTextResultsShowTheirText) {
+    const QStringList shown = show({"nope + 1", "t = 'a' @ 'b'", "1 2"});
+    EXPECT_EQ(shown[0], "nope + 1\t= !DEF: nope");
+    EXPECT_EQ(row(0).R_Kind, vrError);
+    EXPECT_EQ(row(0).R_Text, "!DEF: nope");
+    EXPECT_EQ(shown[1], "t = 'a' @ 'b'\t= ab");
+    EXPECT_EQ(row(1).R_Kind, vrEmpty);
+    EXPECT_EQ(row(1).R_Text, "ab");
+    EXPECT_TRUE(shown[2].startsWith("1 2\t= !ERR: "));
+    EXPECT_EQ(row(2).R_Kind, vrError);
+}
+
+TEST_F(SheetCalculation, PercentResults) {
+    const QStringList shown = show({
+        "20%",
+        "tax = 12.5%",
+        "200 * tax",
+        "15 // growth in %",
+        "10% + 5",
+        "0.5 * 2 // not a percentage",
+    });
+    EXPECT_EQ(shown[0], "20%\t= 20%");
+    EXPECT_EQ(shown[1], "tax = 12.5%\t= 12.50%");
+    EXPECT_EQ(shown[2], "200 * tax\t= 25.00");
+    EXPECT_EQ(shown[3], "15 // growth in %\t= 15%");
+    EXPECT_EQ(shown[4], "10% + 5\t= 5.10");
+    EXPECT_EQ(shown[5], "0.5 * 2 // not a percentage\t= 1.00");
+}
+
+TEST_F(SheetCalculation, TotalsAndLineReferences) {
+    const QStringList shown = show({"10", "20", "  SubTotal  ", "5", "total", "~1 + ~~1"});
+    EXPECT_EQ(row(2).I_Kind, viExpression);
+    EXPECT_EQ(row(2).R_Kind, vrTotalValue);
+    EXPECT_EQ(shown[2], "  SubTotal  \t= 30.00");
+    EXPECT_EQ(shown[4], "total\t= 35.00");
+    EXPECT_EQ(shown[5], "~1 + ~~1\t= 45.00");
+    // The status bar adds every value line: 10, 20, 5 and 45.
+    EXPECT_EQ(doc.CurrentTotal(), "80.00");
+}
+
+TEST_F(SheetCalculation, StatusBarTotal) {
+    show({"1 EUR", "2 EUR"});
+    EXPECT_EQ(doc.CurrentTotal(), "3.00 EUR");
+    doc.SetShowTotal(tiCount);
+    show({"1 EUR", "2 EUR", "x"});
+    EXPECT_EQ(doc.CurrentTotal(), "2.00");
+    doc.SetShowTotal(tiNone);
+    show({"1"});
+    EXPECT_EQ(doc.CurrentTotal(), "");
+    doc.SetShowTotal(tiTotal);
+    show({"2", "1 EUR"});
+    EXPECT_EQ(doc.CurrentTotal(), "!ERR: Units mismatch");
+}
+
+TEST_F(SheetCalculation, SeparatorsAreTypedAndWidened) {
+    AppOptions.ResultTabAlignRight = true;
+    const QStringList shown = show({"--", "1234", "=", "", "---"}, 0, {2, 1, 0, 0});
+    for (int i : {0, 2, 4}) {
+        EXPECT_EQ(row(i).I_Kind, viComment) << i;
+        EXPECT_EQ(row(i).R_Value, 1) << i;
+    }
+    // Tab stop 64 points leaves 5 characters of input, and the result
+    // "\t= 1 234.00    " takes 15.
+    EXPECT_EQ(shown[0], QString(20, QChar(0x2014)));
+    EXPECT_EQ(shown[2], QString(20, QChar(0x2550)));
+    EXPECT_EQ(shown[4], QString(20, QChar(0x2014)));
+}
+
+TEST_F(SheetCalculation, RightAlignedResultsLineUp) {
+    AppOptions.ResultTabAlignRight = true;
+    const QStringList shown = show({"2", "1000 EUR", "x = 3 // %"});
+    EXPECT_EQ(shown, QStringList({"2\t=     2.00    ", "1000 EUR\t= 1 000.00 EUR",
+                                  "x = 3 // %\t=       3%    "}));
+    // The widest input, 10 characters of 8 pixels, is 60 points.
+    EXPECT_EQ(editor.tabStops(), QList<int>({92}));
+}
+
+TEST_F(SheetCalculation, OperatorSpacingKeepsTheCaretInPlace) {
+    AppOptions.AutoSrcFormat = true;
+    const QStringList shown = show({"a=1", "a>=1+2", "date('2024-01-02')-1"}, 0, {1, 6, 0, 0});
+    EXPECT_EQ(shown[0], "a = 1\t= 1.00");
+    EXPECT_EQ(shown[1], "a >= 1 + 2\t= 0.00");
+    EXPECT_EQ(shown[2].left(20), "date('2024-01-02')-1");
+    EXPECT_EQ(editor.state().CaretLine, 1);
+    EXPECT_EQ(editor.state().CaretColumn, 10);
+}
+
+TEST_F(SheetCalculation, UseAndConfigurationLines) {
+    AppOptions.FolderLibrary = QStringLiteral("/no/such/library/");
+    QStringList shown = show({"use no-such-file", "nope"});
+    EXPECT_EQ(shown[0], "use no-such-file\t= !FND");
+    EXPECT_EQ(row(0).R_Kind, vrError);
+    EXPECT_EQ(shown[1], "nope\t= !DEF: nope");
+
+    AppOptions._CodeComplVisible = true;
+    shown = show({"use no-such-file"});
+    EXPECT_EQ(shown[0], "use no-such-file");
+    EXPECT_EQ(row(0).R_Kind, vrEmpty);
+}
+
+TEST_F(SheetCalculation, ConfigurationLinesMoveTheReferenceDate) {
+    doc.SetRefDate(encodeDate(QDate(2023, 1, 1)));
+    doc.AddSheet();
+    doc.GetSheet(0)->setLines({"refDateYear()", "cfg.ref-date=2021-06-30", "refDateYear()"});
+    const QStringList shown = show({"refDateYear()"}, 1);
+    EXPECT_EQ(shown[0], "refDateYear()\t= 2 021.00");
+    EXPECT_EQ(row(0).I_Kind, viExpression);
+
+    // The first sheet starts again from the document's reference date.
+    const QStringList first = show({"refDateYear()", "cfg.today=x", "refDateYear()"}, 0);
+    EXPECT_EQ(first[0], "refDateYear()\t= 2 023.00");
+    EXPECT_EQ(first[1], "cfg.today=x");
+    EXPECT_EQ(first[2], "refDateYear()\t= 2 023.00");
+}
+
+TEST_F(SheetCalculation, SheetsSeeTheSheetsBeforeThemOnly) {
+    doc.AddSheet();
+    doc.AddSheet();
+    doc.GetSheet(0)->setLines({"a = 1", "bad + 1"});
+    doc.GetSheet(2)->setLines({"c = 3"});
+    const QStringList shown = show({"a + 1", "c"}, 1);
+    EXPECT_EQ(shown[0], "a + 1\t= 2.00");
+    EXPECT_EQ(shown[1], "c\t= !DEF: c");
+    // Sheets before the shown one lose their results but get none written.
+    EXPECT_EQ(doc.GetSheet(0)->lines(), QStringList({"a = 1", "bad + 1"}));
+}
+
+TEST_F(SheetCalculation, OnlyTheRangeOfTheModeIsCalculated) {
+    doc.AddSheet();
+    doc.GetSheet(0)->setLines({"a = 1"});
+    show({"a"}, 1);
+    EXPECT_EQ(doc.GetSheet(0)->Cache.Count(), 1);
+    doc.GetSheet(0)->setLines({"b = 1"});
+    editor.setLines({"b"});
+    RecalcDocument(&doc, &editor, rmCurrentSheet, 1);
+    // The first sheet was not recalculated: it still declares a, not b.
+    EXPECT_EQ(editor.lines()[0], "b\t= !DEF: b");
+
+    doc.GetSheet(0)->PlainText = true;
+    doc.GetSheet(0)->setLines({"x = 1\tstays"});
+    show({"1"}, 1);
+    EXPECT_EQ(doc.GetSheet(0)->lines(), QStringList({"x = 1\tstays"}));
+}
+
+TEST_F(SheetCalculation, SheetHeadersAreCollected) {
+    show({"[Costs]", "1", "[ Notes ]"});
+    EXPECT_EQ(SheetHeaderNames, QStringList({"Costs", " Notes "}));
+    EXPECT_EQ(row(0).I_Kind, viSheet);
+}
+
+TEST_F(SheetCalculation, OtherSheetsKeepErrorsAsValues) {
+    TVSheet sheet;
+    sheet.setLines({"1", "nope", "total"});
+    TVRowList rows;
+    QString widest;
+    int column = 0, line = 0;
+    CalculateSheet(&doc, 0, sheet, rows, false, false, false, widest, column, line);
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(rows.row(1).R_Kind, vrValue);
+    EXPECT_EQ(rows.row(1).R_Value, 0);
+    EXPECT_EQ(rows.row(2).R_Value, 1);
+    EXPECT_EQ(sheet.lines(), QStringList({"1", "nope", "total"}));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// Totals over the lines above them: kinds, blocks and groups, units and
+// currencies, and the rest of the line applied to the aggregate.
+#include "core/totals.h"
+#include "qt_print.h"
+#include "support_binding.h"
+
+namespace {
+
+struct TotalCase {
+    const char* name;
+    QStringList lines; // the last line is the total
+    double value;
+    const char* unit;
+    const char* error;
+};
+
+void PrintTo(const TotalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Totals : public BindingTest, public ::testing::WithParamInterface<TotalCase> {};
+
+TEST_P(Totals, AggregateTheValueLinesAbove) {
+    const TotalCase& c = GetParam();
+    MiniSheet sheet(doc, 0, bindingRatesDay());
+    sheet.addAll(c.lines.mid(0, c.lines.size() - 1));
+    QString unit, error;
+    const double value =
+        ComputeTotal(c.lines.back(), unit, error, &sheet.rows(), bindingRatesDay(), 0, &doc, 0);
+    EXPECT_NEAR(value, c.value, 1e-9);
+    EXPECT_EQ(unit, c.unit);
+    EXPECT_EQ(error, c.error);
+}
+
+const QStringList tens{"10", "20", "30"};
+
+// One dollar is 0.8 EUR on the rates day.
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Totals,
+    ::testing::Values(TotalCase{"total", tens + QStringList{"total"}, 60, "", ""},
+                      TotalCase{"sum", tens + QStringList{"Sum"}, 60, "", ""},
+                      TotalCase{"average", tens + QStringList{"average"}, 20, "", ""},
+                      TotalCase{"mean", tens + QStringList{"mean"}, 20, "", ""},
+                      TotalCase{"median", {"30", "10", "20", "median"}, 20, "", ""},
+                      TotalCase{"medianOfEven", {"40", "10", "30", "20", "median"}, 25, "", ""},
+                      TotalCase{"count", tens + QStringList{"count"}, 3, "", ""},
+                      TotalCase{"product", tens + QStringList{"product"}, 6000, "", ""},
+                      TotalCase{"minimum", {"20", "-10", "30", "minimum"}, -10, "", ""},
+                      TotalCase{"maximum", {"-20", "-10", "-30", "maximum"}, -10, "", ""},
+                      TotalCase{"nothingAbove", {"total"}, 0, "", ""},
+                      TotalCase{"notAKeyword", {"1", "totals"}, 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, Totals,
+    ::testing::Values(
+        TotalCase{"earlierTotalsNotCounted", {"10", "20", "subtotal", "5", "total"}, 35, "", ""},
+        TotalCase{"subtotalOfTheLastRun", {"1", "2", "", "3", "4", "subtotal"}, 7, "", ""},
+        TotalCase{"totalAcrossRuns", {"1", "2", "", "3", "4", "total"}, 10, "", ""},
+        TotalCase{"groupReachesOverEmptyLines", {"# A", "1", "2", "", "3", "subsum"}, 6, "", ""},
+        TotalCase{"submeanOfTheGroup", {"# A", "1", "2", "", "3", "submean"}, 2, "", ""},
+        TotalCase{"groupEndsTheBlock", {"5", "# A", "1", "2", "subsum"}, 3, "", ""},
+        TotalCase{"totalIgnoresGroups", {"5", "# A", "1", "2", "sum"}, 8, "", ""},
+        TotalCase{"subcountOfEmptyBlock", {"1", "", "subcount"}, 0, "", ""},
+        TotalCase{"silentAndTextLinesSkipped",
+                  {"&x = 5", "'a' @ 'b'", "y = 4", "x * 2", "total"},
+                  14,
+                  "",
+                  ""},
+        TotalCase{"functionDeclarationsSkipped", {"f(a) = a * 2", "3", "total"}, 3, "", ""},
+        TotalCase{"errorLinesSkipped", {"1 / 0", "3", "total"}, 3, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    UnitsAndCurrencies, Totals,
+    ::testing::Values(
+        TotalCase{"largerUnitBelow", {"2 km", "300 m", "total"}, 2.3, "km", ""},
+        TotalCase{"largerUnitAbove", {"300 m", "2 km", "total"}, 2.3, "km", ""},
+        TotalCase{"medianInTheLargerUnit", {"500 m", "2 km", "3 km", "median"}, 2, "km", ""},
+        TotalCase{"maximumInTheLargerUnit", {"2500 m", "2 km", "maximum"}, 2.5, "km", ""},
+        TotalCase{"currencyOfTheHigherLine", {"10 EUR", "5 USD", "total"}, 14, "EUR", ""},
+        TotalCase{"averageOfCurrencies", {"8 EUR", "10 USD", "average"}, 8, "EUR", ""},
+        TotalCase{"noneThenUnit", {"3", "2 km", "total"}, 2, "km", "!ERR: Units mismatch"},
+        TotalCase{"unitAndNone", {"2 km", "3", "total"}, 3, "", "!ERR: Units mismatch"},
+        TotalCase{"metresAndSeconds", {"2 m", "3 s", "total"}, 3, "s", "!ERR: Units mismatch"},
+        TotalCase{"currencyAndUnit", {"2 m", "3 EUR", "total"}, 3, "EUR", "!ERR: Units mismatch"},
+        TotalCase{"countIgnoresUnits", {"2 m", "3 EUR", "4", "count"}, 3, "", ""},
+        TotalCase{"productIgnoresUnits", {"2 m", "3 s", "product"}, 6, "", ""},
+        TotalCase{"sumInEur", {"10 USD", "15 USD", "sum in EUR"}, 20, "EUR", ""},
+        TotalCase{"sumTimesTwo", {"10 USD", "15 USD", "sum * 2"}, 50, "USD", ""},
+        TotalCase{"restOnNothing", {"# A", "sum in EUR"}, 0, "", ""},
+        TotalCase{"restOnKilometres", {"2 km", "300 m", "sum in m"}, 2300, "m", ""},
+        TotalCase{"restFails", {"1", "sum +* 2"}, 0, "", "!ERR: Syntax error"},
+        TotalCase{"mismatchKeptOverRest", {"2 km", "3", "sum * 2"}, 6, "", "!ERR: Units mismatch"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BindingTest, AFailedLineOfAnotherSheetCountsAsZero) {
+    MiniSheet other(doc, 0, bindingRatesDay(), false);
+    other.addAll({"4", "1 / 0", "5"});
+    QString unit, error;
+    EXPECT_EQ(ComputeTotal("count", unit, error, &other.rows(), bindingRatesDay(), 0, &doc, 0), 3);
+    EXPECT_EQ(ComputeTotal("average", unit, error, &other.rows(), bindingRatesDay(), 0, &doc, 0),
+              3);
+}
+
+TEST_F(BindingTest, ARestNeedsADocument) {
+    MiniSheet sheet(doc, 0, bindingRatesDay());
+    sheet.addAll({"1", "2"});
+    QString unit, error;
+    EXPECT_EQ(
+        ComputeTotal("sum * 10", unit, error, &sheet.rows(), bindingRatesDay(), 0, nullptr, 0), 3);
+    EXPECT_EQ(ComputeTotal("sum * 10", unit, error, nullptr, bindingRatesDay(), 0, &doc, 0), 0);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// "use" lines: the declarations of other documents in a sheet's calculation,
+// found beside the document, in the library or downloaded (the real curl
+// against a server on 127.0.0.1).
+#include "core/app_options.h"
+#include "core/calc_today.h"
+#include "core/curl_runner.h"
+#include "core/document.h"
+#include "core/recalc_document.h"
+#include "core/text_lines_editor.h"
+#include "qt_print.h"
+#include "support_files.h"
+#include "support_http_server.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program in <root>/bin with its library, the open document in <root>/work.
+class UsedFileLoading : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        AppOptions = TAppOptions{};
+        AppOptions.RegionalSettings.ThousandSeparator = QChar();
+        AppOptions.ResultTabAlignRight = false;
+        setAppFolders(AppOptions, bin + "vexal");
+        AppOptions._CurrentFileName = work + "budget.vxlx";
+        LibraryFiles.clear();
+        CurlPath.clear();
+        setCalcToday(QDate(2024, 3, 6));
+    }
+    void TearDown() override {
+        CurlPath = QStringLiteral("curl");
+        setCalcToday(QDate());
+    }
+
+    QStringList show(const QStringList& lines) {
+        TextLinesEditor editor(lines);
+        doc.Cache().Clear();
+        RecalcDocument(&doc, &editor, rmAllSheetsToCurrent, 0);
+        return editor.lines();
+    }
+
+    QTemporaryDir root;
+    QString bin = root.path() + "/bin/";
+    QString library = bin + "library/";
+    QString work = root.path() + "/work/";
+    TVDocument doc;
+};
+
+TEST_F(UsedFileLoading, DeclarationsOfAFileBesideTheDocument) {
+    writeTestFile(work + "rates.vxlx",
+                  "rate = 5\r\n&twice = rate * 2\r\nsq(x) = x * x\r\nrate * 100\r\n");
+    writeTestFile(library + "rates.vxlx", "rate = 7\r\n");
+    const QStringList shown = show({"use rates", "rate + twice + sq(3)"});
+    EXPECT_EQ(shown, QStringList({"use rates", "rate + twice + sq(3)\t= 24.00"}));
+    // Only declarations come in: the expression line of the file is not one.
+    EXPECT_EQ(doc.Cache().Count(), 2);
+}
+
+TEST_F(UsedFileLoading, OneFileUnderTwoSpellingsIsLoadedOnce) {
+    writeTestFile(work + "lib/rates.vxlx", "rate = 5\r\n");
+    const QStringList shown = show({"use lib/rates", "USE Lib\\Rates", "rate"});
+    EXPECT_EQ(shown[2], "rate\t= 5.00");
+    EXPECT_EQ(doc.Cache().Sources().names(), QStringList({"lib/rates"}));
+}
+
+TEST_F(UsedFileLoading, LibraryFilesAndConstantsWithoutUnits) {
+    writeTestFile(library + "__constants/physics.vxlx", "g=9.81 m/s2\r\nc=299792458 m/s\r\n");
+    QStringList shown = show({"use physics", "g * 2"});
+    EXPECT_EQ(shown[1], "g * 2\t= 19.62");
+    EXPECT_EQ(doc.Cache().Items(1)->Expr, "9.81");
+}
+
+TEST_F(UsedFileLoading, AMissingFileShowsNotFoundAndTheRestGoesOn) {
+    const QStringList shown = show({"use nowhere", "x = 2", "x * nothing"});
+    EXPECT_EQ(shown, QStringList(
+                         {"use nowhere\t= !FND", "x = 2\t= 2.00", "x * nothing\t= !DEF: nothing"}));
+}
+
+TEST_F(UsedFileLoading, ChainsThatLeadBackAreStopped) {
+    writeTestFile(work + "a.vxlx", "use b\r\na = 1\r\n");
+    writeTestFile(work + "b.vxlx", "use a\r\nuse b\r\nb = a + 1\r\n");
+    const QStringList shown = show({"use a", "a + b"});
+    EXPECT_EQ(shown, QStringList({"use a", "a + b\t= 3.00"}));
+}
+
+TEST_F(UsedFileLoading, ADeepChainEndsWithoutExhaustingTheStack) {
+    for (int i = 0; i < 100; ++i)
+        writeTestFile(work + QStringLiteral("f%1.vxlx").arg(i),
+                      QStringLiteral("use f%1\r\nv%2 = %2\r\n").arg(i + 1).arg(i).toUtf8());
+    const QStringList shown = show({"use f0", "v0 + v1 + v31", "v32"});
+    EXPECT_EQ(shown[1], "v0 + v1 + v31\t= 32.00");
+    EXPECT_EQ(shown[2], "v32\t= !DEF: v32");
+}
+
+TEST_F(UsedFileLoading, DeclarationsFollowTheReferenceDateOfTheirFile) {
+    writeTestFile(work + "prices.vxlx", "cfg.ref-date=2020-01-01\r\nprice = 10\r\n"
+                                        "cfg.ref-date=2023-01-01\r\nprice = 12\r\n");
+    QStringList shown =
+        show({"use prices", "cfg.ref-date=2021-06-01", "price", "cfg.ref-date=2024-01-01", "price",
+              "cfg.ref-date=2019-01-01", "price"});
+    EXPECT_EQ(shown[2], "price\t= 10.00");
+    EXPECT_EQ(shown[4], "price\t= 12.00");
+    EXPECT_EQ(shown[6], "price\t= 10.00");
+}
+
+TEST_F(UsedFileLoading, AMissingFileIsDownloadedFromTheOnlineLibrary) {
+    QTemporaryDir online;
+    writeTestFile(online.filePath("vexal/library/finance/loans.vxlx"), "interest = 4%\r\n");
+    TestHttpServer server(online.path());
+    ASSERT_TRUE(server.isRunning()) << "python3 could not start the test server";
+    AppOptions.LibraryBaseUrl = server.baseUrl() + "vexal/library/";
+    CurlPath = QStringLiteral("curl");
+    const QStringList shown = show({"use finance/loans", "1000 * interest"});
+    EXPECT_EQ(shown[1], "1000 * interest\t= 40.00");
+    EXPECT_EQ(readTestFile(library + "loans.vxlx"), "interest = 4%\r\n");
+    EXPECT_EQ(server.requests(), QStringList({"/vexal/library/finance/loans.vxlx"}));
+}
+
+} // namespace
