@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the project in build/ (or BUILD_DIR) and runs every benchmark: each
 # built bench program (bench/*_bench.cpp) with REPEAT repetitions, and each
-# timing script bench/*.sh other than this one, timed as a whole REPEAT
-# times. Prints one table of medians. Not part of test.sh: timings depend on
-# the machine and on what else runs on it.
+# timing script bench/*.sh other than this one REPEAT times. Prints one
+# table of medians. Not part of test.sh: timings depend on the machine and
+# on what else runs on it.
 #
 #   bench/run.sh [FILTER]    FILTER: a regular expression of benchmark names
 #
+# A timing script is run without arguments; each line it prints as
+# "label: number unit ..." is one figure, and its whole run is timed too.
 # Environment: BUILD_DIR (default build), REPEAT (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,16 +38,19 @@ for script in bench/*.sh; do
   name=${script##*/}
   [[ $name =~ $filter ]] || continue
   echo "running $name" >&2
-  for _ in $(seq "$repeat"); do
+  for run in $(seq "$repeat"); do
     start=$(date +%s.%N)
-    BUILD_DIR=$dir bash "$script" >/dev/null
+    BUILD_DIR=$dir bash "$script" >"$results/$name.out.$run"
     end=$(date +%s.%N)
     echo "$start $end" >>"$results/$name.times"
   done
 done
 
 python3 - "$results" <<'PY'
-import json, os, statistics, sys
+import json, os, re, statistics, sys
+
+# "10,000 lines:  0.25 s wall, ..." is the figure "10,000 lines" in s.
+figure = re.compile(r"^\s*([^:]+):\s+([0-9][0-9,]*(?:\.[0-9]+)?)\s+(\S+)")
 
 folder = sys.argv[1]
 rows = []
@@ -65,9 +70,20 @@ for entry in sorted(os.listdir(folder)):
             rows.append((entry[:-5], name, "%.3f" % b["real_time"], b.get("time_unit", "ns"),
                          "%.0f" % rate if rate else ""))
     elif entry.endswith(".times"):
+        script = entry[:-6]
         with open(path) as f:
             times = [float(e) - float(s) for s, e in (line.split() for line in f)]
-        rows.append((entry[:-6], "(whole script)", "%.3f" % statistics.median(times), "s", ""))
+        rows.append((script, "(whole script)", "%.3f" % statistics.median(times), "s", ""))
+        figures = {}
+        for run in sorted(e for e in os.listdir(folder) if e.startswith(script + ".out.")):
+            with open(os.path.join(folder, run)) as f:
+                for line in f:
+                    m = figure.match(line)
+                    if m:
+                        figures.setdefault((m.group(1).strip(), m.group(3)), []).append(
+                            float(m.group(2).replace(",", "")))
+        for (label, unit), values in figures.items():
+            rows.append((script, label, "%.3f" % statistics.median(values), unit, ""))
 
 if not rows:
     sys.exit("no benchmark matched")
