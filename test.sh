@@ -12,7 +12,7 @@ vexal_build build
 
 echo "== Tests under the sanitizers (build-asan/)"
 cmake --preset asan >/dev/null
-cmake --build build-asan --target tests_engine tests_core vexal-calc --parallel "$(nproc)"
+cmake --build build-asan --target tests_engine tests_core vexal-calc vexal_data --parallel "$(nproc)"
 (cd build-asan && ctest --output-on-failure --timeout 600 -j "$(nproc)" -L '^(engine|core|cli)$')
 
 echo "== Fuzzing (build-fuzz/)"

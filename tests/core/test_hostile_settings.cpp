@@ -52,14 +52,15 @@ TEST_F(HostileSettings, UnpairedSurrogateInUtf16KeepsTheOtherSettings) {
 // list and writing searched the section for each entry: quadratic both ways.
 TEST_F(HostileSettings, MillionListLinesLoadAndSave) {
     constexpr int count = 500000;
-    QString text = "[uses]\n";
+    QByteArray text = "[uses]\n";
     text.reserve(count * 40);
-    for (int i = 0; i < count; ++i)
-        text += QString("%1=library/file%2.vxlx\n").arg(i).arg(qint64(i) * 7919 % count);
+    for (qint64 i = 0; i < count; ++i)
+        text += QByteArray::number(i) + "=library/file" + QByteArray::number(i * 7919 % count) + ".vxlx\n";
     text += "[ignore]\n";
-    for (int i = 0; i < count; ++i)
-        text += QString("%1=%2%3\n").arg(i).arg(i % 2 ? "Name" : "name").arg(qint64(i) * 7919 % (count / 2));
-    writeText(ini, text);
+    for (qint64 i = 0; i < count; ++i)
+        text += QByteArray::number(i) + (i % 2 ? "=Name" : "=name") +
+                QByteArray::number(i * 7919 % (count / 2)) + '\n';
+    writeBytes(ini, text);
 
     LoadAppOptions(program, ini);
     EXPECT_EQ(DefaultUsedFiles.size(), count);
