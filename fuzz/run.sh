@@ -20,6 +20,7 @@ dir=build-fuzz
 seed_folders() {
   case $1 in
     document) echo tests/data data/docs ;;
+    calculation) echo tests/golden data/docs ;;
     skin) echo data/skins ;;
     units) echo data/library/__units data/library/__currencies ;;
     rates_file) echo data/library/__currencies/exchange-rates ;;
