@@ -42,8 +42,8 @@ public:
 private:
     // A nested evaluation takes a formula, compiles and runs; a backward
     // jump runs a loop body of a few instructions.
-    static constexpr long nestedEvaluationCost = 50;
-    static constexpr long budget = 200000;
+    static constexpr long nestedEvaluationCost = 500;
+    static constexpr long budget = 50000;
     long FWork = 0;
 };
 
