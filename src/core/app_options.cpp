@@ -35,9 +35,15 @@ QString xdgFolder(QStandardPaths::StandardLocation location) {
 
 // The settings as text; a file that is no text (a stray binary) counts as
 // empty, so neither its bytes nor its accidental "key=value" runs survive.
+// A NUL byte is damage, like a read error: reading ends at the line it
+// stands on, and the settings before that line stay.
 void loadSettingsIni(IniFile& ini, const QString& fileName) {
     QString text;
-    if (ReadTextFile(fileName, text, true) && !text.contains(QChar(0))) ini.parse(text);
+    if (!ReadTextFile(fileName, text, true)) return;
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(std::max(text.lastIndexOf(u'\n', nul), text.lastIndexOf(u'\r', nul)) + 1);
+    ini.parse(text);
 }
 
 TFormatSettings formatFromSystem(const RegionalFormat& system) {

@@ -80,6 +80,26 @@ TEST_F(HostileSettings, MillionListLinesLoadAndSave) {
     EXPECT_EQ(saved.values("ignore"), ignore);
 }
 
+// A NUL byte (a damaged file) ends the reading at its line, as any read
+// error does: the settings before that line stay. It used to make the whole
+// file count as unreadable, so every setting fell back to its default and
+// the next save wrote the defaults over the user's settings.
+TEST_F(HostileSettings, NulByteKeepsTheSettingsBeforeIt) {
+    QDir().mkpath(bin + "docs");
+    writeBytes(bin + "docs/a.vxlx", "x = 1\n");
+    writeBytes(ini, QByteArray("[misc]\nzoom=150\n[recent]\n0=docs/a.vxlx\n1=docs/b\0c.vxlx\n"
+                               "[settings]\nlang=cs\n",
+                               74));
+    LoadAppOptions(program, ini);
+    EXPECT_EQ(AppOptions.Zoom, 150);
+    EXPECT_EQ(RecentFiles, QStringList({bin + "docs/a.vxlx"}));
+    EXPECT_EQ(AppOptions.LangCode, TAppOptions{}.LangCode);
+    SaveAppOptions();
+    IniFile saved;
+    ASSERT_TRUE(saved.load(ini));
+    EXPECT_EQ(saved.value("misc", "zoom"), "150");
+}
+
 TEST_F(HostileSettings, TenMegabyteLines) {
     const QString huge(10 * 1024 * 1024, QChar('A'));
     writeText(ini, "[misc]\nfontName=" + huge + "\nzoom=120\n" + huge + "\n");
