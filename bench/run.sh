@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
+vexal_install_deps
 dir=${BUILD_DIR:-build}
 repeat=${REPEAT:-5}
 filter=${1:-.}

@@ -12,6 +12,8 @@
 # reused by the next run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/deps.sh
+vexal_install_deps
 seconds=${1:-20}
 shift || true
 dir=build-fuzz
