@@ -30,10 +30,13 @@ seed_folders() {
 }
 
 # Extra libFuzzer options of each target. A rates file is read again for
-# each rate it lacks, so long ones would slow that target to a crawl.
+# each rate it lacks, so long ones would slow that target to a crawl. A
+# calculated document of 4 KB stays well under the 2 s an input may take
+# (its work per input is bounded too, see fuzz_calculation.cpp).
 target_options() {
   case $1 in
     rates_file) echo -max_len=2048 ;;
+    calculation) echo -max_len=4096 ;;
   esac
 }
 
