@@ -29,23 +29,66 @@ RowHighlighter::RowHighlighter(QTextDocument* parent) : QSyntaxHighlighter(paren
 
 void RowHighlighter::setSkin(const TAppSkin& skin, bool totalsBold, QChar resultChar) {
     FSkin = skin;
+    FColourAll = true;
     FTotalsBold = totalsBold;
     FResultChar = resultChar;
 }
 
+namespace {
+
+// What the colours of a line depend on besides its text.
+bool sameLook(const TVRow& a, const TVRow& b) {
+    return a.I_Kind == b.I_Kind && a.R_Kind == b.R_Kind && a.R_Value == b.R_Value &&
+           a.I_Title == b.I_Title && a.I_Variable == b.I_Variable && a.I_Expr == b.I_Expr &&
+           a.I_Comment == b.I_Comment && a.R_Unit == b.R_Unit && a.R_Text == b.R_Text;
+}
+
+// The names a line's words may be coloured as: declarations and the used
+// files that bring declarations of their own.
+QString declaredNames(const TVRowList& rows) {
+    QString names;
+    for (int i = 0; i < rows.count(); ++i) {
+        const TVRow& row = rows.row(i);
+        if (row.I_Kind == viDeclaration || row.I_Kind == viFncDecl)
+            names += row.I_Variable + QChar('\n');
+        else if (row.I_Kind == viCommand)
+            names += row.I_Variable + QChar(' ') + row.I_Expr + QChar('\n');
+    }
+    return names;
+}
+
+} // namespace
+
 void RowHighlighter::HighlightRows(const TVDocument& document, const TVRowList& rows) {
     FDocument = &document;
+    // A changed set of names can recolour any line; otherwise only the lines
+    // whose row changed, and the line after each (it looks at the row above),
+    // are coloured again. A line's text edits were coloured when they were
+    // made.
+    const QString names = declaredNames(rows);
+    const bool everyLine = names != FDeclaredNames || FColourAll;
+    FDeclaredNames = names;
+    FColourAll = false;
+    bool previousChanged = false;
     QTextBlock block = this->document()->firstBlock();
     for (int i = 0; block.isValid(); ++i, block = block.next()) {
-        if (i < rows.count())
-            block.setUserData(new RowData(rows.row(i)));
-        else
-            block.setUserData(nullptr);
+        const TVRow* old = rowOf(block);
+        bool changed;
+        if (i < rows.count()) {
+            changed = !old || !sameLook(*old, rows.row(i));
+            if (changed) block.setUserData(new RowData(rows.row(i)));
+        } else {
+            changed = old != nullptr;
+            if (changed) block.setUserData(nullptr);
+        }
+        if (!everyLine && (changed || previousChanged)) rehighlightBlock(block);
+        previousChanged = changed;
     }
-    rehighlight();
+    if (everyLine) rehighlight();
 }
 
 void RowHighlighter::clearRows() {
+    FColourAll = true;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
         block.setUserData(nullptr);
     rehighlight();

@@ -35,6 +35,8 @@ private:
     TAppSkin FSkin;
     bool FTotalsBold = true;
     QChar FResultChar = QChar('\t');
+    QString FDeclaredNames; // of the rows last handed over
+    bool FColourAll = true; // the next rows colour every line
     int FLinkStart = -1;
     int FLinkLength = 0;
 };

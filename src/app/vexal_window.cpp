@@ -39,6 +39,7 @@ void TfrmVexal::FormCreate() {
     createRegions();
     createMenus();
     connectEditor();
+    connectCommands();
 
     FHost = std::make_unique<WindowHost>(this, reInput);
     FHost->onStatus = [this](const QString& text) { lbRowCol->setText(text); };

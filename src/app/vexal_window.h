@@ -3,6 +3,7 @@
 #include "app/input_editor.h"
 #include "app/link_info.h"
 #include "app/row_highlighter.h"
+#include "app/window_dialogs.h"
 #include "app/window_widgets.h"
 #include "core/app_options.h"
 #include "core/document.h"
@@ -19,6 +20,7 @@ class QActionGroup;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
+class TfrmFindText;
 class WindowHost;
 
 // The main window: the sheet page (tabs and editor), the home page, the
@@ -62,6 +64,29 @@ public:
     QString CaretStatusText() const;
     QString EvaluateSelection(const QString& text);
     QString PastedText(const QString& clipboardText) const;
+
+    // Editing commands and the editor helpers they share.
+    QString LineResultValue(int line) const;
+    bool SelectNextNumber(bool wrapped);
+    bool SelectPreviousNumber(bool wrapped);
+    bool SmartEnd(bool extend);
+    void SelectWordAtCaret(bool extended);
+
+    // Document files.
+    bool AskToSaveChanges();
+    void OpenDocument(const QString& fileName = QString(), bool asCopy = false,
+                      const QString& proposedName = QString());
+    QString UsedFileOfLine(int line) const;
+
+    // Find and replace.
+    bool ShowFindDialog();
+    bool ShowReplaceDialog();
+    bool FindNextOccurrence();
+    void ReplaceOccurrences();
+    TfrmFindText* FindDialog() const { return FFindDialog; }
+
+    // The questions the commands ask; tests answer them in place of the user.
+    WindowDialogs Dialogs;
 
     // The document named on the command line, read when the window was
     // created and loaded 50 ms later.
@@ -119,6 +144,10 @@ public:
         *acButtons, *acCodeCompletion, *acCodeCompletionLocal, *acChartsPopup;
     QAction* acPage[9] = {};
     QAction *miCarryOver, *miNextNumber, *miPrevNumber;
+    QAction *miFont = nullptr, *miToolbarFont = nullptr, *miLibraryFont = nullptr;
+    QAction *miAddToDefUSEs = nullptr, *miRemoveFromDefUSEs = nullptr, *miLoadDefUSEs = nullptr,
+            *miSaveDefUSEs = nullptr;
+    QMenu* miRecentFiles = nullptr;
 
     // The main popup menu and its submenus.
     QMenu* pumMain = nullptr;
@@ -150,6 +179,14 @@ private:
     QMenu* createSettingsMenu();
     QMenu* createHelpMenu();
     void connectEditor();
+    void connectCommands();
+    using Command = void (TfrmVexal::*)();
+    void bindCommands(std::initializer_list<std::pair<QAction*, Command>> commands);
+    void connectEditingCommands();
+    void connectFileCommands();
+    void connectFindCommands();
+    void addFontItems(QMenu* menu);
+    void addDefaultUsedFilesItems(QMenu* menu);
     void setWindowBounds();
 
     // Start and close.
@@ -196,6 +233,48 @@ private:
     void addHeaderSheets();
     void updateEnabledActions();
 
+    // Editing commands (window_editing.cpp).
+    void updateEditingActions();
+    void acCutExecute();
+    void acCopyExecute();
+    void acClearExecute();
+    void acUndoExecute();
+    void acRedoExecute();
+    void loadUndoStep();
+    void miCarryOverClick();
+    void navigateNumber(bool forward);
+    void acToggleCommentExecute();
+    void acSingleLineExecute();
+    void acDoubleLineExecute();
+    void acSurroundWParExecute();
+    void acGoToLineExecute();
+    void chooseFont(QString& name, int& size, const QString& caption);
+    void recalcAfterCommand();
+
+    // Document files (window_files.cpp).
+    void updateFileActions();
+    void acNewExecute();
+    void acSaveExecute();
+    bool saveDocumentAs(const QString& fileName);
+    void acSaveAsExecute();
+    void saveIntoLibraryFolder(QAction* action, const QString& folder);
+    void acSaveSelAsSnippetExecute();
+    void acOpenFileAtCursorExecute();
+    void showLoadedDocument();
+    void rebuildRecentFilesMenu();
+    void updateDefaultUsedFilesItems();
+    void loadDefaultUsedFilesList();
+    void saveDefaultUsedFilesList();
+    void showMessage(const QString& text, QMessageBox::Icon icon = QMessageBox::Information);
+
+    // Find and replace (window_find.cpp).
+    void acFindTextExecute();
+    void acReplaceTextExecute();
+    void acFindNextExecute();
+    bool showFindOrReplace(bool replacing);
+    bool searchSheetFrom(int index, const QString& text, int from);
+    bool sheetContains(int index, const QString& text) const;
+
     // Editor event attachment: while detached, the editor's change and
     // selection reactions do nothing.
     void detachEditorEvents() { ++FEventsDetached; }
@@ -228,4 +307,5 @@ private:
     std::vector<SheetTab*> FTabs;
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
+    TfrmFindText* FFindDialog = nullptr;
 };

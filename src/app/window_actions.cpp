@@ -114,4 +114,6 @@ void TfrmVexal::updateEnabledActions() {
     acPaste->setEnabled(sheet && reInput->hasFocus() && reInput->canPaste());
     miNextNumber->setVisible(sheet);
     miPrevNumber->setVisible(sheet);
+    updateEditingActions();
+    updateFileActions();
 }

@@ -2,6 +2,7 @@
 
 #include "app/paste_text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -54,16 +55,38 @@ void TfrmVexal::reInputSelectionChange() {
 
 bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // The editor would take these keys for its own clipboard and undo; the
+    // window's commands do them instead.
+    const std::pair<QKeySequence::StandardKey, QAction*> ownKeys[] = {
+        {QKeySequence::Undo, acUndo}, {QKeySequence::Redo, acRedo},
+        {QKeySequence::Cut, acCut},   {QKeySequence::Copy, acCopy}};
+    for (const auto& [key, action] : ownKeys)
+        if (event->matches(key)) {
+            action->trigger();
+            return true;
+        }
     switch (event->key()) {
     case Qt::Key_Backspace: tmrChange->setInterval(351); return false;
     case Qt::Key_Control: FQLink.CtrlIsDown = true; return false;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        // Tab separates a line from its result: it is never typed.
+        // Tab separates a line from its result: it is never typed. The keys
+        // step between the numbers instead.
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
+            (event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier) ? miNextNumber
+                                                                        : miPrevNumber)
+                ->trigger();
         return true;
+    case Qt::Key_End:
+        return !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
+               SmartEnd(mods & Qt::ShiftModifier);
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (mods & (Qt::ControlModifier | Qt::AltModifier)) return true;
+        if (mods & Qt::ShiftModifier) {
+            miCarryOver->trigger();
+            return true;
+        }
         if (tmrChangeTag == 0) {
             tmrChangeTag = 1;
             reInput->freeze();

@@ -64,7 +64,8 @@ QMenu* TfrmVexal::createFileMenu() {
     menu->addSeparator();
     menu->addActions({acSaveAsSnippet, acSaveAsSample, acSaveAsDeclaration, acSaveSelAsSnippet});
     menu->addSeparator();
-    menu->addMenu(tr("Recent files"))->setEnabled(false);
+    miRecentFiles = menu->addMenu(tr("Recent files"));
+    miRecentFiles->setEnabled(false);
     menu->addSeparator();
     menu->addActions({acExport, acExportAll, acPrint, acPrintAll});
     menu->addSeparator();
@@ -82,8 +83,7 @@ QMenu* TfrmVexal::createEditMenu() {
     menu->addSeparator();
     pendingItem(menu, tr("Document reference date"));
     menu->addAction(acOpenFileAtCursor);
-    pendingItem(menu, tr("Add to the default used files"));
-    pendingItem(menu, tr("Remove from the default used files"));
+    addDefaultUsedFilesItems(menu);
     menu->addSeparator();
     menu->addActions({acRecalc, acRecalcAll});
     return menu;
@@ -140,7 +140,7 @@ QMenu* TfrmVexal::createViewMenu() {
                                 "Show hidden sheets", "Show home page on start"})
         pendingItem(menu, tr(caption));
     menu->addSeparator();
-    for (const char* caption : {"Font", "Toolbar font", "Library font"}) pendingItem(menu, tr(caption));
+    addFontItems(menu);
     menu->addSeparator();
     miZoom = menu->addAction(tr("Zoom In / Out    (Ctrl+Wheel)"));
     connect(miZoom, &QAction::triggered, this, [this] { miZoomClick(); });

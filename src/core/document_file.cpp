@@ -171,7 +171,16 @@ void appendSheetOptions(QString& text, int number, const TVSheet& sheet) {
 QString TVDocument::fileText() const {
     QString text;
     appendLine(text, u"[~]");
-    appendLine(text, QStringLiteral("activeSheet=%1").arg(FActiveSheetIndex));
+    // Plain-text sheets are not stored, so the active sheet's number counts
+    // the stored sheets before it; a plain-text active sheet gives the
+    // stored sheet that comes before it.
+    int active = 0;
+    for (int i = 0; i < FActiveSheetIndex && i < int(FSheets.size()); ++i)
+        if (!FSheets[size_t(i)].Sheet->PlainText) ++active;
+    if (active > 0 && FActiveSheetIndex < int(FSheets.size()) &&
+        FSheets[size_t(FActiveSheetIndex)].Sheet->PlainText)
+        --active;
+    appendLine(text, QStringLiteral("activeSheet=%1").arg(active));
     appendLine(text, QStringLiteral("refDate=") + isoDateText(FRefDate));
     const QString total =
         size_t(FShowTotal) < TotalIdentNames.size() ? TotalIdentNames[FShowTotal] : QString();

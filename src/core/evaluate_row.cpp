@@ -134,7 +134,11 @@ TVEvaluation evaluateExpression(TVDocument* ADoc, int ASheetIndex, const QString
     }
     result.Volatile = formula->FVolatile;
     if (!AID.isEmpty() && ADoc && !result.Text.startsWith(u'!')) {
-        PVCacheItem item = declare(*ADoc, ASheetIndex, AID, AExpr, APeriodStart, APeriodEnd);
+        // A shown declaration keeps the value it shows: its references to the
+        // lines above are resolved here, not again on whatever line uses it.
+        const QString declared =
+            AExpr.contains(u'~') ? replaceLineReferences(AExpr, APriorRows) : AExpr;
+        PVCacheItem item = declare(*ADoc, ASheetIndex, AID, declared, APeriodStart, APeriodEnd);
         TVCache& cache = cacheFor(*ADoc, ASheetIndex);
         if (result.Text.isEmpty())
             cache.Update(item, result.Value, result.Unit);

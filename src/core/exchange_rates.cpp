@@ -37,12 +37,6 @@ const QString usd = QStringLiteral("USD");
 // The service has no rates before this day.
 const QString firstServiceDay = QStringLiteral("2020-11-22");
 
-// A derived rate keeps its integer part and six decimals, halves away from zero.
-double roundRate(double value) {
-    const double whole = std::trunc(value);
-    return whole + std::round((value - whole) * 1e6) / 1e6;
-}
-
 QDate dayOf(double dateTime) {
     if (!std::isfinite(dateTime) || std::fabs(dateTime) > 1e7) return {};
     return QDate(1899, 12, 30).addDays(qint64(std::trunc(dateTime)));
@@ -114,9 +108,11 @@ bool LookupRate(const QString& key, double& rate) {
         if (!RatesCache.find(usd + QLatin1Char('|') + from + QLatin1Char('|') + date, fromValue) ||
             !(fromValue > 0))
             return false;
-        // Dollar values near the ends of the double range can make a
-        // quotient past them, which is no rate at all.
-        const double derived = roundRate(toValue / fromValue);
+        // Kept unrounded: six decimals would leave a currency worth a fraction
+        // of a cent with a rate several percent off (1 LBP in EUR at 0.00001).
+        // Dollar values near the ends of the double range can make a quotient
+        // past them, which is no rate at all.
+        const double derived = toValue / fromValue;
         if (!std::isfinite(derived)) return false;
         rate = derived;
     }

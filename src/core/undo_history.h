@@ -27,11 +27,22 @@ public:
     void Undo();
     void Redo();
 
+    // A long session on a big sheet must not hold every snapshot: beyond
+    // either limit the oldest snapshots go, but the newest two always stay,
+    // so the last edit can be undone whatever the sheet's size.
+    int MaxSteps = 1000;
+    qsizetype MaxChars = 16 * 1024 * 1024; // characters of all snapshots together
+    qsizetype totalChars() const { return FTotalChars; }
+
     int CurrentIndex = -1; // -1 when the history is empty
     // Set while a snapshot is put back or a sheet is loaded, so the
     // recalculation this causes records no step.
     bool Paused = false;
 
 private:
+    void dropOldest();
+
     std::vector<std::unique_ptr<TVSheet>> FSteps;
+    std::vector<qsizetype> FSizes; // characters of each snapshot
+    qsizetype FTotalChars = 0;
 };

@@ -26,12 +26,16 @@ public:
 };
 
 // Without units, a library constant written as name=value and a unit keeps
-// its name and value.
+// its name and value. A line that ends in a plain number has no unit to drop:
+// a pure number such as the golden ratio keeps its value.
 void dropConstantUnits(TVDocument& doc) {
     for (TVSheetEntry& entry : doc.Sheets())
         for (QString& line : *entry.Sheet) {
             const qsizetype blank = line.lastIndexOf(u' ');
-            if (blank >= 0) line.truncate(blank);
+            if (blank < 0) continue;
+            bool number = false;
+            line.mid(blank + 1).toDouble(&number);
+            if (!number) line.truncate(blank);
         }
 }
 

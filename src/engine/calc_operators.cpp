@@ -140,8 +140,23 @@ void TFormulaCalc::Pow() {
     double r = std::pow(x, y);
     if (std::isinf(r) && x == 0 && std::isfinite(y)) // 0 to a negative power
         throw ArithmeticError(ArithmeticFault::DivisionByZero);
+    // A whole power raises the unit with the value: "3 m^2" is 3 m2 and a
+    // side of 3 m squared is 9 m2, not 9 m. The unit of a unit name is still
+    // pending here (its product comes after the power), so it is raised
+    // where it waits.
+    QString& unit = a.un.isEmpty() ? resUnit : a.un;
+    if (!unit.isEmpty() && y == std::trunc(y) && y >= 0 && y <= kMaxUnitPower)
+        unit = raisedUnit(unit, int(y));
     setNumber(a, checkFloat(r, x, y));
     --pos;
+}
+
+// The unit to the power 0 … kMaxUnitPower; 0 leaves a plain number.
+QString TFormulaCalc::raisedUnit(const QString& unit, int power) {
+    QString r;
+    for (int i = 0; i < power; ++i)
+        r = combineUnits(r, unit, false);
+    return r;
 }
 
 void TFormulaCalc::Like() {

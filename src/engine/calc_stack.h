@@ -81,6 +81,7 @@ private:
     TCalcItem& right() { return data[size_t(pos - 1)]; }
     bool fetchDeferred(TCalcItem& c, QString& text);
     int compareOperands();
+    static QString raisedUnit(const QString& unit, int power);
     template <class F> void integerOp(F f);
     void logicResult(bool r);
 };
@@ -88,3 +89,6 @@ private:
 // Number cells become these integers in the bitwise and integer operators:
 // truncated toward zero, with NaN and values outside the range giving -2^63.
 int64_t truncToInt64(double v);
+
+// The highest whole power that raises a unit along with its value.
+inline constexpr int kMaxUnitPower = 16;

@@ -44,6 +44,32 @@ TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
     EXPECT_TRUE(result.bold);
 }
 
+// Only lines whose row changed are coloured again, yet a changed name or a
+// changed row above still reaches the lines that depend on it.
+TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
+    REQUIRE_CALCULATION();
+    startWithLines({"rate = 2", "rate * 3", "5", "6"});
+    pause(300);
+    const TAppSkin& s = AppOptions.Skin;
+    EXPECT_EQ(lookOf(editor(), 1, "rate").color, toQColor(s.variable));
+    caretToEndOfLine(0);
+    QTextCursor c = editor().textCursor();
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 4);
+    c.insertText("cost");
+    pause(300);
+    EXPECT_NE(lookOf(editor(), 1, "rate").color, toQColor(s.variable))
+        << "rate is no longer declared";
+    EXPECT_EQ(lookOf(editor(), 0, "cost").color, toQColor(s.variable));
+
+    c.movePosition(QTextCursor::Down);
+    c.movePosition(QTextCursor::Down);
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.insertText("sum + ");
+    pause(300);
+    EXPECT_TRUE(lookOf(editor(), 2, "sum").bold) << "the edited line took its new row";
+}
+
 TEST_F(LookTest, AnotherSkinRecoloursTheLines) {
     REQUIRE_CALCULATION();
     startWithLines({"x = 2"});

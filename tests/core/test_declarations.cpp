@@ -73,6 +73,14 @@ TEST_F(Declarations, LineReferencesInADeclarationFollowTheLineItIsUsedOn) {
     EXPECT_EQ(sheet.add("previous").R_Value, 20);
 }
 
+TEST_F(Declarations, AShownDeclarationKeepsTheValueOfTheLinesAboveIt) {
+    MiniSheet sheet(doc, 0, bindingRatesDay());
+    sheet.addAll({"5", "b = ~~1 * 2", "c = 1", "-3", "d = 10 - ~~1"});
+    EXPECT_EQ(sheet.add("b + 0").R_Value, 10);
+    EXPECT_EQ(sheet.add("d").R_Value, 13);
+    EXPECT_EQ(sheet.add("b + ~1").R_Value, 15);
+}
+
 struct CycleCase {
     const char* name;
     QStringList lines; // the last line is the one that fails

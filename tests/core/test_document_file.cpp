@@ -80,7 +80,7 @@ TEST_F(DocumentFile, WritesTheFileByteForByte) {
 TEST_F(DocumentFile, SkipsPlainTextSheetsAndNumbersTheOthersWithoutGaps) {
     TVDocument doc;
     doc.Clear(false);
-    doc.SetActiveSheetIndex(2);
+    doc.SetActiveSheetIndex(3); // the last sheet, the second one stored
     doc.SetRefDate(day(2024, 3, 9) + 0.75);
     doc.SetShowTotal(tiNone);
     addSheet(doc, "Used files", {"lib.vxlx"}).PlainText = true;
@@ -91,7 +91,7 @@ TEST_F(DocumentFile, SkipsPlainTextSheetsAndNumbersTheOthersWithoutGaps) {
     addSheet(doc, "", {"", "y"}).SelStart = -1;
     ASSERT_TRUE(doc.SaveToFile(path()));
     EXPECT_EQ(readBytes(), "\xEF\xBB\xBF" + crlf("[~]\n"
-                                                 "activeSheet=2\n"
+                                                 "activeSheet=1\n"
                                                  "refDate=2024-03-09\n"
                                                  "showTotal=\n"
                                                  "sheet1.selLength=3\n"
@@ -104,6 +104,17 @@ TEST_F(DocumentFile, SkipsPlainTextSheetsAndNumbersTheOthersWithoutGaps) {
                                                  "[]\n"
                                                  "\n"
                                                  "y\n"));
+}
+
+TEST_F(DocumentFile, APlainTextActiveSheetStoresTheSheetBeforeIt) {
+    TVDocument doc;
+    doc.Clear(false);
+    addSheet(doc, "A", {"1"});
+    addSheet(doc, "Used files", {"lib.vxlx"}).PlainText = true;
+    addSheet(doc, "B", {"2"});
+    doc.SetActiveSheetIndex(1);
+    ASSERT_TRUE(doc.SaveToFile(path()));
+    EXPECT_TRUE(readBytes().contains("activeSheet=0\r\n"));
 }
 
 TEST_F(DocumentFile, RoundTripRestoresTheDocument) {

@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         AppOptions.FolderLibrary = dir.path() + QStringLiteral("/");
         writeTestFile(ratesFolder() + "2024-01-10.vxlr",
-                      "USD|EUR=0.912345678\r\nUSD|GBP=0.7891\nUSD|JPY=147.25\nUSD|USD=1\n"
+                      "USD|EUR=0.912345678\r\nUSD|GBP=0.7891\nUSD|JPY=147.25\nUSD|USD=1\nUSD|LBP=89500\n"
                       "USD|TXT=abc\nUSD|ZER=0\nUSD|NEG=-1\ngarbage\n");
         writeTestFile(ratesFolder() + "__default.vxlr", "USD|EUR=0.5\nUSD|GBP=0.25\n");
         setRatesOffline(true);
@@ -65,9 +65,14 @@ INSTANTIATE_TEST_SUITE_P(OnADatedFile, DerivedRates,
                          ::testing::Values(
                              // From the dollar: the file's value, not rounded.
                              RateCase{"USD", "EUR", 0.912345678}, RateCase{"usd", "jpy", 147.25},
-                             // Everything else keeps six decimals, halves away from zero.
-                             RateCase{"EUR", "USD", 1.096076}, RateCase{"GBP", "EUR", 1.156185},
-                             RateCase{"JPY", "EUR", 0.006196}, RateCase{"EUR", "JPY", 161.397159},
+                             // Everything else is the quotient of the two dollar values,
+                             // unrounded: a currency worth a fraction of a cent keeps its
+                             // rate (rounded to six decimals, LBP in EUR would be 0.00001).
+                             RateCase{"EUR", "USD", 1 / 0.912345678},
+                             RateCase{"GBP", "EUR", 0.912345678 / 0.7891},
+                             RateCase{"JPY", "EUR", 0.912345678 / 147.25},
+                             RateCase{"EUR", "JPY", 147.25 / 0.912345678},
+                             RateCase{"LBP", "EUR", 0.912345678 / 89500},
                              // Unknown to the rate data, or not a usable rate: no rate.
                              RateCase{"USD", "XYZ", 0}, RateCase{"XYZ", "EUR", 0},
                              RateCase{"USD", "TXT", 0}, RateCase{"ZER", "EUR", 0},
@@ -78,9 +83,9 @@ TEST_F(ExchangeRates, DerivedRatesAreCachedUnderTheirKey) {
     EXPECT_FALSE(LookupRate("EUR|USD|2024-01-10", rate)) << "nothing read yet";
     GetExchangeRate("EUR", "USD", dayNumber(2024, 1, 10));
     ASSERT_TRUE(RatesCache.find("eur|usd|2024-01-10", rate));
-    EXPECT_DOUBLE_EQ(rate, 1.096076);
+    EXPECT_DOUBLE_EQ(rate, 1 / 0.912345678);
     ASSERT_TRUE(LookupRate("GBP|JPY|2024-01-10", rate)) << "derived from the cached dollar values";
-    EXPECT_DOUBLE_EQ(rate, 186.604993);
+    EXPECT_DOUBLE_EQ(rate, 147.25 / 0.7891);
 
     ClearRatesCache();
     EXPECT_EQ(RatesCache.count(), 0);

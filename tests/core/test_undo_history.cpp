@@ -74,3 +74,33 @@ TEST(UndoHistory, AnOutOfRangeIndexSetFromOutsideIsHarmless) {
 }
 
 } // namespace
+
+namespace {
+
+// Beyond the step count or the size limit the oldest snapshots go; the
+// newest two stay even when one alone is over the size limit.
+TEST(UndoHistory, OldestSnapshotsGoBeyondTheLimits) {
+    TVSheetUndoHistory history;
+    history.MaxSteps = 3;
+    for (const char* text : {"one", "two", "three", "four"}) history.AddStep(text, 0, 0, 0);
+    EXPECT_EQ(history.Count(), 3);
+    EXPECT_EQ(history.CurrentIndex, 2);
+    EXPECT_EQ(history.step(0)->lines().join('|'), "two");
+    EXPECT_EQ(history.totalChars(), 3 + 1 + 5 + 1 + 4 + 1);
+
+    history.MaxSteps = 1000;
+    history.MaxChars = 10;
+    history.AddStep("a much longer snapshot", 0, 0, 0);
+    EXPECT_EQ(history.Count(), 2);
+    EXPECT_EQ(history.step(0)->lines().join('|'), "four");
+    EXPECT_EQ(currentText(history), "a much longer snapshot");
+    history.Undo();
+    EXPECT_EQ(currentText(history), "four");
+
+    // A new step after an undo frees the redo tail's share of the size.
+    history.MaxChars = 1000;
+    history.AddStep("x", 0, 0, 0);
+    EXPECT_EQ(history.totalChars(), 5 + 2);
+}
+
+} // namespace

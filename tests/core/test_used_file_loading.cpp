@@ -74,6 +74,14 @@ TEST_F(UsedFileLoading, LibraryFilesAndConstantsWithoutUnits) {
     EXPECT_EQ(doc.Cache().Items(1)->Expr, "9.81");
 }
 
+TEST_F(UsedFileLoading, ConstantsWithoutAUnitKeepTheirValueWhenUnitsAreOff) {
+    writeTestFile(library + "__constants/numbers.vxlx",
+                  "Golden ratio: phi = 1.618033988749895\r\nc = 299792458 mps\r\n");
+    const QStringList shown = show({"use numbers", "phi * 2", "c / 2"});
+    EXPECT_EQ(shown[1], "phi * 2\t= 3.24");
+    EXPECT_EQ(shown[2], "c / 2\t= 149896229.00");
+}
+
 TEST_F(UsedFileLoading, AMissingFileShowsNotFoundAndTheRestGoesOn) {
     const QStringList shown = show({"use nowhere", "x = 2", "x * nothing"});
     EXPECT_EQ(shown, QStringList(

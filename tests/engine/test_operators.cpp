@@ -183,7 +183,8 @@ TEST_F(UnitRules, OtherOperatorsKeepTheLeftUnit) {
     EXPECT_EQ(unitOf("a = b"), "m");
     EXPECT_EQ(unitOf("a MOD s"), "m");
     EXPECT_EQ(unitOf("n ^ a"), "");
-    EXPECT_EQ(unitOf("a ^ n"), "m");
+    EXPECT_EQ(unitOf("a ^ 0.5"), "m");
+    EXPECT_EQ(unitOf("a ^ n"), "m2") << "a whole power raises the unit";
 }
 
 TEST_F(UnitRules, PendingUnitGoesToTheRightOperandOfAProduct) {

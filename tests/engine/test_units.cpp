@@ -137,6 +137,15 @@ TEST_F(UnitsInExpressions, UnitNamesBindTightly) {
     EXPECT_EQ(run("1 km + 1 kg"), "conversion: Units mismatch");
 }
 
+TEST_F(UnitsInExpressions, WholePowersRaiseTheUnit) {
+    EXPECT_EQ(run("3 km^2"), "3 km^2") << "the pending unit is raised";
+    EXPECT_EQ(run("side^2"), "9 m2");
+    EXPECT_EQ(run("side^3 / side"), "9 m2");
+    EXPECT_EQ(run("side^0"), "1");
+    EXPECT_EQ(run("side^0.5"), "1.73205080756888 m") << "other powers keep the left unit";
+    EXPECT_EQ(run("items^2 km"), "16 km");
+}
+
 TEST_F(UnitsInExpressions, PendingUnitWaitsForTheNextProduct) {
     EXPECT_EQ(e.ComputeStr("unit_kg"), "1");
     EXPECT_EQ(e.Calc().resUnit, "kg") << "no product took it up";

@@ -1,0 +1,85 @@
+#include "app/find_dialog.h"
+
+#include "core/app_options.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The text goes first in the history unless it is first already.
+void rememberText(QComboBox* box) {
+    const QString text = box->currentText();
+    if (box->count() > 0 && box->itemText(0) == text) return;
+    box->insertItem(0, text);
+    box->setCurrentIndex(0);
+}
+
+QComboBox* historyBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(16);
+    return box;
+}
+
+} // namespace
+
+TfrmFindText::TfrmFindText(QWidget* parent) : QDialog(parent) {
+    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFixedSize(386, 183);
+    lbFind = new QLabel(tr("Text to find:"), this);
+    cbFind = historyBox(this);
+    lbReplace = new QLabel(tr("Replace with:"), this);
+    cbReplace = historyBox(this);
+    cbAsk = new QCheckBox(tr("Ask before each replacement"), this);
+    cbAsk->setChecked(AppOptions.AskForReplace);
+    sbOK = new QPushButton(this);
+    sbOK->setDefault(true);
+    sbCancel = new QPushButton(tr("Cancel"), this);
+    connect(sbOK, &QPushButton::clicked, this, [this] { sbOKClick(); });
+    connect(sbCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(lbFind, 0, 0);
+    layout->addWidget(cbFind, 1, 0);
+    layout->addWidget(lbReplace, 2, 0);
+    layout->addWidget(cbReplace, 3, 0);
+    layout->addWidget(cbAsk, 4, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(sbOK);
+    buttons->addWidget(sbCancel);
+    layout->addLayout(buttons, 5, 0);
+}
+
+void TfrmFindText::setReplacing(bool replacing) {
+    lbReplace->setEnabled(replacing);
+    cbReplace->setEnabled(replacing);
+    cbAsk->setEnabled(replacing);
+    setWindowTitle(replacing ? tr("Replace text") : tr("Find text"));
+    sbOK->setText(replacing ? tr("Replace") : tr("Find"));
+}
+
+bool TfrmFindText::replacing() const {
+    return cbReplace->isEnabled();
+}
+
+QString TfrmFindText::findText() const {
+    return cbFind->currentText();
+}
+
+QString TfrmFindText::replaceText() const {
+    return cbReplace->currentText();
+}
+
+void TfrmFindText::sbOKClick() {
+    rememberText(cbFind);
+    if (cbReplace->isEnabled()) rememberText(cbReplace);
+    AppOptions.AskForReplace = cbAsk->isChecked();
+    accept();
+}

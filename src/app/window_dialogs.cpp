@@ -1,0 +1,44 @@
+#include "app/window_dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+
+WindowDialogs WindowDialogs::standard(QWidget* parent) {
+    WindowDialogs d;
+    d.openFileName = [parent](const QString& caption, const QString& folder,
+                              const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    };
+    d.saveFileName = [parent](const QString& caption, const QString& start, const QString& filter) {
+        QFileDialog dialog(parent, caption, start, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("vxlx"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().first();
+    };
+    d.message = [parent](QMessageBox::Icon icon, const QString& caption, const QString& text,
+                         QMessageBox::StandardButtons buttons) {
+        QMessageBox box(icon, caption, text, buttons, parent);
+        const int pressed = box.exec();
+        return QMessageBox::StandardButton(pressed);
+    };
+    d.input = [parent](const QString& caption, const QString& prompt, const QString& value,
+                       bool& ok) {
+        return QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    };
+    d.font = [parent](QFont& font, const QString& caption) {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, parent, caption);
+        if (ok) font = chosen;
+        return ok;
+    };
+    d.run = [](QDialog& dialog) { return dialog.exec(); };
+    return d;
+}
+
+QString documentFilter() {
+    return QObject::tr("Vexal files (*.vxlx);;All files (*)");
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QFont;
+class QWidget;
+
+// The questions the window's commands ask: file names, messages, input
+// boxes, fonts and its own dialogs. Each is a replaceable function, so a
+// test can answer in place of the user; standard() gives the Qt dialogs.
+struct WindowDialogs {
+    // A file to open, or "" when cancelled. The filter is in Qt's form.
+    std::function<QString(const QString& caption, const QString& folder, const QString& filter)>
+        openFileName;
+    // A file to save to, starting at a folder or a path; asks before an
+    // existing file is replaced; "" when cancelled.
+    std::function<QString(const QString& caption, const QString& start, const QString& filter)>
+        saveFileName;
+    // The button pressed; Cancel (or Ok for a single Ok) when closed.
+    std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString& caption,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons)>
+        message;
+    // The entered text; ok is false when cancelled.
+    std::function<QString(const QString& caption, const QString& prompt, const QString& value,
+                          bool& ok)>
+        input;
+    // Lets the user change the font; false when cancelled.
+    std::function<bool(QFont& font, const QString& caption)> font;
+    // Runs one of the window's own modal dialogs, returning its result code.
+    std::function<int(QDialog& dialog)> run;
+
+    static WindowDialogs standard(QWidget* parent);
+};
+
+// The filter of the file dialogs for documents.
+QString documentFilter();

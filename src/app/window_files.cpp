@@ -1,0 +1,343 @@
+#include "app/vexal_window.h"
+#include "core/keywords.h"
+#include "core/used_files.h"
+#include "engine/file_utils.h"
+#include "engine/path_utils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QTextBlock>
+
+namespace {
+
+const QString applicationTitle = QStringLiteral("Vexal");
+
+QString withoutAccelerator(QString caption) {
+    caption.remove(QLatin1Char('&'));
+    return caption;
+}
+
+// Where a file dialog starts: the document's folder, or the documents
+// folder for an unnamed document.
+QString documentFolder(const QString& fileName) {
+    return fileName.isEmpty() ? AppOptions.FolderDocs : QFileInfo(fileName).absolutePath();
+}
+
+// Where a save into a library folder starts: the document's own folder when
+// it lies inside the target folder, else the target folder; with the
+// document's name.
+QString libraryStartPath(const QString& fileName, const QString& folder) {
+    const QString start =
+        !fileName.isEmpty() && IsInFolderOf(fileName, folder) ? documentFolder(fileName) : folder;
+    return QDir(start).filePath(QFileInfo(fileName).fileName());
+}
+
+} // namespace
+
+void TfrmVexal::connectFileCommands() {
+    bindCommands({
+        {acNew, &TfrmVexal::acNewExecute},
+        {acSave, &TfrmVexal::acSaveExecute},
+        {acSaveAs, &TfrmVexal::acSaveAsExecute},
+        {acSaveSelAsSnippet, &TfrmVexal::acSaveSelAsSnippetExecute},
+        {acOpenFileAtCursor, &TfrmVexal::acOpenFileAtCursorExecute},
+        {acOpen, nullptr},
+        {acSaveAsSnippet, nullptr},
+        {acSaveAsSample, nullptr},
+        {acSaveAsDeclaration, nullptr},
+    });
+    connect(acOpen, &QAction::triggered, this, [this] { OpenDocument(); });
+    connect(acSaveAsSnippet, &QAction::triggered, this,
+            [this] { saveIntoLibraryFolder(acSaveAsSnippet, AppOptions.FolderSnippets); });
+    connect(acSaveAsSample, &QAction::triggered, this,
+            [this] { saveIntoLibraryFolder(acSaveAsSample, AppOptions.FolderSamples); });
+    connect(acSaveAsDeclaration, &QAction::triggered, this,
+            [this] { saveIntoLibraryFolder(acSaveAsDeclaration, AppOptions.FolderLibrary); });
+    acSaveAsDeclaration->setStatusTip(tr("Save file as a declaration into the library"));
+    acSaveSelAsSnippet->setStatusTip(tr("Save selection as snippet"));
+    connect(miFile, &QMenu::aboutToShow, this, [this] { rebuildRecentFilesMenu(); });
+    connect(miEdit, &QMenu::aboutToShow, this, [this] { updateDefaultUsedFilesItems(); });
+    connect(pumMain, &QMenu::aboutToShow, this, [this] { updateDefaultUsedFilesItems(); });
+}
+
+void TfrmVexal::addDefaultUsedFilesItems(QMenu* menu) {
+    miAddToDefUSEs = menu->addAction(tr("Add to the default used files"));
+    miRemoveFromDefUSEs = menu->addAction(tr("Remove from the default used files"));
+    QMenu* lists = menu->addMenu(tr("Default used files"));
+    miLoadDefUSEs = lists->addAction(tr("Load the default used files list"));
+    miSaveDefUSEs = lists->addAction(tr("Save as the default used files list"));
+    const auto caretFileId = [this] { return UsedFileId(UsedFileOfLine(reInput->caretLine())); };
+    connect(miAddToDefUSEs, &QAction::triggered, this, [caretFileId] {
+        const QString id = caretFileId();
+        if (!id.isEmpty() && !DefaultUsedFiles.contains(id)) DefaultUsedFiles.append(id);
+    });
+    connect(miRemoveFromDefUSEs, &QAction::triggered, this,
+            [caretFileId] { DefaultUsedFiles.removeAll(caretFileId()); });
+    connect(miLoadDefUSEs, &QAction::triggered, this, [this] { loadDefaultUsedFilesList(); });
+    connect(miSaveDefUSEs, &QAction::triggered, this, [this] { saveDefaultUsedFilesList(); });
+}
+
+void TfrmVexal::updateFileActions() {
+    const bool sheet = SheetPageShown();
+    acSaveSelAsSnippet->setEnabled(sheet && reInput->textCursor().hasSelection());
+    acOpenFileAtCursor->setEnabled(sheet);
+}
+
+// The two items show only on a line that names a used file.
+void TfrmVexal::updateDefaultUsedFilesItems() {
+    const bool names = SheetPageShown() && !UsedFileOfLine(reInput->caretLine()).isEmpty();
+    miAddToDefUSEs->setVisible(names);
+    miRemoveFromDefUSEs->setVisible(names);
+    const TVSheet* sheet = FDocument->GetSheet(FDocument->ActiveSheetIndex());
+    miSaveDefUSEs->setEnabled(SheetPageShown() && sheet && sheet->PlainText);
+}
+
+QString TfrmVexal::UsedFileOfLine(int line) const {
+    if (line < 0 || line >= reInput->lineCount()) return {};
+    QString input = reInput->lineText(line);
+    const qsizetype result = input.indexOf(AppOptions.ResultChar);
+    if (result >= 0) input.truncate(result);
+    input = input.trimmed();
+    if (!input.startsWith(QLatin1String("use "), Qt::CaseInsensitive)) return {};
+    return input.mid(4).trimmed();
+}
+
+void TfrmVexal::showMessage(const QString& text, QMessageBox::Icon icon) {
+    Dialogs.message(icon, applicationTitle, text, QMessageBox::Ok);
+}
+
+bool TfrmVexal::AskToSaveChanges() {
+    if (!FModified) return true;
+    const QString name =
+        FFileName.isEmpty() ? tr("Untitled") : QFileInfo(FFileName).completeBaseName();
+    const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle,
+                                        tr("Do you want to save changes in \"%1\"?").arg(name),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) {
+        acSaveExecute();
+        return !FModified;
+    }
+    return answer == QMessageBox::No;
+}
+
+// After a new or loaded document: its active sheet is shown and calculated,
+// and the document starts unmodified.
+void TfrmVexal::showLoadedDocument() {
+    FCurrentPage = FDocument->ActiveSheetIndex();
+    RebuildSheetTabs();
+    FLoading = false;
+    ShowPage(FDocument->ActiveSheetIndex());
+    recalculateNow();
+    SetModified(false);
+}
+
+// A fresh document, with the default used files on its first sheet: on a
+// hidden first sheet of its own when the destination says so.
+void TfrmVexal::acNewExecute() {
+    if (!AskToSaveChanges()) return;
+    tmrChange->stop();
+    FLoading = true;
+    FDocument->Clear(true);
+    FProposedFileName.clear();
+    SetFileName(QString());
+    if (!DefaultUsedFiles.isEmpty()) {
+        if (AppOptions.AddUSEsDest == audBottomOfHidden ||
+            AppOptions.AddUSEsDest == audTopOfHidden) {
+            FDocument->GetSheet(0)->HiddenFlag = true;
+            FDocument->Sheets()[0].Name = tr("Preferences");
+            const int second = FDocument->AddSheet();
+            FDocument->Sheets()[size_t(second)].Name = tr("Sheet") + QStringLiteral(" 1");
+            FDocument->SetActiveSheetIndex(second);
+        }
+        QStringList lines;
+        for (const QString& name : DefaultUsedFiles)
+            lines.append(QStringLiteral("use ") + name);
+        FDocument->GetSheet(0)->setLines(lines);
+    }
+    showLoadedDocument();
+}
+
+void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString& proposedName) {
+    if (!AskToSaveChanges()) return;
+    FProposedFileName = proposedName;
+    QString name = fileName;
+    if (name.isEmpty()) {
+        name = Dialogs.openFileName(withoutAccelerator(acOpen->text()), documentFolder(FFileName),
+                                    documentFilter());
+        if (name.isEmpty()) return;
+    }
+    // A file that cannot be read leaves the open document as it is.
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessage(file.errorString() + QStringLiteral("\n\n") + name, QMessageBox::Critical);
+        return;
+    }
+    file.close();
+    tmrChange->stop();
+    FLoading = true;
+    FDocument->LoadFromFile(name);
+    SetFileName(asCopy ? QString() : QFileInfo(name).absoluteFilePath());
+    UpdateWindowTitle();
+    showLoadedDocument();
+}
+
+// Ctrl+S. A list sheet saves as its list when the user says so.
+void TfrmVexal::acSaveExecute() {
+    const TVSheet* sheet = FDocument->GetSheet(FDocument->ActiveSheetIndex());
+    if (SheetPageShown() && sheet && sheet->PlainText &&
+        FDocument->sheetName(FDocument->ActiveSheetIndex()) ==
+            withoutAccelerator(tr("Default used files"))) {
+        const auto answer =
+            Dialogs.message(QMessageBox::Question, applicationTitle,
+                            tr("Do you want to save the current sheet as the default used files?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes) saveDefaultUsedFilesList();
+        if (answer != QMessageBox::No) return;
+    }
+    if (FFileName.isEmpty()) {
+        acSaveAsExecute();
+        return;
+    }
+    saveDocumentAs(FFileName);
+}
+
+// Writes the document; a failure is shown with the system's message and
+// leaves the document modified. The file on disk is replaced only by a
+// complete new one.
+bool TfrmVexal::saveDocumentAs(const QString& fileName) {
+    if (SheetPageShown()) StoreEditorToSheet();
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        showMessage(tr("Cannot create a folder!") + QStringLiteral("\n\n") + folder,
+                    QMessageBox::Critical);
+        return false;
+    }
+    QString error;
+    if (!FDocument->SaveToFile(fileName, &error)) {
+        showMessage(error + QStringLiteral("\n\n") + fileName, QMessageBox::Critical);
+        return false;
+    }
+    SetModified(false);
+    return true;
+}
+
+void TfrmVexal::acSaveAsExecute() {
+    const QString start = FFileName.isEmpty() ? AppOptions.FolderDocs : FFileName;
+    const QString name = Dialogs.saveFileName(tr("Save as ..."), start, documentFilter());
+    if (name.isEmpty()) return;
+    SetFileName(QFileInfo(name).absoluteFilePath());
+    acSaveExecute();
+}
+
+// Save as snippet, sample or declaration: the dialog starts in the target
+// folder (or the document's own folder inside it).
+void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
+    const QString name = Dialogs.saveFileName(
+        withoutAccelerator(action->text()), libraryStartPath(FFileName, folder), documentFilter());
+    if (name.isEmpty()) return;
+    SetFileName(QFileInfo(name).absoluteFilePath());
+    acSaveExecute();
+    AppOptions._SuggestionLoaded = false;
+}
+
+// F6: the selected text alone into a snippet file; the document keeps its
+// name and state.
+void TfrmVexal::acSaveSelAsSnippetExecute() {
+    if (!SheetPageShown() || !reInput->textCursor().hasSelection()) return;
+    const QString name = Dialogs.saveFileName(
+        acSaveSelAsSnippet->statusTip(), libraryStartPath(FFileName, AppOptions.FolderSnippets),
+        documentFilter());
+    if (name.isEmpty()) return;
+    QString text = reInput->textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (!WriteTextFile(text, name, TextEncoding::Utf8, true)) {
+        showMessage(tr("Cannot write the file.") + QStringLiteral("\n\n") + name,
+                    QMessageBox::Critical);
+        return;
+    }
+    AppOptions._SuggestionLoaded = false;
+}
+
+void TfrmVexal::rebuildRecentFilesMenu() {
+    miRecentFiles->clear();
+    for (const QString& path : std::as_const(RecentFiles)) {
+        QAction* item = miRecentFiles->addAction(QFileInfo(path).completeBaseName());
+        item->setStatusTip(path);
+        item->setToolTip(path);
+        connect(item, &QAction::triggered, this, [this, path] { OpenDocument(path); });
+    }
+    miRecentFiles->setEnabled(!RecentFiles.isEmpty());
+}
+
+// Ctrl+Enter: the file the selection or the word at the caret names opens
+// (in a second window when so set); on an empty spot "~~1" is typed.
+void TfrmVexal::acOpenFileAtCursorExecute() {
+    if (!SheetPageShown()) return;
+    const int line = reInput->caretLine();
+    QString input = reInput->lineText(line);
+    const qsizetype result = input.indexOf(AppOptions.ResultChar);
+    if (result >= 0) input.truncate(result);
+    input = input.trimmed();
+    // The used-file chooser and the chart editor open here once they exist.
+    if (input.startsWith(QLatin1String("use "), Qt::CaseInsensitive) &&
+        UsedFileOfLine(line).isEmpty())
+        return;
+    if (IsChartLine(input)) return;
+
+    const EditorState state = reInput->state();
+    const bool hadSelection = reInput->textCursor().hasSelection();
+    if (!hadSelection) SelectWordAtCaret(true);
+    QString selected = reInput->textCursor().selectedText().trimmed();
+    const bool anyWord = !selected.isEmpty();
+    QString target = anyWord ? ResolveUsedFile(selected) : QString();
+    reInput->restoreState(state);
+
+    if (!target.isEmpty() && QFileInfo(target).isFile()) {
+        target = QFileInfo(target).absoluteFilePath();
+        if (AppOptions.OpenAtCursorInNewWindow) {
+            StoreEditorToSheet();
+            SaveAppOptions();
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), {target});
+        } else {
+            OpenDocument(target);
+        }
+    } else if (!hadSelection && !anyWord) {
+        reInput->textCursor().insertText(QStringLiteral("~~1"));
+    }
+}
+
+// The default used files as a plain-text sheet of "use" lines.
+void TfrmVexal::loadDefaultUsedFilesList() {
+    QString text;
+    for (const QString& name : std::as_const(DefaultUsedFiles))
+        text += QStringLiteral("use ") + name + QLatin1Char('\n');
+    recalculateNow();
+    const int index = AddSheet(withoutAccelerator(tr("Default used files")));
+    FDocument->GetSheet(index)->PlainText = true;
+    ShowPage(index);
+    reInput->setText(text);
+    tmrChange->start();
+}
+
+// The list sheet's "use" lines become the default used files, and the
+// sheet goes.
+void TfrmVexal::saveDefaultUsedFilesList() {
+    const int index = FDocument->ActiveSheetIndex();
+    const TVSheet* sheet = FDocument->GetSheet(index);
+    if (!SheetPageShown() || !sheet || !sheet->PlainText) return;
+    QStringList names;
+    for (int i = 0; i < reInput->lineCount(); ++i) {
+        const QString name = UsedFileOfLine(i);
+        if (!name.isEmpty()) names.append(UsedFileId(name));
+    }
+    DefaultUsedFiles = names;
+    tmrChange->stop();
+    FDocument->DeleteSheet(index);
+    FDocument->SetActiveSheetIndex(std::max(0, index - 1));
+    RebuildSheetTabs();
+    FCurrentPage = -1;
+    ShowPage(FDocument->ActiveSheetIndex());
+}
