@@ -81,7 +81,7 @@ TEST_F(HostileLibrary, RatesAtTheEndsOfTheDoubleRange) {
     EXPECT_EQ(rate(file, "SUB", "EUR"), 0);
     EXPECT_EQ(rate(file, "BIG", "TINY"), 0); // 1e-608 rounds to nothing
     EXPECT_EQ(rate(file, "EUR", "BIG"), 0); // 2e308
-    EXPECT_EQ(rate(file, "BIG", "EUR"), 0);
+    EXPECT_EQ(rate(file, "BIG", "EUR"), 0.5 / 1e308); // tiny, but a rate
     EXPECT_EQ(rate(file, "USD", "BIG"), 1e308);
 }
 
