@@ -15,7 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = doc.fileText();
     TVDocument again;
     again.loadFromText(text);
-    require(again.fileText() == text, "the written text reads back as the same document");
+    // Plain-text sheets are never written: a document of nothing else is
+    // written without a sheet and reads back as one empty sheet.
+    bool nothingStored = true;
+    for (int i = 0; i < doc.SheetsCount(); ++i)
+        nothingStored = nothingStored && doc.GetSheet(i)->PlainText;
+    if (nothingStored)
+        require(again.SheetsCount() == 1 && again.GetSheet(0)->lines().isEmpty(),
+                "a document of plain-text sheets alone reads back as one empty sheet");
+    else
+        require(again.fileText() == text, "the written text reads back as the same document");
 
     // Through a real file the text passes UTF-8, which replaces unpaired
     // surrogates; apart from that the file holds the same document.
@@ -23,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(doc.SaveToFile(saved, &error), "saving into the scratch folder works");
     TVDocument back;
     back.LoadFromFile(saved);
-    require(back.fileText() == QString::fromUtf8(text.toUtf8()),
+    require(back.fileText() == QString::fromUtf8(again.fileText().toUtf8()),
             "a saved document loads back as the same document");
     return 0;
 }
