@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vexal needs to build, test and run, when they
-# are missing. Sourced by run.sh and test.sh.
+# are missing: clang and its runtime libraries (libFuzzer, the sanitizers)
+# for the fuzz targets of fuzz/run.sh, Google Benchmark for bench/run.sh.
+# Sourced by run.sh, test.sh, fuzz/run.sh and bench/run.sh.
 vexal_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   curl python3 units tzdata
+  clang libclang-rt-14-dev   # the fuzz targets (fuzz/run.sh)
 )
 
 vexal_install_deps() {

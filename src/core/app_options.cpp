@@ -29,25 +29,21 @@ bool lessNoCase(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
-// Sorts without regard to case and keeps the first of entries that differ
-// only in case.
-void sortUnique(QStringList& list) {
-    std::stable_sort(list.begin(), list.end(), lessNoCase);
-    const auto same = [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    };
-    list.erase(std::unique(list.begin(), list.end(), same), list.end());
-}
-
 QString xdgFolder(QStandardPaths::StandardLocation location) {
     return withTrailingSlash(QStandardPaths::writableLocation(location)) + QStringLiteral("vexal/");
 }
 
 // The settings as text; a file that is no text (a stray binary) counts as
 // empty, so neither its bytes nor its accidental "key=value" runs survive.
+// A NUL byte is damage, like a read error: reading ends at the line it
+// stands on, and the settings before that line stay.
 void loadSettingsIni(IniFile& ini, const QString& fileName) {
     QString text;
-    if (ReadTextFile(fileName, text, true) && !text.contains(QChar(0))) ini.parse(text);
+    if (!ReadTextFile(fileName, text, true)) return;
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(std::max(text.lastIndexOf(u'\n', nul), text.lastIndexOf(u'\r', nul)) + 1);
+    ini.parse(text);
 }
 
 TFormatSettings formatFromSystem(const RegionalFormat& system) {
@@ -70,6 +66,14 @@ void deleteRetiredSamples() {
 }
 
 } // namespace
+
+void sortUnique(QStringList& list) {
+    std::stable_sort(list.begin(), list.end(), lessNoCase);
+    const auto same = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    list.erase(std::unique(list.begin(), list.end(), same), list.end());
+}
 
 bool addSortedUnique(QStringList& list, const QString& item) {
     const auto at = std::lower_bound(list.begin(), list.end(), item, lessNoCase);

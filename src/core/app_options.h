@@ -187,3 +187,6 @@ void setAppFolders(TAppOptions& options, const QString& programFile);
 // Inserts into a sorted, case-insensitive list without duplicates; false
 // when the item was there already.
 bool addSortedUnique(QStringList& list, const QString& item);
+// Sorts without regard to case and keeps the first of entries that differ
+// only in case: the list addSortedUnique would build, in n log n time.
+void sortUnique(QStringList& list);

@@ -29,17 +29,24 @@ bool TCurrencyCodeList::add(const QString& code) {
     return true;
 }
 
+void TCurrencyCodeList::assign(const QStringList& codes) {
+    FCodes = codes;
+    sortUnique(FCodes);
+}
+
 void LoadCurrencies() {
     CurrencyCodes.clear();
     bumpLibraryGeneration();
     if (!AppOptions.UseCurrencies) return;
     const QString folder = AppOptions.FolderLibrary + QStringLiteral("__currencies/");
+    QStringList codes;
     for (const QString& fileName : libraryFilesToLoad(folder, QStringLiteral("currencies/"))) {
         for (const QString& rawLine : readLibraryTextLines(fileName, false)) {
             // Blank lines and notes would otherwise become currencies named
             // by whitespace or by the note.
             const QString code = rawLine.trimmed();
-            if (!code.isEmpty() && !code.startsWith(QLatin1Char(';'))) CurrencyCodes.add(code);
+            if (!code.isEmpty() && !code.startsWith(QLatin1Char(';'))) codes.append(code);
         }
     }
+    CurrencyCodes.assign(codes);
 }

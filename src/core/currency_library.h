@@ -16,6 +16,10 @@ public:
     bool contains(const QString& code) const { return indexOf(code) >= 0; }
     // Adds the code unless it is already there; true when added.
     bool add(const QString& code);
+    // Replaces the list by the codes, sorted; of codes equal but for case
+    // the first stays. Sorting once keeps a long file from taking quadratic
+    // time, as adding its codes one by one would.
+    void assign(const QStringList& codes);
     void clear() { FCodes.clear(); }
     const QStringList& codes() const { return FCodes; }
 

@@ -1,6 +1,7 @@
 #include "core/evaluation_guard.h"
 
 #include "engine/engine_errors.h"
+#include "engine/host.h"
 
 #include <QSet>
 #include <vector>
@@ -31,6 +32,7 @@ std::vector<Declaring>& declaring() {
 } // namespace
 
 EvaluationGuard::EvaluationGuard(TVCacheItem* AItem) : FItem(AItem) {
+    host().countWork(WorkKind::NestedEvaluation);
     if (FItem && evaluating().contains(FItem)) {
         FItem = nullptr;
         throw FormulaException(kRecursiveDeclarationText);

@@ -110,7 +110,11 @@ bool LookupRate(const QString& key, double& rate) {
             return false;
         // Kept unrounded: six decimals would leave a currency worth a fraction
         // of a cent with a rate several percent off (1 LBP in EUR at 0.00001).
-        rate = toValue / fromValue;
+        // Dollar values near the ends of the double range can make a quotient
+        // past them, which is no rate at all.
+        const double derived = toValue / fromValue;
+        if (!std::isfinite(derived)) return false;
+        rate = derived;
     }
     RatesCache.add(key, rate);
     return true;

@@ -90,8 +90,10 @@ TCalcItem binToInt(TFormulaCalc& c) {
 // n! of the integer part; a negative n gives -|n|!.
 double factorialOf(double x) {
     const int64_t n = truncToInt64(x);
+    if (n == INT64_MIN) // beyond the largest double, and -n beyond int64_t
+        throw ArithmeticError(ArithmeticFault::Overflow);
     const int64_t m = n < 0 ? -n : n;
-    if (m > 170 || n == INT64_MIN) // beyond the largest double
+    if (m > 170) // beyond the largest double
         throw ArithmeticError(ArithmeticFault::Overflow);
     double r = 1;
     for (int64_t k = 2; k <= m; ++k)

@@ -170,7 +170,7 @@ struct Writer {
 void writeList(IniFile& ini, const QString& section, const QStringList& items) {
     ini.clearSection(section);
     for (int i = 0; i < items.size(); ++i)
-        ini.setValue(section, QString::number(i), items[i]);
+        ini.appendValue(section, QString::number(i), items[i]);
 }
 
 } // namespace
@@ -195,9 +195,8 @@ void readSettingLists(const IniFile& ini, const QString& programFile, QStringLis
         if (!path.isEmpty() && QFileInfo::exists(path)) recent.append(path);
     }
     uses = ini.values(sUses);
-    ignore.clear();
-    for (const QString& value : ini.values(sIgnore))
-        addSortedUnique(ignore, value);
+    ignore = ini.values(sIgnore);
+    sortUnique(ignore);
 }
 
 void writeSettingLists(IniFile& ini, const QString& programFile, const QStringList& recent,

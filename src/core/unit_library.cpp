@@ -6,6 +6,7 @@
 #include "engine/unit_aliases.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -42,7 +43,35 @@ bool TUnitInfoList::add(const TUnitInfo& info) {
     return true;
 }
 
+void TUnitInfoList::assign(std::vector<TUnitInfo> infos) {
+    std::stable_sort(infos.begin(), infos.end(),
+                     [](const TUnitInfo& a, const TUnitInfo& b) { return a.id < b.id; });
+    FItems.clear();
+    FItems.reserve(infos.size());
+    for (TUnitInfo& info : infos) {
+        if (FItems.empty() || FItems.back()->id != info.id)
+            FItems.push_back(std::make_unique<TUnitInfo>(std::move(info)));
+    }
+}
+
 namespace {
+
+// The units of one load in the order they are read; an id met again is
+// left out, so the first definition stays.
+class UnitLoader {
+public:
+    bool contains(const QString& id) const { return FIds.contains(id); }
+    void add(TUnitInfo info) {
+        if (FIds.contains(info.id)) return;
+        FIds.insert(info.id);
+        FUnits.push_back(std::move(info));
+    }
+    std::vector<TUnitInfo> take() { return std::move(FUnits); }
+
+private:
+    QSet<QString> FIds;
+    std::vector<TUnitInfo> FUnits;
+};
 
 // "fuel_consumption.vxlc" is shown as "Fuel consumption".
 QString sourceNameOf(const QString& fileName) {
@@ -61,14 +90,15 @@ bool isCommentOrBlank(const QString& line) {
 // factor; anything else is a pair of conversion expressions. A factor that
 // is not a positive finite number would break every conversion through the
 // root, so such a line defines nothing.
-void addUnitLine(const QString& line, const QString& root, const QString& source) {
+void addUnitLine(UnitLoader& units, const QString& line, const QString& root,
+                 const QString& source) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0) return;
     TUnitInfo info;
     info.id = line.left(eq).trimmed();
     info.rootId = root;
     info.source = source;
-    if (info.id.isEmpty() || UnitInfos.contains(info.id)) return;
+    if (info.id.isEmpty() || units.contains(info.id)) return;
     const QString value = line.mid(eq + 1).trimmed();
     bool isNumber = false;
     const double coef = value.toDouble(&isNumber);
@@ -78,10 +108,10 @@ void addUnitLine(const QString& line, const QString& root, const QString& source
     } else {
         info.coefExpr = value;
     }
-    UnitInfos.add(info);
+    units.add(std::move(info));
 }
 
-void loadUnitFile(const QString& fileName) {
+void loadUnitFile(UnitLoader& units, const QString& fileName) {
     const QString source = sourceNameOf(fileName);
     QString root;
     for (const QString& rawLine : readLibraryTextLines(fileName, false)) {
@@ -89,10 +119,10 @@ void loadUnitFile(const QString& fileName) {
         if (isCommentOrBlank(line)) continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             root = line.mid(1, line.size() - 2).trimmed();
-            if (!root.isEmpty() && !UnitInfos.contains(root))
-                UnitInfos.add(TUnitInfo{root, root, 1, QString(), source});
+            if (!root.isEmpty() && !units.contains(root))
+                units.add(TUnitInfo{root, root, 1, QString(), source});
         } else if (!root.isEmpty()) {
-            addUnitLine(line, root, source);
+            addUnitLine(units, line, root, source);
         }
     }
 }
@@ -119,6 +149,8 @@ void LoadUnits() {
     if (QFileInfo::exists(aliasFile)) loadAliasFile(aliasFile);
     // An id already present is never replaced, so of two files defining the
     // same unit, the one that sorts last wins.
+    UnitLoader units;
     for (const QString& fileName : libraryFilesToLoad(folder, QStringLiteral("units/")))
-        loadUnitFile(fileName);
+        loadUnitFile(units, fileName);
+    UnitInfos.assign(units.take());
 }

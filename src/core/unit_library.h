@@ -32,6 +32,10 @@ public:
     bool contains(const QString& id) const { return indexOf(id) >= 0; }
     // Adds the unit unless its id is already there; true when added.
     bool add(const TUnitInfo& info);
+    // Replaces the list by the units, sorted; of units with the same id the
+    // first stays. Sorting once keeps a long file from taking quadratic
+    // time, as adding its units one by one would.
+    void assign(std::vector<TUnitInfo> infos);
     void clear() { FItems.clear(); }
 
 private:

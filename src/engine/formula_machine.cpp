@@ -214,6 +214,7 @@ void TFormulaEngine::execute(const QString& program, int depth) {
 }
 
 void TFormulaEngine::countBackwardJump() {
+    host().countWork(WorkKind::BackwardJump);
     if (++fbackjumps > kMaxBackwardJumps)
         throw FormulaException(QStringLiteral("Endless loop stopped"));
 }

@@ -2,6 +2,11 @@
 
 #include <QString>
 
+// The two ways the work of one calculation can grow far beyond the length of
+// its text: a program jumping backwards (a loop) and a nested evaluation (a
+// declaration evaluated on demand, a declared function, shift()).
+enum class WorkKind { BackwardJump, NestedEvaluation };
+
 // What the engine and the core need from the program around them. The window
 // fills it with dialogs and its event loop; the command-line calculator uses
 // the defaults, which never block.
@@ -14,6 +19,10 @@ public:
     // Called every 100 ms while a download or another program is waited for,
     // so a window can keep processing its events.
     virtual void processEvents() {}
+    // Called at each such step. A host that bounds the work of a calculation
+    // raises a FormulaException here, which ends the evaluation as an error
+    // result; the default lets every calculation run to its own limits.
+    virtual void countWork(WorkKind kind) { (void)kind; }
     // Width in pixels of a text in the editor's font; used for the results
     // column. Without a window every character is as wide as "_": 8 pixels.
     virtual int textWidth(const QString& text) { return 8 * int(text.size()); }

@@ -2,8 +2,6 @@
 
 #include "engine/file_utils.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // Only blanks and tabs are cut: a value may be a no-break space (a
@@ -20,6 +18,23 @@ QString trimBlanks(const QString& text) {
 
 bool isComment(const QString& line) {
     return line.startsWith(QChar(';')) || line.startsWith(QChar('#'));
+}
+
+// CR LF, a lone CR and a lone LF each end a line. Split by hand: a regular
+// expression finds no match at all in text with an unpaired surrogate (a
+// damaged UTF-16 file), which would turn the whole file into one line.
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch != QChar('\r') && ch != QChar('\n')) continue;
+        lines.append(text.mid(start, i - start));
+        if (ch == QChar('\r') && i + 1 < text.size() && text[i + 1] == QChar('\n')) ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
 }
 
 QString singleLine(QString value) {
@@ -40,9 +55,8 @@ bool IniFile::load(const QString& fileName) {
 
 void IniFile::parse(const QString& text) {
     list.clear();
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     Section* current = nullptr;
-    for (const QString& raw : text.split(lineBreak)) {
+    for (const QString& raw : splitLines(text)) {
         const QString line = trimBlanks(raw);
         if (line.isEmpty()) continue;
         if (line.startsWith(QChar('[')) && line.endsWith(QChar(']'))) {
@@ -170,6 +184,10 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
         }
     }
     s.entries.append({key, singleLine(value)});
+}
+
+void IniFile::appendValue(const QString& section, const QString& key, const QString& value) {
+    findOrAdd(section).entries.append({key, singleLine(value)});
 }
 
 void IniFile::setInt(const QString& section, const QString& key, int value) {

@@ -39,6 +39,10 @@ public:
     // which is appended to the file when new. Line breaks in a value become
     // blanks so a value can never add lines of its own.
     void setValue(const QString& section, const QString& key, const QString& value);
+    // Adds an entry at the end of the section without looking for the key:
+    // for lists written into a section just cleared, where a search per
+    // entry would take quadratic time.
+    void appendValue(const QString& section, const QString& key, const QString& value);
     void setInt(const QString& section, const QString& key, int value);
     void setBool(const QString& section, const QString& key, bool value);
 

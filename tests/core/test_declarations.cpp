@@ -3,6 +3,8 @@
 #include "core/calc_formula.h"
 #include "core/currency_library.h"
 #include "core/evaluation_guard.h"
+#include "engine/engine_errors.h"
+#include "engine/host.h"
 #include "qt_print.h"
 #include "support_binding.h"
 
@@ -181,6 +183,24 @@ TEST_F(Declarations, AFunctionMayCallItselfWithinTheNestingLimit) {
     sheet.addAll({"fact(n) = IF(n <= 1, 1, n * fact(n - 1))", "forever(n) = forever(n + 1)"});
     EXPECT_EQ(sheet.add("fact(10)").R_Value, 3628800);
     EXPECT_EQ(sheet.add("forever(1)").R_Text, "!ERR: Declarations nested too deeply");
+}
+
+// Two calls per level make 2^40 calls, each well within the nesting limit:
+// only a host that bounds the work of a calculation ends it.
+TEST_F(Declarations, AHostThatBoundsTheWorkEndsARecursionThatFansOut) {
+    struct BoundedHost : HostInterface {
+        int nested = 0;
+        void countWork(WorkKind kind) override {
+            if (kind == WorkKind::NestedEvaluation && ++nested > 1000)
+                throw FormulaException("Work budget spent");
+        }
+    } bounded;
+    setHost(&bounded);
+    MiniSheet sheet(doc, 0, bindingRatesDay());
+    sheet.add("f(x) = IF(x > 0, f(x - 1) + f(x - 1), 1)");
+    EXPECT_EQ(sheet.add("f(3)").R_Value, 8);
+    EXPECT_EQ(sheet.add("f(40)").R_Text, "!ERR: Work budget spent");
+    setHost(nullptr);
 }
 
 TEST_F(Declarations, MalformedFunctionDeclarationsAreIgnored) {

@@ -119,6 +119,19 @@ TEST_F(RatesDownload, AnAnswerThatIsNotWholeRatesWritesNothing) {
     EXPECT_EQ(ratesFiles(), QStringList({"__default.vxlr"}));
 }
 
+// A transfer cut short and an answer of 100 MB, from a real server: the
+// default rates serve, and nothing is left in the rates folder.
+TEST_F(RatesDownload, ACutOrHugeTransferFallsBackToTheDefaultRates) {
+    for (const char* path : {"cut/", "huge/"}) {
+        SCOPED_TRACE(path);
+        ClearRatesCache();
+        AppOptions.RatesBaseUrl = server->baseUrl() + path;
+        EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber({2025, 1, 2})), 0.5);
+        EXPECT_EQ(newRequests().last(), "/" + QString(path) + "2025-01-02/currencies/usd.json");
+        EXPECT_EQ(ratesFiles(), QStringList({"__default.vxlr"}));
+    }
+}
+
 TEST_F(RatesDownload, TheBaseAddressMayHoldTheDayInItsMiddle) {
     AppOptions.RatesBaseUrl = server->baseUrl() + "api@{date}/v1";
     EXPECT_EQ(GetExchangeRate("USD", "GBP", dayNumber({2025, 1, 3})), 0.8);

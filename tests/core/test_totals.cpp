@@ -23,7 +23,8 @@ class Totals : public BindingTest, public ::testing::WithParamInterface<TotalCas
 TEST_P(Totals, AggregateTheValueLinesAbove) {
     const TotalCase& c = GetParam();
     MiniSheet sheet(doc, 0, bindingRatesDay());
-    sheet.addAll(c.lines.mid(0, c.lines.size() - 1));
+    for (const QString& line : c.lines.mid(0, c.lines.size() - 1))
+        sheet.add(line);
     QString unit, error;
     const double value =
         ComputeTotal(c.lines.back(), unit, error, &sheet.rows(), bindingRatesDay(), 0, &doc, 0);

@@ -11,6 +11,7 @@
 #include "support_files.h"
 #include "support_http_server.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,46 @@ TEST_F(UsedFileLoading, ChainsThatLeadBackAreStopped) {
     writeTestFile(work + "b.vxlx", "use a\r\nuse b\r\nb = a + 1\r\n");
     const QStringList shown = show({"use a", "a + b"});
     EXPECT_EQ(shown, QStringList({"use a", "a + b\t= 3.00"}));
+}
+
+TEST_F(UsedFileLoading, DeclarationsUsingEachOtherAcrossFilesAreARecursiveDeclaration) {
+    writeTestFile(work + "a.vxlx", "use b\r\np = q + 1\r\n");
+    writeTestFile(work + "b.vxlx", "use a\r\nq = p * 2\r\n");
+    const QStringList shown = show({"use a", "p", "q + 1", "r = 5", "r"});
+    EXPECT_EQ(shown, QStringList({"use a", "p\t= !ERR: Recursive declaration",
+                                  "q + 1\t= !ERR: Recursive declaration", "r = 5\t= 5.00",
+                                  "r\t= 5.00"}));
+}
+
+// Names from a document: an absolute one is only looked for, a climbing one
+// lands in the library, an address reaches curl whole with its quote or
+// blank, and one that would start curl's arguments with "-" is not fetched.
+TEST_F(UsedFileLoading, HostileNamesNeverBecomeOptionsNorWriteOutsideTheLibrary) {
+    QTemporaryDir online;
+    writeTestFile(online.filePath("evil.vxlx"), "evil = 1\r\n");
+    writeTestFile(online.filePath("files/a\"b.vxlx"), "quoted = 2\r\n");
+    writeTestFile(online.filePath("files/a b.vxlx"), "blank = 3\r\n");
+    TestHttpServer server(online.path());
+    ASSERT_TRUE(server.isRunning()) << "python3 could not start the test server";
+    AppOptions.LibraryBaseUrl = server.baseUrl() + "vexal/library/";
+    CurlPath = QStringLiteral("curl");
+    const QString files = server.baseUrl() + "files/";
+    const QString dash = "-o" + root.path() + "/dash.com/x";
+    const QStringList shown =
+        show({"use " + root.path() + "/outside", "use ../../../../evil", "use " + files + "a\"b",
+              "use " + files + "a b", "use " + dash, "evil + quoted + blank"});
+    EXPECT_EQ(shown[0], "use " + root.path() + "/outside\t= !FND");
+    EXPECT_EQ(shown[4], "use " + dash + "\t= !FND");
+    EXPECT_EQ(shown[5], "evil + quoted + blank\t= 6.00");
+    EXPECT_EQ(server.requests().size(), 3) << server.requests().join(" ").toStdString();
+
+    QStringList written;
+    QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << it.next().mid(root.path().size() + 1);
+    written.sort();
+    EXPECT_EQ(written, QStringList({"bin/library/a b.vxlx", "bin/library/a\"b.vxlx",
+                                    "bin/library/evil.vxlx"}));
 }
 
 TEST_F(UsedFileLoading, ADeepChainEndsWithoutExhaustingTheStack) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/engine_errors.h"
 #include "engine/host.h"
+#include "support_engine.h"
 
 namespace {
 
@@ -25,6 +27,28 @@ TEST(Host, InstalledHostReceivesCallsUntilRemoved) {
     setHost(nullptr);
     host().showStatus("ignored");
     EXPECT_EQ(h.last, "Downloading");
+}
+
+// Raises an engine error once the calculation has done more than its budget.
+struct BoundedHost : HostInterface {
+    int budget = 0;
+    int jumps = 0;
+    void countWork(WorkKind kind) override {
+        if (kind == WorkKind::BackwardJump) ++jumps;
+        if (jumps > budget) throw FormulaException("Work budget spent");
+    }
+};
+
+TEST(Host, ABoundedHostStopsALoopWithItsError) {
+    BoundedHost h;
+    h.budget = 1000;
+    setHost(&h);
+    TFormulaEngine e;
+    EXPECT_EQ(evaluate(e, "BLOCK(DEFINE('i', 0), LOOP($i < 10, $i++))"), "10");
+    EXPECT_EQ(h.jumps, 10);
+    EXPECT_EQ(evaluate(e, "LOOP(1, 0)"), "error: Work budget spent");
+    EXPECT_EQ(h.jumps, 1001);
+    setHost(nullptr);
 }
 
 } // namespace
