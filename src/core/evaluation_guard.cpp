@@ -12,6 +12,8 @@ const QString kNestedTooDeeplyText = QStringLiteral("!ERR: Declarations nested t
 namespace {
 
 int nesting = 0;
+// Nested evaluations since the outermost one began.
+long evaluationsInRun = 0;
 
 QSet<const TVCacheItem*>& evaluating() {
     static QSet<const TVCacheItem*> items;
@@ -40,6 +42,13 @@ EvaluationGuard::EvaluationGuard(TVCacheItem* AItem) : FItem(AItem) {
     if (nesting >= kMaxNesting) {
         FItem = nullptr;
         throw FormulaException(kNestedTooDeeplyText);
+    }
+    // A declared function calling itself twice per step needs 2^n calls: the
+    // depth stays small while the work would take hours.
+    if (nesting == 0) evaluationsInRun = 0;
+    if (++evaluationsInRun > MaxEvaluationsInRun) {
+        FItem = nullptr;
+        throw FormulaException(QStringLiteral("Endless loop stopped"));
     }
     ++nesting;
     if (FItem) evaluating().insert(FItem);

@@ -13,7 +13,9 @@ extern const QString kNestedTooDeeplyText;
 
 // Nested evaluations: declarations evaluated on demand, shift() and calls of
 // declared functions. The depth is bounded so that no text can exhaust the
-// stack, and a declaration met again while it is being evaluated is a cycle.
+// stack, the number of them under one outermost evaluation is bounded so that
+// no text can keep the program busy for hours, and a declaration met again
+// while it is being evaluated is a cycle.
 class EvaluationGuard {
 public:
     // Raises kNestedTooDeeplyText beyond the limit; AItem, when given, is the
@@ -26,6 +28,9 @@ public:
 
     static bool isEvaluating(const TVCacheItem* AItem);
     static constexpr int kMaxNesting = 256;
+    // Nested evaluations one outermost evaluation may start (about a second
+    // of work); tests lower it.
+    static inline long MaxEvaluationsInRun = 250000;
 
 private:
     TVCacheItem* FItem;

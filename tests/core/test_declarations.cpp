@@ -203,6 +203,18 @@ TEST_F(Declarations, AHostThatBoundsTheWorkEndsARecursionThatFansOut) {
     setHost(nullptr);
 }
 
+// Without such a host the calculation still ends: the nested evaluations
+// under one line are bounded, and the next line starts afresh.
+TEST_F(Declarations, ARecursionThatFansOutStopsInsteadOfRunningForHours) {
+    const long saved = EvaluationGuard::MaxEvaluationsInRun;
+    EvaluationGuard::MaxEvaluationsInRun = 5000;
+    MiniSheet sheet(doc, 0, bindingRatesDay());
+    sheet.add("f(x) = IF(x > 0, f(x - 1) + f(x - 1), 1)");
+    EXPECT_EQ(sheet.add("f(40)").R_Text, "!ERR: Endless loop stopped");
+    EXPECT_EQ(sheet.add("f(10)").R_Value, 1024);
+    EvaluationGuard::MaxEvaluationsInRun = saved;
+}
+
 TEST_F(Declarations, MalformedFunctionDeclarationsAreIgnored) {
     TVCalcFormulaPool& pool = *FormulaPool;
     for (const char* text : {"f(a) 1", "f a = 1", "f(a = 1", "(a) = 1"})
