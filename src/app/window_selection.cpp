@@ -1,5 +1,4 @@
 #include "app/vexal_window.h"
-
 #include "core/result_format.h"
 
 // The value of a selected expression for the status bar, formatted as a
@@ -10,9 +9,10 @@ QString TfrmVexal::EvaluateSelection(const QString& text) {
     const double value = FDocument->EvaluateRow(-2, QString(), text, unit, resultText, false,
                                                 FDocument->PeriodStart(), 0, nullptr);
     if (!resultText.isEmpty()) return QString();
-    QString shown = text.endsWith(QLatin1Char('%'))
-                        ? FormatResultTrim(value * 100, AppOptions.RoundingKind) + QLatin1Char('%')
-                        : FormatResult(value, AppOptions.RoundingKind);
+    // Shown as a percentage only where the whole expression is one.
+    if (unit == QLatin1String("%"))
+        return FormatResultTrim(value * 100, AppOptions.RoundingKind) + QLatin1Char('%');
+    QString shown = FormatResult(value, AppOptions.RoundingKind);
     if (!unit.isEmpty()) shown += QLatin1Char(' ') + unit;
     return shown;
 }

@@ -131,7 +131,7 @@ struct TAppOptions {
     int AutoCalcInterval = 200;
     TAddUSEsDestination AddUSEsDest = audBottomOfHidden;
     bool AutoSrcFormat = false;
-    bool UseUnits = false;
+    bool UseUnits = true;
     bool UseCurrencies = true;
     bool UsePasteCorrections = true;
     bool CheckPastedCurrSymb = true;

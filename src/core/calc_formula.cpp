@@ -2,6 +2,7 @@
 
 #include "core/app_options.h"
 #include "core/currency_library.h"
+#include "core/evaluation.h"
 #include "core/library_generation.h"
 #include "engine/engine_errors.h"
 #include "engine/number_text.h"
@@ -45,6 +46,8 @@ void TVCalcFormula::registerConstants() {
     const QString conversion = kTightDivide + QStringLiteral("unitConv()");
     AddUserConstant(QStringLiteral("in"), conversion, false, false);
     AddUserConstant(QStringLiteral("to"), conversion, false, false);
+    // "15% of 850" is a share of 850.
+    AddUserConstant(QStringLiteral("of"), QStringLiteral("*"), false, false);
     // A name defined twice (in the lists or as an operator word) keeps its
     // first meaning.
     if (FWithCurrencies) {
@@ -119,4 +122,24 @@ void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val
         }
     }
     throw FormulaException(QStringLiteral("!DEF: ") + VName);
+}
+
+QString declaredNameClash(const QString& AName) {
+    const QString name = AName.trimmed();
+    if (name.isEmpty()) return {};
+    FormulaLease formula(nullptr, -1, 0, 0);
+    QString text;
+    QString kind;
+    if (formula->IsConstantName(name, &text)) {
+        if (text.startsWith(kTightMult + QStringLiteral("unit(")))
+            kind = QStringLiteral("a unit");
+        else if (text.startsWith(kTightMult + QStringLiteral("curr(")))
+            kind = QStringLiteral("a currency");
+        else
+            kind = QStringLiteral("a reserved word");
+    } else if (formula->IsFunctionName(name)) {
+        kind = QStringLiteral("a function");
+    }
+    if (kind.isEmpty()) return {};
+    return QStringLiteral("!ERR: %1 is %2").arg(name, kind);
 }

@@ -16,9 +16,12 @@ class TVRowList;
 // The unit a result is shown in for one root unit. Converted: the value was
 // already brought into it (a unit given by a conversion expression after
 // "in" or "to"), so only the name changes.
+// Mixed: units of one dimension were written in more than one unit (5 km +
+// 300 m), so a compound of it is shown in its root unit.
 struct TVUsedUnit {
     TUnitInfo Info;
     bool Converted = false;
+    bool Mixed = false;
 };
 class TVCache;
 struct TVCacheItem;
@@ -65,7 +68,7 @@ public:
 
     // curr(i): the factor that brings an amount in currency i into the
     // result's currency.
-    double currencyFactor(int AIndex);
+    double currencyFactor(TFormulaCalc& ACalc, int AIndex);
     // unit(i): the factor that brings the value before it into the root unit
     // of unit i, or after "in"/"to" into unit i itself.
     double unitFactor(TFormulaCalc& ACalc, int AIndex);
@@ -74,6 +77,13 @@ public:
     // The unit of a numeric result, with the value brought into the largest
     // unit met or into the conversion target.
     QString resultUnit(double& AValue);
+    // A plain number added to a value of this root unit counts in the unit
+    // written for it: "3 ft + 2" is 5 ft.
+    double plainNumberScale(const QString& AUnit) const override;
+    // The expression as the engine reads it: compound units written after an
+    // amount ("100 km/h", "20 EUR/h"), adjacent amounts of one kind ("2 h
+    // 30 min") and a conversion at the end that applies to the whole line.
+    QString rewriteWrittenUnits(const QString& AExpr) const;
     // shift(expr, offset): the value of expr at a reference date moved by an
     // offset such as "-1y", "+2m" or "3d".
     double shiftValue(const QString& AExpr, const QString& AOffset);
@@ -101,6 +111,10 @@ private:
     void evaluateOnDemand(TVCache& ACache, TVCacheItem* AItem, bool APrefetch);
     void prefetchDependencies(TVCacheItem* AItem);
     void applyValueUnit(double& AValue, const QString& AUnit);
+    void applyCompoundUnit(double& AValue, const QString& AUnit);
+    void applyCurrency(double& AValue, const QString& ACode);
+    QString compoundResultUnit(double& AValue, const QString& AUnit);
+    void checkConversionSource(TCalcItem* ABefore, const TUnitInfo* ATarget) const;
     void noteUsedUnit(const TUnitInfo& AUnit, bool AAlways, bool AConverted);
     int contextSheet() const;
 
@@ -114,3 +128,7 @@ private:
     bool FWithUnits = false;
     bool FWithCurrencies = false;
 };
+
+// The reason a name cannot be declared because the calculator reads it as
+// something else ("!ERR: m is a unit"), or an empty text when it is free.
+QString declaredNameClash(const QString& AName);

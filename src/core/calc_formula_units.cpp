@@ -3,7 +3,12 @@
 #include "core/calc_formula.h"
 #include "core/currency_library.h"
 #include "core/exchange_rates.h"
+#include "engine/engine_errors.h"
 #include "engine/evaluate_number.h"
+#include "engine/unit_algebra.h"
+
+#include <QHash>
+#include <cmath>
 
 namespace {
 
@@ -21,13 +26,22 @@ bool sameCode(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+[[noreturn]] void unitsMismatch() {
+    throw ConversionError(QStringLiteral("Units mismatch"));
+}
+
+bool isFactorUnit(const TUnitInfo& AUnit) {
+    return AUnit.coefExpr.isEmpty();
+}
+
 } // namespace
 
-double TVCalcFormula::currencyFactor(int AIndex) {
+double TVCalcFormula::currencyFactor(TFormulaCalc& ACalc, int AIndex) {
     if (AIndex < 0 || AIndex >= CurrencyCodes.count()) return 1;
     const QString code = CurrencyCodes[AIndex];
     if (FUnitConvFlag) {
         FUnitConvFlag = false;
+        checkConversionSource(ACalc.Num() >= 2 ? ACalc.Item(1) : nullptr, nullptr);
         FMainCurr = u'/' + (FMainCurr.isEmpty() ? code : FMainCurr);
     }
     if (FMainCurr.isEmpty()) {
@@ -65,6 +79,7 @@ double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
         return factor;
     }
     FUnitConvFlag = false;
+    checkConversionSource(before, &unit);
     double factor = 1;
     if (withValue) {
         factor = evaluateConversion(
@@ -78,24 +93,52 @@ double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
 
 void TVCalcFormula::noteUsedUnit(const TUnitInfo& AUnit, bool AAlways, bool AConverted) {
     auto known = FUsedUnits.find(AUnit.rootId);
-    if (AAlways || known == FUsedUnits.end() || AUnit.coef > known->Info.coef)
-        FUsedUnits.insert(AUnit.rootId, {AUnit, AConverted});
+    if (AAlways || known == FUsedUnits.end()) {
+        FUsedUnits.insert(AUnit.rootId, {AUnit, AConverted, false});
+        return;
+    }
+    const bool mixed = known->Mixed || known->Info.id != AUnit.id;
+    if (AUnit.coef > known->Info.coef) *known = {AUnit, AConverted, false};
+    known->Mixed = mixed;
+}
+
+// What "in" or "to" converts must be of the target's kind: a unit of the
+// same dimension, or an amount of money for a currency (ATarget null). A
+// plain number takes the target as it is.
+void TVCalcFormula::checkConversionSource(TCalcItem* ABefore, const TUnitInfo* ATarget) const {
+    const QString unit = ABefore && ABefore->un != kPercentUnit ? ABefore->un : QString();
+    if (!ATarget) {
+        if (FMainCurr.isEmpty() && !unit.isEmpty()) unitsMismatch();
+        return;
+    }
+    if (unit.isEmpty()) {
+        if (!FMainCurr.isEmpty()) unitsMismatch();
+        return;
+    }
+    const TUnitPowers from = expandedUnitPowers(unit);
+    const TUnitPowers to = expandedUnitPowers(ATarget->rootId);
+    if (from.Items != to.Items) unitsMismatch();
+    ABefore->un = ATarget->rootId; // "mps*s" in km is a length
+}
+
+double TVCalcFormula::plainNumberScale(const QString& AUnit) const {
+    auto used = FUsedUnits.constFind(AUnit);
+    if (used == FUsedUnits.constEnd() || !isFactorUnit(used->Info)) return 1;
+    return used->Info.coef;
 }
 
 // A variable's value arrives in its own currency or unit: amounts are
 // converted into the result's currency, units into their root unit, which
 // the engine then carries.
 void TVCalcFormula::applyValueUnit(double& AValue, const QString& AUnit) {
-    if (CurrencyCodes.contains(AUnit)) {
-        if (FMainCurr.isEmpty())
-            FMainCurr = AUnit;
-        else if (!sameCode(FMainCurr, AUnit))
-            AValue *= GetExchangeRate(AUnit, FMainCurr, FPeriodStart);
+    // "cup" is a unit and "CUP" a currency: a unit id matches exactly first.
+    const int index = UnitInfos.indexOf(AUnit);
+    if (index < 0 && CurrencyCodes.contains(AUnit)) {
+        applyCurrency(AValue, AUnit);
         return;
     }
-    const int index = UnitInfos.indexOf(AUnit);
     if (index < 0) {
-        Calc().resUnit = AUnit;
+        applyCompoundUnit(AValue, AUnit);
         return;
     }
     const TUnitInfo& unit = UnitInfos[index];
@@ -107,13 +150,52 @@ void TVCalcFormula::applyValueUnit(double& AValue, const QString& AUnit) {
     noteUsedUnit(unit, false, false);
 }
 
+void TVCalcFormula::applyCurrency(double& AValue, const QString& ACode) {
+    if (FMainCurr.isEmpty())
+        FMainCurr = ACode;
+    else if (!sameCode(FMainCurr, ACode))
+        AValue *= GetExchangeRate(ACode, FMainCurr, FPeriodStart);
+}
+
+// A unit that is no single unit of the library, as results show them
+// ("EUR/h", "km^2", "kWh/km"): a currency in it converts like an amount, its
+// units go to their roots, and the engine carries the root text.
+void TVCalcFormula::applyCompoundUnit(double& AValue, const QString& AUnit) {
+    if (AUnit == kPercentUnit) {
+        Calc().resUnit = AUnit;
+        return;
+    }
+    TUnitPowers roots;
+    bool withCurrency = false;
+    for (const auto& [name, exp] : unitPowersOf(AUnit).Items) {
+        if (!withCurrency && exp == 1 && !UnitInfos.contains(name) &&
+            CurrencyCodes.contains(name)) {
+            withCurrency = true;
+            applyCurrency(AValue, name);
+            continue;
+        }
+        const int index = UnitInfos.indexOf(name);
+        if (index < 0 || !isFactorUnit(UnitInfos[index])) {
+            roots.add(name, exp);
+            continue;
+        }
+        const TUnitInfo& unit = UnitInfos[index];
+        AValue *= std::pow(unit.coef, exp);
+        roots.add(unit.rootId, exp);
+        noteUsedUnit(unit, false, false);
+    }
+    Calc().resUnit = roots.text();
+}
+
 QString TVCalcFormula::resultUnit(double& AValue) {
-    if (!FMainCurr.isEmpty()) return FMainCurr;
     const QString unit = Calc().resUnit;
+    if (unit == kPercentUnit) return FMainCurr.isEmpty() ? unit : FMainCurr;
+    if (unit.isEmpty()) return FMainCurr;
     auto used = FUsedUnits.constFind(unit);
-    if (unit.isEmpty() || used == FUsedUnits.constEnd()) return unit;
+    if (!FMainCurr.isEmpty() || used == FUsedUnits.constEnd())
+        return compoundResultUnit(AValue, unit);
     const TUnitInfo& shown = used->Info;
-    if (!shown.coefExpr.isEmpty()) {
+    if (!isFactorUnit(shown)) {
         // A unit given by expressions (a temperature) is reached by its
         // expression from the root, unless "in" already brought the value there.
         if (!used->Converted && shown.id != shown.rootId)
@@ -122,4 +204,78 @@ QString TVCalcFormula::resultUnit(double& AValue) {
         AValue /= shown.coef;
     }
     return shown.id;
+}
+
+namespace {
+
+// The units written for each root unit a result may be shown in: those of
+// one kind written alone, and the parts of compound units written (kmph,
+// which stands for km/h, shows lengths in km and times in h).
+QHash<QString, TUnitInfo> writtenUnits(const QMap<QString, TVUsedUnit>& AUsed) {
+    QHash<QString, TUnitInfo> written;
+    for (auto it = AUsed.constBegin(); it != AUsed.constEnd(); ++it)
+        if (!it->Mixed && isFactorUnit(it->Info)) written.insert(it.key(), it->Info);
+    for (auto it = AUsed.constBegin(); it != AUsed.constEnd(); ++it) {
+        if (it->Mixed) continue;
+        for (const auto& part : unitPowersOf(unitExpansionOf(it->Info.id)).Items) {
+            const int index = UnitInfos.indexOf(part.first);
+            if (index < 0 || !isFactorUnit(UnitInfos[index])) continue;
+            const TUnitInfo& info = UnitInfos[index];
+            if (!written.contains(info.rootId)) written.insert(info.rootId, info);
+        }
+    }
+    return written;
+}
+
+// Alias names of the result written out, kept only when that cancels
+// something: kmph*h is km, while kmph alone stays kmph.
+TUnitPowers simplified(const TUnitPowers& APowers) {
+    TUnitPowers expanded;
+    for (const auto& [name, exp] : APowers.Items) {
+        const QString expansion = unitExpansionOf(name);
+        if (expansion.isEmpty()) {
+            expanded.add(name, exp);
+            continue;
+        }
+        for (const auto& part : unitPowersOf(expansion).Items)
+            expanded.add(part.first, part.second * exp);
+    }
+    return expanded.Items.size() < APowers.Items.size() ? expanded : APowers;
+}
+
+} // namespace
+
+// A compound result, or one with a currency, is shown in the units the user
+// wrote: 40 h * 25 EUR is 1,000 EUR and not 144,000 seconds' worth, 10 km /
+// 2 h is 5 kmph. With a currency, units in the numerator are what the amount
+// was paid for and drop out (40 h at 25 EUR is 1,000 EUR); those in the
+// denominator make a rate (EUR/h).
+QString TVCalcFormula::compoundResultUnit(double& AValue, const QString& AUnit) {
+    const QHash<QString, TUnitInfo> written = writtenUnits(FUsedUnits);
+    TUnitPowers roots;
+    for (const auto& [name, exp] : unitPowersOf(AUnit).Items) {
+        if (written.contains(name) || unitExpansionOf(name).isEmpty()) {
+            roots.add(name, exp);
+            continue;
+        }
+        for (const auto& part : unitPowersOf(unitExpansionOf(name)).Items)
+            roots.add(part.first, part.second * exp);
+    }
+    TUnitPowers shown;
+    for (const auto& [name, exp] : roots.Items) {
+        auto unit = written.constFind(name);
+        if (unit == written.constEnd()) {
+            shown.add(name, exp);
+            continue;
+        }
+        AValue /= std::pow(unit->coef, exp);
+        shown.add(unit->id, exp);
+    }
+    shown = simplified(shown);
+    if (FMainCurr.isEmpty()) return shown.text();
+    TUnitPowers rate;
+    rate.add(FMainCurr, 1);
+    for (const auto& [name, exp] : shown.Items)
+        if (exp < 0) rate.add(name, exp);
+    return rate.text();
 }

@@ -26,7 +26,7 @@ TCalcItem callDeclaredFunction(TFormulaCalc& c, const QString& AName) {
     formula->enterUserFunction(definition.left(bar), arguments);
     QString result;
     try {
-        result = formula->ComputeStr(body);
+        result = formula->ComputeStr(formula->rewriteWrittenUnits(body));
     } catch (const VexalError& e) {
         throw FormulaException(failureText(*formula, e.message()));
     }

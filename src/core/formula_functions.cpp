@@ -123,7 +123,7 @@ double currencyInOrder(TFormulaCalc& c) {
         TCalcItem& cell = *c.Item(i);
         if (cell.typ == fdtgetvar && !cell.fetched) c.readNumber(cell);
     }
-    return formulaOf(c).currencyFactor(indexArgument(c));
+    return formulaOf(c).currencyFactor(c, indexArgument(c));
 }
 
 TCalcItem dateOf(TFormulaCalc& c) {

@@ -1,6 +1,7 @@
 #include "core/sheet_calculation.h"
 
 #include "core/app_options.h"
+#include "core/calc_formula.h"
 #include "core/calc_today.h"
 #include "core/config_lines.h"
 #include "core/document.h"
@@ -110,18 +111,43 @@ QString SheetCalculation::useFile(const QString& raw, TVRow& row, QString& line)
     return text;
 }
 
+// A declared variable, or a parameter of a declared function, named like a
+// unit, currency or function: the reason it cannot be used, else empty.
+QString nameClashOf(const TVRow& row) {
+    if (row.I_Kind == viDeclaration) return declaredNameClash(row.I_Variable);
+    if (row.I_Kind != viFncDecl) return {};
+    const qsizetype open = row.I_Variable.indexOf(u'(');
+    const qsizetype close = row.I_Variable.lastIndexOf(u')');
+    if (open < 0 || close < open) return {};
+    for (const QString& parameter : row.I_Variable.mid(open + 1, close - open - 1).split(u',')) {
+        const QString clash = declaredNameClash(parameter);
+        if (!clash.isEmpty()) return clash;
+    }
+    return {};
+}
+
 // Evaluates an analysed line; returns the text or error of the result,
 // empty for a number.
 QString SheetCalculation::evaluate(TVRow& row, PercentMode& percent) {
     QString text;
     const TDateTime period = FDoc.PeriodStart();
+    if (const QString clash = nameClashOf(row); !clash.isEmpty()) {
+        // Refused on its own line: every later use would read the unit,
+        // currency or function instead.
+        row.R_Kind = vrValue;
+        return clash;
+    }
     if (row.R_Kind == vrValue) {
         row.R_Value = FDoc.EvaluateRow(FSheetIndex, row.I_Variable, row.I_Expr, row.R_Unit, text,
                                        FDeclareOnly, period, 0, &FRows);
-        if (row.I_Expr.endsWith(u'%'))
+        // Shown as a percentage only where the whole expression is one:
+        // 15% and 15% + 5%, not 850 + 15%.
+        if (row.R_Unit == u"%") {
             percent = PercentMode::Hundredths;
-        else if (row.I_Comment.endsWith(u'%'))
+            row.R_Unit.clear();
+        } else if (row.I_Comment.endsWith(u'%')) {
             percent = PercentMode::AsIs;
+        }
     } else if (row.R_Kind == vrTotalValue) {
         row.R_Value =
             ComputeTotal(row.I_Expr, row.R_Unit, text, &FRows, period, 0, &FDoc, FSheetIndex);

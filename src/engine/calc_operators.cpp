@@ -40,7 +40,27 @@ void unitRuleA(TCalcItem& a, const TCalcItem& b) {
         throw ConversionError(QStringLiteral("Units mismatch"));
 }
 
-void unitRuleD(TCalcItem& a, const TCalcItem& b) {
+bool isPercent(const TCalcItem& c) {
+    return c.un == kPercentUnit;
+}
+
+// A percentage times or by a value is a share of that value: the "%" stays
+// only where both operands are percentages.
+void dropLonePercent(TCalcItem& a, TCalcItem& b) {
+    if (isPercent(a) && isPercent(b))
+        b.un.clear();
+    else if (isPercent(a))
+        a.un.clear();
+    else if (isPercent(b))
+        b.un.clear();
+}
+
+void unitRuleD(TCalcItem& a, TCalcItem& b) {
+    if (isPercent(b)) {
+        if (isPercent(a))
+            a.un.clear(); // a share of a share is a plain ratio
+        return;
+    }
     if (b.un.isEmpty())
         return;
     a.un = a.un.isEmpty() ? QStringLiteral("/") + b.un : combineUnits(a.un, b.un, true);
@@ -48,14 +68,31 @@ void unitRuleD(TCalcItem& a, const TCalcItem& b) {
 
 } // namespace
 
+// a + b or a - b. A percentage added to or taken from an amount is that
+// share of it (850 + 15% is 977.5, 850 - 15% is 722.5); a plain number
+// beside a value with a unit counts in the unit written there.
+double TFormulaCalc::addNumbers(TCalcItem& a, TCalcItem& b, double x, double y, bool subtract) {
+    if (isPercent(b) && !isPercent(a)) {
+        const double share = subtract ? 1 - y : 1 + y;
+        return checkFloat(x * share, x, share);
+    }
+    if (isPercent(a) != isPercent(b))
+        a.un.clear(); // a share plus a plain number: a plain number
+    if (a.un.isEmpty() && !b.un.isEmpty())
+        x *= fParent->plainNumberScale(b.un);
+    else if (b.un.isEmpty() && !a.un.isEmpty())
+        y *= fParent->plainNumberScale(a.un);
+    const double r = subtract ? x - y : x + y;
+    unitRuleA(a, b);
+    return checkFloat(r, x, y);
+}
+
 void TFormulaCalc::Plus() {
     need(2);
     TCalcItem &a = left(), &b = right();
     double x, y;
     if (tryNumber(a, x) && tryNumber(b, y)) {
-        double r = checkFloat(x + y, x, y);
-        unitRuleA(a, b);
-        setNumber(a, r);
+        setNumber(a, addNumbers(a, b, x, y, false));
     } else {
         QString s = readText(a) + readText(b);
         unitRuleA(a, b);
@@ -77,9 +114,7 @@ void TFormulaCalc::Minus() {
     need(2);
     TCalcItem &a = left(), &b = right();
     double x = readNumber(a), y = readNumber(b);
-    double r = checkFloat(x - y, x, y);
-    unitRuleA(a, b);
-    setNumber(a, r);
+    setNumber(a, addNumbers(a, b, x, y, true));
     --pos;
 }
 
@@ -94,6 +129,7 @@ void TFormulaCalc::Mult() {
     }
     double x = readNumber(a), y = readNumber(b);
     double r = checkFloat(x * y, x, y);
+    dropLonePercent(a, b);
     if (!b.un.isEmpty())
         a.un = a.un.isEmpty() ? b.un : combineUnits(a.un, b.un, false);
     setNumber(a, r);
@@ -145,7 +181,7 @@ void TFormulaCalc::Pow() {
     // pending here (its product comes after the power), so it is raised
     // where it waits.
     QString& unit = a.un.isEmpty() ? resUnit : a.un;
-    if (!unit.isEmpty() && y == std::trunc(y) && y >= 0 && y <= kMaxUnitPower)
+    if (!unit.isEmpty() && unit != kPercentUnit && y == std::trunc(y) && y >= 0 && y <= kMaxUnitPower)
         unit = raisedUnit(unit, int(y));
     setNumber(a, checkFloat(r, x, y));
     --pos;

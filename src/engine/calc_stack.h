@@ -82,6 +82,7 @@ private:
     bool fetchDeferred(TCalcItem& c, QString& text);
     int compareOperands();
     static QString raisedUnit(const QString& unit, int power);
+    double addNumbers(TCalcItem& a, TCalcItem& b, double x, double y, bool subtract);
     template <class F> void integerOp(F f);
     void logicResult(bool r);
 };
@@ -92,3 +93,6 @@ int64_t truncToInt64(double v);
 
 // The highest whole power that raises a unit along with its value.
 inline constexpr int kMaxUnitPower = 16;
+
+// The unit of a number written with "%": a share, not an amount.
+inline const QString kPercentUnit = QStringLiteral("%");

@@ -1,4 +1,5 @@
 // User constants and the engine's language texts.
+#include "engine/builtin_table.h"
 #include "engine/engine_errors.h"
 #include "engine/engine_messages.h"
 #include "engine/formula_engine.h"
@@ -20,18 +21,28 @@ int TFormulaEngine::findConstantIndex(const QString& name, bool caseSensitive) c
 }
 
 // The constant an identifier stands for: a case-sensitive one matches the
-// identifier exactly, a case-insensitive one its upper-case form; the one
-// defined first wins. Stored names are unique, so two hash look-ups decide.
+// identifier exactly, a case-insensitive one its upper-case form. An exact
+// match wins, so "cup" can name one thing and "CUP" another. Stored names
+// are unique, so two hash look-ups decide.
 int TFormulaEngine::findConstant(const QString& ident, const QString& upper) const {
-    int best = -1;
     auto exact = constIndex.constFind(ident);
     if (exact != constIndex.constEnd() && fconsts[size_t(*exact)].caseSensitive)
-        best = *exact;
+        return *exact;
     auto folded = constIndex.constFind(upper);
-    if (folded != constIndex.constEnd() && !fconsts[size_t(*folded)].caseSensitive &&
-        (best < 0 || *folded < best))
-        best = *folded;
-    return best;
+    if (folded != constIndex.constEnd() && !fconsts[size_t(*folded)].caseSensitive)
+        return *folded;
+    return -1;
+}
+
+bool TFormulaEngine::IsConstantName(const QString& name, QString* text) const {
+    const int i = findConstant(name, name.toUpper());
+    if (i >= 0 && text) *text = fconsts[size_t(i)].value;
+    return i >= 0;
+}
+
+bool TFormulaEngine::IsFunctionName(const QString& name) const {
+    const QString upper = name.toUpper();
+    return findBuiltin(upper) >= 0 || userFuncIndex.contains(upper);
 }
 
 void TFormulaEngine::AddUserConstant(const QString& name, const QString& value, bool test,

@@ -19,6 +19,14 @@ class TFormulaEngine {
 public:
     TFormulaEngine();
     virtual ~TFormulaEngine();
+
+    // The factor that makes a plain number added to a value with this unit
+    // count in the unit the user wrote beside it, not the unit the value is
+    // carried in: with "3 ft" carried in metres, "3 ft + 2" adds 2 ft.
+    virtual double plainNumberScale(const QString& unit) const {
+        (void)unit;
+        return 1;
+    }
     TFormulaEngine(const TFormulaEngine&) = delete;
     TFormulaEngine& operator=(const TFormulaEngine&) = delete;
 
@@ -72,6 +80,10 @@ public:
     PTableItem AddModuleFunction(PTableItem module, const QString& name, int paramcount,
                                  pformulafunction fun, bool ismodule = false, bool replace = false);
     const ATableItem& UserFunctionTable() const { return userfunc; }
+    // The identifier stands for a constant; text receives its replacement.
+    bool IsConstantName(const QString& name, QString* text = nullptr) const;
+    // The identifier names a built-in or a registered function.
+    bool IsFunctionName(const QString& name) const;
 
     // Properties.
     TFormulaCalc& Calc() { return C; }
@@ -162,6 +174,7 @@ protected:
     TFormulaScope formula;
     TFormulaScope* pformula = &formula;
     double data = 0;
+    bool fpercent = false; // the number just scanned was written with "%"
     int ncnt = 0, gvcnt = 0, gvpos = 0, npos = 0;
     QStringList vals;
     std::vector<std::unique_ptr<TFormulaScope>> fsubformula;

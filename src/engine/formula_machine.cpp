@@ -131,6 +131,10 @@ void TFormulaEngine::execute(const QString& program, int depth) {
         if (!runOperator(opcode)) {
             switch (opcode) {
             case op::PushNumber: C.PushN(r.number(i)); break;
+            case op::PushPercent:
+                C.PushN(r.number(i));
+                C.data[size_t(C.pos - 1)].un = kPercentUnit;
+                break;
             case op::PushString: C.PushS(r.text(i)); break;
             case op::PushExtern:
                 C.PushS(r.text(i));

@@ -125,7 +125,7 @@ int TFormulaEngine::parseOperand(int depth) {
 int TFormulaEngine::parsePrimary(int t, int depth) {
     switch (t) {
     case tk::Number:
-        emitUnit(op::PushNumber);
+        emitUnit(fpercent ? op::PushPercent : op::PushNumber);
         emitDouble(data);
         emitLine();
         return scan();

@@ -206,7 +206,8 @@ int TFormulaEngine::scanNumber() {
         if (!scanDecimal(v))
             return tk::None;
     }
-    if (!atEnd() && ch() == u'%') {
+    fpercent = !atEnd() && ch() == u'%';
+    if (fpercent) {
         v *= 0.01;
         advance();
     }

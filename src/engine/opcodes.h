@@ -36,6 +36,7 @@ constexpr char16_t PushExtern = 231;  // text
 constexpr char16_t ModuleStep = 232;  // unit index
 constexpr char16_t ModuleStart = 233; // unit index
 constexpr char16_t CallModule = 234;  // unit member, unit module count, unit count
+constexpr char16_t PushPercent = 235; // double: a number written with "%"
 constexpr char16_t Drop = 241;
 constexpr char16_t Jump = 242;        // int32
 constexpr char16_t JumpIfZero = 244;  // int32

@@ -128,3 +128,73 @@ QString combineUnits(const QString& a, const QString& b, bool divide) {
     }
     return result;
 }
+
+void TUnitPowers::add(const QString& name, int exp) {
+    if (name.isEmpty() || exp == 0) return;
+    for (size_t i = 0; i < Items.size(); ++i) {
+        if (Items[i].first == name) {
+            Items[i].second = clampExponent(int64_t(Items[i].second) + exp);
+            if (Items[i].second == 0) Items.erase(Items.begin() + ptrdiff_t(i));
+            return;
+        }
+    }
+    Items.emplace_back(name, exp);
+}
+
+int TUnitPowers::exponentOf(const QString& name) const {
+    for (const auto& item : Items)
+        if (item.first == name) return item.second;
+    return 0;
+}
+
+QString TUnitPowers::text() const {
+    QString upper, lower;
+    for (const auto& [name, exp] : Items)
+        writeComponent({name, exp, false}, upper, lower);
+    QString result = upper.mid(1);
+    if (!lower.isEmpty()) result += QLatin1Char('/') + lower.mid(1);
+    const QString alias = unitAliasOf(result);
+    return alias.isEmpty() ? result : alias;
+}
+
+TUnitPowers unitPowersOf(const QString& unitText) {
+    TUnitPowers powers;
+    for (const TUnitCompInfo& c : readUnitComponents(unitText))
+        powers.add(c.Name, c.IsDown ? -c.Exp : c.Exp);
+    return powers;
+}
+
+QString unitExpansionOf(const QString& name) {
+    if (name.isEmpty()) return {};
+    for (const QString& pair : UnitAliases) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq > 0 && pair.size() - eq - 1 == name.size() && pair.endsWith(name))
+            return pair.left(eq);
+    }
+    return {};
+}
+
+namespace {
+
+void expandInto(const TUnitPowers& powers, int factor, QStringList& chain, TUnitPowers& out) {
+    for (const auto& [name, exp] : powers.Items) {
+        const QString expansion =
+            chain.size() < 8 && !chain.contains(name) ? unitExpansionOf(name) : QString();
+        if (expansion.isEmpty()) {
+            out.add(name, clampExponent(int64_t(exp) * factor));
+            continue;
+        }
+        chain.append(name);
+        expandInto(unitPowersOf(expansion), clampExponent(int64_t(exp) * factor), chain, out);
+        chain.removeLast();
+    }
+}
+
+} // namespace
+
+TUnitPowers expandedUnitPowers(const QString& unitText) {
+    TUnitPowers out;
+    QStringList chain;
+    expandInto(unitPowersOf(unitText), 1, chain, out);
+    return out;
+}

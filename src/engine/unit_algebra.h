@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // One component of a unit text: a name with its exponent, standing in the
@@ -23,3 +24,25 @@ TUnitCompInfos readUnitComponents(const QString& unitText);
 // unit is the result. Equal names cancel or add up their exponents, and a
 // compound result that has an alias ("m/s" -> "mps") is written as it.
 QString combineUnits(const QString& a, const QString& b, bool divide);
+
+// A unit as names with signed exponents (denominator negative), in the order
+// the names first appear; a name whose exponent comes to 0 is gone.
+struct TUnitPowers {
+    std::vector<std::pair<QString, int>> Items;
+
+    void add(const QString& name, int exp);
+    int exponentOf(const QString& name) const;
+    bool isEmpty() const { return Items.empty(); }
+    // Written as a unit text ("km/h", "m^2", "/s"), with its alias when the
+    // whole text has one.
+    QString text() const;
+};
+
+TUnitPowers unitPowersOf(const QString& unitText);
+// The compound text a unit name stands for in the alias list ("mps" -> "m/s");
+// empty when it is no alias.
+QString unitExpansionOf(const QString& name);
+// The unit with every alias name replaced by what it stands for, so that
+// "mps*s" and "m" compare equal. An alias met again inside its own expansion
+// is kept as it is.
+TUnitPowers expandedUnitPowers(const QString& unitText);

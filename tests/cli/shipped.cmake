@@ -9,7 +9,13 @@
 
 if(CMAKE_SCRIPT_MODE_FILE)
   set(args --strict --offline --today 2026-12-16 --set misc.useCurrencies=1)
-  if(CONSTANTS)
+  if(FIRST_START)
+    # The settings of a first start: an empty settings file.
+    file(WRITE "${FIRST_START}/first-start.ini" "")
+    set(args --strict --offline --today 2026-12-16 --ini "${FIRST_START}/first-start.ini")
+    execute_process(COMMAND "${PROG}" ${args} "${INPUT}"
+      OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  elseif(CONSTANTS)
     # Used as a library file with units off: the unit after each value goes,
     # the value stays.
     get_filename_component(name "${INPUT}" NAME_WLE)
@@ -50,3 +56,9 @@ foreach(_f ${_content})
       -P ${CMAKE_CURRENT_LIST_FILE})
   endif()
 endforeach()
+
+# The tour shown at the very first start calculates without an error line
+# under the settings a new user has.
+add_test(NAME cli_first_start_tour COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
+  -DINPUT=${_shipped}/docs/samples/vexal.basic.vxlx -DFIRST_START=${CMAKE_CURRENT_BINARY_DIR}
+  -P ${CMAKE_CURRENT_LIST_FILE})

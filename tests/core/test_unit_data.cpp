@@ -105,10 +105,15 @@ TEST_F(ShippedLibrary, NoUnitIdIsAWordReadOtherwise) {
     for (int i = 0; i < UnitInfos.count(); ++i) {
         const QString& id = UnitInfos[i].id;
         EXPECT_TRUE(identifier.match(id).hasMatch()) << id.toStdString();
-        EXPECT_FALSE(CurrencyCodes.contains(id)) << id.toStdString() << " is a currency code";
-        // "min" is kept as the minute: written so it is the unit, while
-        // MIN(...) and Min(...) still call the function.
-        if (id == "min") continue;
+        // A lower-case unit may share a currency code: "cup" is the unit,
+        // "CUP" the currency.
+        EXPECT_FALSE(CurrencyCodes.contains(id) && id == id.toUpper())
+            << id.toStdString() << " is a currency code";
+        // Names of functions that are called with "(": written alone they
+        // are the unit, while MIN(...) and Day(...) still call the function.
+        static const QStringList calledOnly{"min", "day", "hour", "minute", "second", "month",
+                                            "year"};
+        if (calledOnly.contains(id)) continue;
         EXPECT_FALSE(wordsReadOtherwise().contains(id, Qt::CaseInsensitive))
             << id.toStdString() << " is read otherwise";
     }

@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         AppOptions = TAppOptions{};
+        AppOptions.UseUnits = false; // no unit library is loaded here
         AppOptions.RegionalSettings.ThousandSeparator = QChar();
         AppOptions.ResultTabAlignRight = false;
         setAppFolders(AppOptions, bin + "vexal");

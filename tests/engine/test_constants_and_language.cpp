@@ -36,7 +36,7 @@ TEST(UserConstantTable, AddingTwiceFailsAndCheckOnlyAddsNothing) {
     e.AddUserConstant("fresh", "3", true); // only a check
     EXPECT_EQ(evaluate(e, "fresh"), "error: Unknown identifier 'fresh'");
     e.AddUserConstant("x", "4", false, true); // a case-sensitive "x" is another entry,
-    EXPECT_EQ(evaluate(e, "x * 10 + X"), "11"); // but the older "X" matches x first
+    EXPECT_EQ(evaluate(e, "x * 10 + X"), "41"); // and matches x exactly before the older "X"
 }
 
 TEST(UserConstantTable, ModifyReplacesTheValue) {

@@ -1,0 +1,246 @@
+// Units as people write them, turned into the forms the engine reads: a unit
+// name after "/" or "*" that follows an amount makes a compound unit ("100
+// km/h", "20 EUR/h"), adjacent amounts of one kind add up ("2 h 30 min"), and
+// "in" or "to" at the end of a line converts the whole line.
+#include "core/calc_formula.h"
+#include "core/currency_library.h"
+#include "engine/unit_aliases.h"
+
+#include <vector>
+
+namespace {
+
+enum class TokenKind { Number, Name, Blank, Quoted, Other };
+
+struct Token {
+    TokenKind Kind;
+    qsizetype Start;
+    qsizetype End; // one past the last character
+};
+
+bool isNameStart(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+bool isNamePart(QChar c) {
+    return isNameStart(c) || (c >= u'0' && c <= u'9');
+}
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+std::vector<Token> tokenize(const QString& s) {
+    std::vector<Token> tokens;
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype start = i;
+        const QChar c = s[i];
+        TokenKind kind = TokenKind::Other;
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = s.indexOf(c, i + 1);
+            i = close < 0 ? s.size() : close + 1;
+            kind = TokenKind::Quoted;
+        } else if (c == u' ') {
+            while (i < s.size() && s[i] == u' ')
+                ++i;
+            kind = TokenKind::Blank;
+        } else if (isDigit(c) || (c == u'.' && i + 1 < s.size() && isDigit(s[i + 1]))) {
+            while (i < s.size() && (isDigit(s[i]) || s[i] == u'.'))
+                ++i;
+            kind = TokenKind::Number;
+        } else if (isNameStart(c)) {
+            while (i < s.size() && isNamePart(s[i]))
+                ++i;
+            kind = TokenKind::Name;
+        } else {
+            ++i;
+        }
+        tokens.push_back({kind, start, i});
+    }
+    return tokens;
+}
+
+class UnitTextRewriter {
+public:
+    UnitTextRewriter(const QString& AExpr, bool AWithUnits, bool AWithCurrencies)
+        : FText(AExpr), FWithUnits(AWithUnits), FWithCurrencies(AWithCurrencies) {}
+
+    QString run() {
+        rewriteCompounds();
+        addAdjacentAmounts();
+        convertWholeLine();
+        return FText;
+    }
+
+private:
+    QString text(const Token& t) const { return FText.mid(t.Start, t.End - t.Start); }
+
+    // Index of the next token that is not blank, or the count.
+    size_t skipBlanks(const std::vector<Token>& ts, size_t i) const {
+        while (i < ts.size() && ts[i].Kind == TokenKind::Blank)
+            ++i;
+        return i;
+    }
+
+    // A unit name standing as a name, not as a called function.
+    int unitIndex(const std::vector<Token>& ts, size_t i) const {
+        if (!FWithUnits || i >= ts.size() || ts[i].Kind != TokenKind::Name) return -1;
+        if (i + 1 < ts.size() && FText[ts[i + 1].Start] == u'(') return -1;
+        return UnitInfos.indexOf(text(ts[i]));
+    }
+    bool isCurrency(const std::vector<Token>& ts, size_t i) const {
+        return FWithCurrencies && i < ts.size() && ts[i].Kind == TokenKind::Name &&
+               !UnitInfos.contains(text(ts[i])) && CurrencyCodes.contains(text(ts[i]));
+    }
+    bool isUnitOrCurrency(const std::vector<Token>& ts, size_t i) const {
+        return unitIndex(ts, i) >= 0 || isCurrency(ts, i);
+    }
+    bool isConversionWord(const std::vector<Token>& ts, size_t i) const {
+        if (i >= ts.size() || ts[i].Kind != TokenKind::Name) return false;
+        const QString word = text(ts[i]).toLower();
+        return word == u"in" || word == u"to";
+    }
+
+    // "km/h" after an amount or a conversion word: the alias when the whole
+    // compound has one (kmph), else each unit after "/" or "*" gets a 1 of
+    // its own, so 20 EUR/h reads as 20 EUR / (1 h).
+    void rewriteCompounds() {
+        if (!FText.contains(u'/') && !FText.contains(u'*')) return;
+        std::vector<Token> ts = tokenize(FText);
+        for (size_t i = ts.size(); i-- > 0;) {
+            if (!isUnitOrCurrency(ts, i)) continue;
+            size_t p = i;
+            while (p > 0 && ts[p - 1].Kind == TokenKind::Blank)
+                --p;
+            const bool afterAmount = p > 0 && ts[p - 1].Kind == TokenKind::Number;
+            const bool afterConversion = p > 0 && isConversionWord(ts, p - 1);
+            if (!afterAmount && !afterConversion) continue;
+            if (rewriteCompoundAt(ts, i, afterAmount)) ts = tokenize(FText);
+        }
+    }
+
+    bool rewriteCompoundAt(const std::vector<Token>& ts, size_t first, bool mayInsertOnes) {
+        QString compact = text(ts[first]);
+        std::vector<size_t> parts; // the unit names after "/" or "*"
+        size_t end = first + 1;
+        for (;;) {
+            size_t op = skipBlanks(ts, end);
+            if (op >= ts.size() || ts[op].Kind != TokenKind::Other) break;
+            const QChar c = FText[ts[op].Start];
+            if (c != u'/' && c != u'*') break;
+            const size_t name = skipBlanks(ts, op + 1);
+            if (unitIndex(ts, name) < 0) break;
+            compact += c + text(ts[name]);
+            end = name + 1;
+            if (end + 1 < ts.size() && FText[ts[end].Start] == u'^' &&
+                ts[end + 1].Kind == TokenKind::Number) {
+                compact += u'^' + text(ts[end + 1]);
+                end += 2;
+            }
+            parts.push_back(name);
+        }
+        if (parts.empty()) return false;
+        const QString alias = unitAliasOf(compact);
+        if (!alias.isEmpty() && UnitInfos.contains(alias)) {
+            FText.replace(ts[first].Start, ts[end - 1].End - ts[first].Start, alias);
+            return true;
+        }
+        if (!mayInsertOnes) return false;
+        for (size_t k = parts.size(); k-- > 0;)
+            FText.insert(ts[parts[k]].Start, QStringLiteral("1 "));
+        return true;
+    }
+
+    // "2 h 30 min" and "1 m 20 cm": amounts of one kind written side by side
+    // are one amount, their sum.
+    void addAdjacentAmounts() {
+        std::vector<Token> ts = tokenize(FText);
+        for (size_t i = 0; i < ts.size(); ++i) {
+            size_t last = 0;
+            const int count = adjacentRun(ts, i, last);
+            if (count < 2) continue;
+            // Every blank between an amount's unit and the next amount becomes " + ".
+            QString joined;
+            size_t k = i;
+            while (k <= last) {
+                const size_t unit = skipBlanks(ts, k + 1);
+                joined += FText.mid(ts[k].Start, ts[unit].End - ts[k].Start);
+                k = skipBlanks(ts, unit + 1);
+                if (k <= last) joined += QStringLiteral(" + ");
+            }
+            FText.replace(ts[i].Start, ts[last].End - ts[i].Start, u'(' + joined + u')');
+            ts = tokenize(FText);
+            i = 0;
+        }
+    }
+
+    // The number of amounts of one kind side by side from token i; last is
+    // the token of the last one's unit.
+    int adjacentRun(const std::vector<Token>& ts, size_t i, size_t& last) const {
+        if (ts[i].Kind != TokenKind::Number || (i > 0 && ts[i - 1].Kind == TokenKind::Name))
+            return 0;
+        int count = 0;
+        QString root;
+        QStringList seen;
+        size_t k = i;
+        while (k < ts.size() && ts[k].Kind == TokenKind::Number) {
+            const size_t u = skipBlanks(ts, k + 1);
+            const int index = unitIndex(ts, u);
+            if (index < 0) break;
+            const TUnitInfo& unit = UnitInfos[index];
+            if ((!root.isEmpty() && unit.rootId != root) || seen.contains(unit.id) ||
+                !unit.coefExpr.isEmpty())
+                break;
+            root = unit.rootId;
+            seen.append(unit.id);
+            ++count;
+            last = u;
+            const size_t next = u + 1;
+            if (next >= ts.size() || ts[next].Kind != TokenKind::Blank) break;
+            k = next + 1;
+        }
+        return count;
+    }
+
+    // "60 kmph * 2.5 h in km": a conversion at the end converts the whole
+    // line, not only the amount just before it.
+    void convertWholeLine() {
+        const std::vector<Token> ts = tokenize(FText);
+        int depth = 0;
+        size_t word = ts.size();
+        for (size_t i = 0; i < ts.size(); ++i) {
+            const QChar c = FText[ts[i].Start];
+            if (ts[i].Kind == TokenKind::Other && c == u'(') ++depth;
+            if (ts[i].Kind == TokenKind::Other && c == u')') --depth;
+            if (depth == 0 && isConversionWord(ts, i)) word = i;
+        }
+        if (word == ts.size() || skipBlanks(ts, 0) == word) return;
+        bool named = false;
+        for (size_t i = word + 1; i < ts.size(); ++i) {
+            named = named || ts[i].Kind == TokenKind::Name;
+            const QChar c = FText[ts[i].Start];
+            const bool unitText = ts[i].Kind == TokenKind::Name || ts[i].Kind == TokenKind::Blank ||
+                                  ts[i].Kind == TokenKind::Number || c == u'/' || c == u'*' ||
+                                  c == u'^';
+            if (!unitText) return;
+        }
+        if (!named) return;
+        const qsizetype at = ts[word].Start;
+        FText = u'(' + FText.left(at).trimmed() + QStringLiteral(") ") + FText.mid(at);
+    }
+
+    QString FText;
+    bool FWithUnits;
+    bool FWithCurrencies;
+};
+
+bool mayHoldUnits(const QString& AExpr) {
+    for (QChar c : AExpr)
+        if (isNameStart(c)) return true;
+    return false;
+}
+
+} // namespace
+
+QString TVCalcFormula::rewriteWrittenUnits(const QString& AExpr) const {
+    if ((!FWithUnits && !FWithCurrencies) || !mayHoldUnits(AExpr)) return AExpr;
+    return UnitTextRewriter(AExpr, FWithUnits, FWithCurrencies).run();
+}

@@ -1,0 +1,116 @@
+// Units, money and percentages as people write them: products and rates in
+// the units written, conversions that cannot be made, amounts in several
+// currencies, plain numbers beside units, percentages and compound units.
+#include "core/calc_formula.h"
+#include "core/document.h"
+#include "qt_print.h"
+#include "support_binding.h"
+
+namespace {
+
+struct WrittenCase {
+    const char* expr;
+    double value;
+    const char* unit;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* os) {
+    *os << c.expr;
+}
+
+class WrittenUnits : public BindingTest, public ::testing::WithParamInterface<WrittenCase> {};
+
+TEST_P(WrittenUnits, GiveTheValueAndUnitPeopleMean) {
+    QString unit, text;
+    const double value = eval(GetParam().expr, &unit, &text);
+    EXPECT_EQ(text, "");
+    EXPECT_NEAR(value, GetParam().value, 1e-9 * std::max(1.0, std::fabs(GetParam().value)));
+    EXPECT_EQ(unit, GetParam().unit);
+}
+
+// One dollar is 0.8 EUR and 0.5 GBP on the rates day.
+INSTANTIATE_TEST_SUITE_P(Products, WrittenUnits,
+                         ::testing::Values(WrittenCase{"40 h * 25 EUR", 1000, "EUR"},
+                                           WrittenCase{"25 EUR * 40 h", 1000, "EUR"},
+                                           WrittenCase{"350 kWh * 0.30 EUR", 105, "EUR"},
+                                           WrittenCase{"60 kmph * 2.5 h", 150, "km"},
+                                           WrittenCase{"60 kmph * 2.5 h in km", 150, "km"},
+                                           WrittenCase{"60 kmph * 2.5 h in m", 150000, "m"},
+                                           WrittenCase{"10 km / 2 h", 5, "kmph"},
+                                           WrittenCase{"2 km * 3 km", 6, "km2"},
+                                           WrittenCase{"3 m * 4 km", 12000, "m2"},
+                                           WrittenCase{"2 m * 3 m", 6, "m2"},
+                                           WrittenCase{"100 EUR / 4 h", 25, "EUR/h"},
+                                           WrittenCase{"40 h * 25 EUR in USD", 1250, "USD"}));
+
+INSTANTIATE_TEST_SUITE_P(MixedCurrencies, WrittenUnits,
+                         ::testing::Values(WrittenCase{"50 GBP + 20 EUR in USD", 125, "USD"},
+                                           WrittenCase{"50 GBP - 20 EUR", 37.5, "GBP"},
+                                           WrittenCase{"50 GBP - 20 EUR to usd", 75, "USD"},
+                                           WrittenCase{"max(50 GBP, 100 EUR)", 62.5, "GBP"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainNumbersBesideUnits, WrittenUnits,
+    ::testing::Values(WrittenCase{"3 ft + 2", 5, "ft"}, WrittenCase{"2 + 3 km", 5, "km"},
+                      WrittenCase{"10 lb - 1", 9, "lb"}, WrittenCase{"5 m + 2", 7, "m"},
+                      WrittenCase{"100 EUR + 5", 105, "EUR"}, WrittenCase{"6 km / 2", 3, "km"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Percentages, WrittenUnits,
+    ::testing::Values(WrittenCase{"850 + 15%", 977.5, ""}, WrittenCase{"850 - 15%", 722.5, ""},
+                      WrittenCase{"64 * 18%", 11.52, ""}, WrittenCase{"18% * 64", 11.52, ""},
+                      WrittenCase{"100 EUR + 19%", 119, "EUR"},
+                      WrittenCase{"15% of 850", 127.5, ""}, WrittenCase{"15%", 0.15, "%"},
+                      WrittenCase{"15% + 5%", 0.2, "%"}, WrittenCase{"5 km + 10%", 5.5, "km"},
+                      WrittenCase{"100 / 50%", 200, ""}, WrittenCase{"10% + 5", 5.1, ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    CompoundUnits, WrittenUnits,
+    ::testing::Values(WrittenCase{"100 km/h in mph", 62.13711922373339, "mph"},
+                      WrittenCase{"100 km/h", 100, "kmph"}, WrittenCase{"10 m/s", 10, "mps"},
+                      WrittenCase{"9.81 m/s^2", 9.81, "mps2"},
+                      WrittenCase{"20 EUR/h * 40 h", 800, "EUR"},
+                      WrittenCase{"0.30 EUR/kWh * 350 kWh", 105, "EUR"},
+                      WrittenCase{"20 EUR/h", 20, "EUR/h"},
+                      WrittenCase{"36 km/h in m/s", 10, "mps"}, WrittenCase{"2 h 30 min", 2.5, "h"},
+                      WrittenCase{"1 m 20 cm", 1.2, "m"}, WrittenCase{"2 * 1 h 30 min", 3, "h"}));
+
+INSTANTIATE_TEST_SUITE_P(Words, WrittenUnits,
+                         ::testing::Values(WrittenCase{"1 cup in ml", 236.5882365, "ml"},
+                                           WrittenCase{"1 day in h", 24, "h"},
+                                           WrittenCase{"1 week in days", 7, "days"},
+                                           WrittenCase{"90 minute in hour", 1.5, "hour"},
+                                           WrittenCase{"2 tonne in kg", 2000, "kg"},
+                                           WrittenCase{"100 eur", 100, "EUR"}));
+
+TEST_F(BindingTest, ConversionsThatCannotBeMadeAreErrors) {
+    for (const char* expr : {"1 km in kg", "5 EUR in km", "1 km in EUR", "2 h in m"})
+        EXPECT_EQ(failure(expr), "!ERR: Units mismatch") << expr;
+}
+
+TEST_F(BindingTest, VariablesKeepRatesAndCompoundUnits) {
+    QString unit, text;
+    doc.EvaluateRow(0, "wage", "20 EUR/h", unit, text, false, bindingRatesDay(), 0, nullptr);
+    EXPECT_EQ(unit, "EUR/h");
+    doc.EvaluateRow(0, "plot", "2 km * 3 km", unit, text, false, bindingRatesDay(), 0, nullptr);
+    EXPECT_EQ(unit, "km2");
+    doc.EvaluateRow(0, "vat", "19%", unit, text, false, bindingRatesDay(), 0, nullptr);
+    EXPECT_NEAR(eval("wage * 40 h", &unit), 800, 1e-9);
+    EXPECT_EQ(unit, "EUR");
+    EXPECT_NEAR(eval("plot in m2", &unit), 6e6, 1e-3);
+    EXPECT_EQ(unit, "m2");
+    EXPECT_NEAR(eval("100 EUR + vat", &unit), 119, 1e-9);
+    EXPECT_EQ(unit, "EUR");
+}
+
+TEST_F(BindingTest, DeclaredNamesThatTheCalculatorReadsOtherwiseAreRefused) {
+    EXPECT_EQ(declaredNameClash("m"), "!ERR: m is a unit");
+    EXPECT_EQ(declaredNameClash("h"), "!ERR: h is a unit");
+    EXPECT_EQ(declaredNameClash("eur"), "!ERR: eur is a currency");
+    EXPECT_EQ(declaredNameClash("max"), "!ERR: max is a function");
+    EXPECT_EQ(declaredNameClash("in"), "!ERR: in is a reserved word");
+    EXPECT_EQ(declaredNameClash("rent"), "");
+    EXPECT_EQ(declaredNameClash("M"), "");
+}
+
+} // namespace
