@@ -4,6 +4,7 @@
 #include "core/currency_library.h"
 #include "core/evaluation.h"
 #include "core/library_generation.h"
+#include "engine/builtin_table.h"
 #include "engine/engine_errors.h"
 #include "engine/number_text.h"
 
@@ -124,22 +125,31 @@ void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val
     throw FormulaException(QStringLiteral("!DEF: ") + VName);
 }
 
+namespace {
+
+bool isFunctionName(const QString& AName) {
+    if (calculatorFunctionNames().isEmpty()) FormulaLease formula(nullptr, -1, 0, 0);
+    const QString upper = AName.toUpper();
+    return findBuiltin(upper) >= 0 || calculatorFunctionNames().contains(upper) ||
+           findUserFunction(AName) >= 0;
+}
+
+} // namespace
+
 QString declaredNameClash(const QString& AName) {
     const QString name = AName.trimmed();
     if (name.isEmpty()) return {};
-    FormulaLease formula(nullptr, -1, 0, 0);
-    QString text;
+    static const QStringList reserved{QStringLiteral("in"), QStringLiteral("to"),
+                                      QStringLiteral("of"), QStringLiteral("if")};
     QString kind;
-    if (formula->IsConstantName(name, &text)) {
-        if (text.startsWith(kTightMult + QStringLiteral("unit(")))
-            kind = QStringLiteral("a unit");
-        else if (text.startsWith(kTightMult + QStringLiteral("curr(")))
-            kind = QStringLiteral("a currency");
-        else
-            kind = QStringLiteral("a reserved word");
-    } else if (formula->IsFunctionName(name)) {
+    if (AppOptions.UseUnits && UnitInfos.contains(name))
+        kind = QStringLiteral("a unit");
+    else if (AppOptions.UseCurrencies && CurrencyCodes.contains(name))
+        kind = QStringLiteral("a currency");
+    else if (reserved.contains(name, Qt::CaseInsensitive))
+        kind = QStringLiteral("a reserved word");
+    else if (isFunctionName(name))
         kind = QStringLiteral("a function");
-    }
     if (kind.isEmpty()) return {};
     return QStringLiteral("!ERR: %1 is %2").arg(name, kind);
 }

@@ -6,6 +6,7 @@
 #include "engine/formula_engine.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -132,3 +133,6 @@ private:
 // The reason a name cannot be declared because the calculator reads it as
 // something else ("!ERR: m is a unit"), or an empty text when it is free.
 QString declaredNameClash(const QString& AName);
+// The upper-case names of this calculator's own functions, known once a
+// formula has been made.
+QSet<QString>& calculatorFunctionNames();

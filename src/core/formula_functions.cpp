@@ -177,8 +177,15 @@ void TVCalcFormula::registerFunctions() {
         {"unit", 1,
          [](TFormulaCalc& c) { return number(formulaOf(c).unitFactor(c, indexArgument(c))); }},
     };
-    for (const Entry& e : entries)
+    for (const Entry& e : entries) {
         AddUserFunction(QString::fromLatin1(e.name), e.params, e.fun, nullptr, false, true);
+        calculatorFunctionNames().insert(QString::fromLatin1(e.name).toUpper());
+    }
+}
+
+QSet<QString>& calculatorFunctionNames() {
+    static QSet<QString> names;
+    return names;
 }
 
 // After the constants, as in formulas that were there when the function was

@@ -64,9 +64,21 @@ public:
         : FText(AExpr), FWithUnits(AWithUnits), FWithCurrencies(AWithCurrencies) {}
 
     QString run() {
-        rewriteCompounds();
-        addAdjacentAmounts();
-        convertWholeLine();
+        // One look at the tokens decides which rewrites can apply at all, so
+        // most lines are read once and left as they are.
+        const std::vector<Token> ts = tokenize(FText);
+        bool compound = false, adjacent = false, conversion = false;
+        for (size_t i = 0; i < ts.size(); ++i) {
+            const QChar c = FText[ts[i].Start];
+            compound = compound || (ts[i].Kind == TokenKind::Other && (c == u'/' || c == u'*'));
+            conversion = conversion || isConversionWord(ts, i);
+            adjacent = adjacent ||
+                       (ts[i].Kind == TokenKind::Number && i + 4 < ts.size() &&
+                        ts[i + 2].Kind == TokenKind::Name && ts[i + 4].Kind == TokenKind::Number);
+        }
+        if (compound) rewriteCompounds();
+        if (adjacent) addAdjacentAmounts();
+        if (conversion) convertWholeLine();
         return FText;
     }
 
@@ -103,7 +115,6 @@ private:
     // compound has one (kmph), else each unit after "/" or "*" gets a 1 of
     // its own, so 20 EUR/h reads as 20 EUR / (1 h).
     void rewriteCompounds() {
-        if (!FText.contains(u'/') && !FText.contains(u'*')) return;
         std::vector<Token> ts = tokenize(FText);
         for (size_t i = ts.size(); i-- > 0;) {
             if (!isUnitOrCurrency(ts, i)) continue;

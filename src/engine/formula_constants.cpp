@@ -1,5 +1,4 @@
 // User constants and the engine's language texts.
-#include "engine/builtin_table.h"
 #include "engine/engine_errors.h"
 #include "engine/engine_messages.h"
 #include "engine/formula_engine.h"
@@ -32,17 +31,6 @@ int TFormulaEngine::findConstant(const QString& ident, const QString& upper) con
     if (folded != constIndex.constEnd() && !fconsts[size_t(*folded)].caseSensitive)
         return *folded;
     return -1;
-}
-
-bool TFormulaEngine::IsConstantName(const QString& name, QString* text) const {
-    const int i = findConstant(name, name.toUpper());
-    if (i >= 0 && text) *text = fconsts[size_t(i)].value;
-    return i >= 0;
-}
-
-bool TFormulaEngine::IsFunctionName(const QString& name) const {
-    const QString upper = name.toUpper();
-    return findBuiltin(upper) >= 0 || userFuncIndex.contains(upper);
 }
 
 void TFormulaEngine::AddUserConstant(const QString& name, const QString& value, bool test,

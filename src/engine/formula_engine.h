@@ -80,10 +80,6 @@ public:
     PTableItem AddModuleFunction(PTableItem module, const QString& name, int paramcount,
                                  pformulafunction fun, bool ismodule = false, bool replace = false);
     const ATableItem& UserFunctionTable() const { return userfunc; }
-    // The identifier stands for a constant; text receives its replacement.
-    bool IsConstantName(const QString& name, QString* text = nullptr) const;
-    // The identifier names a built-in or a registered function.
-    bool IsFunctionName(const QString& name) const;
 
     // Properties.
     TFormulaCalc& Calc() { return C; }
