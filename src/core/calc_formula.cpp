@@ -84,6 +84,7 @@ void TVCalcFormula::resetEvaluationState() {
     FMainCurr.clear();
     FUsedUnits.clear();
     FUnitConvFlag = false;
+    FLastTimeUnit.clear();
     FCurrDeclVarID.clear();
     FPriorRows = nullptr;
     FUserFncPrmValues.clear();

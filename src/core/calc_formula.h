@@ -79,10 +79,14 @@ public:
     double shiftValue(const QString& AExpr, const QString& AOffset);
     // Registers a declared function under its name (errors are the caller's).
     void registerDeclaredFunction(const QString& AName);
+    // A length of time moves a date by its calendar months when the unit it
+    // was written in counts months or years, else by its days.
+    bool dateStepOf(const TCalcItem& cell, double value, DateStep& step) override;
 
     QString FMainCurr;                    // currency of the result; "/" before it: a pending target
     QMap<QString, TVUsedUnit> FUsedUnits; // per root unit id, the unit the result is shown in
     bool FUnitConvFlag = false;           // the next unit or currency follows "in" or "to"
+    QString FLastTimeUnit;                // the unit of the last length of time written or read
     QString FCurrDeclVarID;               // the variable this evaluation declares
     std::vector<double> FUserFncPrmValues;
     QStringList FUserFncPrmNames;

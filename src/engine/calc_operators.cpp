@@ -2,6 +2,7 @@
 // rules (A: +, -, @ need equal units; M: * combines; D: / and DIV divide).
 #include "engine/calc_stack.h"
 
+#include "engine/date_arithmetic.h"
 #include "engine/engine_errors.h"
 #include "engine/formula_engine.h"
 #include "engine/mask.h"
@@ -53,6 +54,8 @@ void TFormulaCalc::Plus() {
     TCalcItem &a = left(), &b = right();
     double x, y;
     if (tryNumber(a, x) && tryNumber(b, y)) {
+        if (dateArithmetic(*fParent, a, b, x, y, 1))
+            return void(--pos);
         double r = checkFloat(x + y, x, y);
         unitRuleA(a, b);
         setNumber(a, r);
@@ -77,6 +80,8 @@ void TFormulaCalc::Minus() {
     need(2);
     TCalcItem &a = left(), &b = right();
     double x = readNumber(a), y = readNumber(b);
+    if (dateArithmetic(*fParent, a, b, x, y, -1))
+        return void(--pos);
     double r = checkFloat(x - y, x, y);
     unitRuleA(a, b);
     setNumber(a, r);

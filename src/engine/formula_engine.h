@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/calc_stack.h"
+#include "engine/date_arithmetic.h"
 #include "engine/formula_stack.h"
 #include "engine/formula_types.h"
 #include "engine/scan_text.h"
@@ -44,6 +45,13 @@ public:
                          bool ACaseSensitive = false);
     void ModifyUserConstant(const QString& name, const QString& value, bool ACaseSensitive = false);
     const std::vector<TConstItem>& ConstTable() const { return fconsts; }
+
+    // How far a cell with a unit moves a date (a date plus 2 weeks): false
+    // when its unit is no length of time. The bare engine knows no units.
+    virtual bool dateStepOf(const TCalcItem& cell, double value, DateStep& step) {
+        (void)cell, (void)value, (void)step;
+        return false;
+    }
 
     // Messages.
     void LoadLang(const QString& lngfile);
