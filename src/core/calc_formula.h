@@ -99,6 +99,7 @@ private:
     void registerFunctions();
     void registerConstants();
     void registerDeclaredFunctions();
+    void readNumbersAsWritten();
     bool findDeclaration(const QString& AID, TVCache*& ACache, TVCacheItem*& AItem) const;
     bool isReady(const TVCacheItem* AItem) const;
     bool valueOfDeclaration(const QString& AID, TVCacheItem*& AItem);
@@ -117,4 +118,5 @@ private:
     int FGeneration = 0;
     bool FWithUnits = false;
     bool FWithCurrencies = false;
+    QChar FThousands; // the thousands separator numbers may be grouped with
 };
