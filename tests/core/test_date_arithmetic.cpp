@@ -86,6 +86,10 @@ TEST_F(BindingTest, DeclaredDatesStayDates) {
     const TVRow& due = sheet.add("due = start + 1 months");
     EXPECT_EQ(due.R_Unit, kDateUnit);
     EXPECT_EQ(decodeDate(due.R_Value), QDate(2024, 2, 29));
+    sheet.add("term = 1 years");
+    EXPECT_EQ(decodeDate(sheet.add("start + term").R_Value), QDate(2025, 1, 31));
+    sheet.add("wait = 30 days");
+    EXPECT_EQ(decodeDate(sheet.add("start + wait").R_Value), QDate(2024, 3, 1));
     const TVRow& days = sheet.add("due - start");
     EXPECT_EQ(days.R_Unit, "");
     EXPECT_EQ(days.R_Value, 29);
