@@ -1,75 +1,14 @@
 // vexal-calc [options] FILE: calculates every sheet of a document the way the
 // window shows it and prints the result. The document is never written.
-#include "cli/calc_options.h"
-#include "cli/calc_output.h"
+#include "cli/document_calculation.h"
 #include "cli/modes.h"
 #include "core/app_options.h"
-#include "core/calc_today.h"
-#include "core/curl_runner.h"
 #include "core/document.h"
-#include "core/exchange_rates.h"
-#include "core/recalc_document.h"
-#include "core/row_list.h"
-#include "core/text_lines_editor.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-// The editor of one sheet, keeping the rows its calculation hands over when
-// they are wanted.
-class CapturingEditor : public TextLinesEditor {
-public:
-    CapturingEditor(const QStringList& lines, bool keepRows)
-        : TextLinesEditor(lines), FKeepRows(keepRows) {}
-    void rowsCalculated(const TVRowList& rows) override {
-        FRows.clear();
-        if (!FKeepRows) return;
-        FRows.reserve(size_t(rows.count()));
-        for (int i = 0; i < rows.count(); ++i)
-            FRows.push_back(rows.row(i));
-    }
-    std::vector<TVRow>& rows() { return FRows; }
-
-private:
-    bool FKeepRows;
-    std::vector<TVRow> FRows;
-};
-
-bool readableFile(const QString& fileName, QString& error) {
-    const QFileInfo info(fileName);
-    if (info.isDir()) {
-        error = QStringLiteral("cannot read %1: it is a folder").arg(fileName);
-        return false;
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
-}
-
-bool loadSettings(const CalcOptions& options, QString& error) {
-    if (!options.settingsFile.isEmpty() && !readableFile(options.settingsFile, error)) return false;
-    QString program = QCoreApplication::applicationFilePath();
-    if (!options.dataFolder.isEmpty()) {
-        if (!QFileInfo(options.dataFolder).isDir()) {
-            error = QStringLiteral("no data folder %1").arg(options.dataFolder);
-            return false;
-        }
-        program = QDir(options.dataFolder).absoluteFilePath(QStringLiteral("vexal-calc"));
-    }
-    loadReadOnlyAppOptions(program, options.settingsFile, options.overrides);
-    setCalcToday(options.today);
-    setRatesToday(options.today);
-    setRatesOffline(options.offline);
-    if (options.offline) CurlPath.clear();
-    return true;
-}
 
 bool loadInput(const CalcOptions& options, TVDocument& doc, QString& error) {
     if (!options.lines.isEmpty()) {
@@ -90,27 +29,6 @@ bool loadInput(const CalcOptions& options, TVDocument& doc, QString& error) {
     // Used files are searched beside the document first.
     AppOptions._CurrentFileName = QFileInfo(options.inputFile).absoluteFilePath();
     return true;
-}
-
-// Each sheet in turn as the active sheet, the sheets before it calculated
-// first, its results written back.
-CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows) {
-    CalculatedDocument result;
-    for (int i = 0; i < doc.SheetsCount(); ++i) {
-        TVSheet& sheet = *doc.GetSheet(i);
-        CalculatedSheet shown{doc.sheetName(i), sheet.HiddenFlag, sheet.lines(), {}};
-        if (!sheet.PlainText) {
-            CapturingEditor editor(sheet.lines(), keepRows);
-            doc.Cache().Clear();
-            RecalcDocument(&doc, &editor, rmAllSheetsToCurrent, i);
-            sheet.setLines(editor.lines());
-            shown.lines = editor.lines();
-            shown.rows = std::move(editor.rows());
-        }
-        if (i == 0) result.total = doc.CurrentTotal();
-        result.sheets.push_back(std::move(shown));
-    }
-    return result;
 }
 
 bool anyError(const CalculatedDocument& doc) {

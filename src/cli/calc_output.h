@@ -17,7 +17,7 @@ struct CalculatedSheet {
 
 struct CalculatedDocument {
     std::vector<CalculatedSheet> sheets;
-    QString total; // the status-bar total of the first sheet
+    QString total; // the status-bar total of the active sheet
 };
 
 // Each line as the editor shows it, after a "[name]" line per sheet when

@@ -1,7 +1,9 @@
 // vexal-calc --dump FILE: the document as the program loads it, as JSON:
-// {"activeSheet", "refDate", "showTotal", "sheets": [{"name", "hidden",
-// "selStart", "selLength", "topLine", "lines"}]}. refDate is "yyyy-mm-dd", or
-// "" when the document has no reference date, as in the document file.
+// {"activeSheet", "refDate", "showTotal", "total", "sheets": [{"name",
+// "hidden", "selStart", "selLength", "topLine", "lines"}]}. refDate is
+// "yyyy-mm-dd", or "" when the document has no reference date, as in the
+// document file; total is the status-bar total of the active sheet.
+#include "cli/document_calculation.h"
 #include "cli/json_text.h"
 #include "cli/modes.h"
 #include "core/document.h"
@@ -27,14 +29,28 @@ QString sheetJson(const TVDocument& doc, int index) {
         .arg(lines.join(QLatin1String(", ")));
 }
 
-void writeDocumentJson(const TVDocument& doc, QTextStream& out) {
-    const QString total = size_t(doc.ShowTotal()) < TotalIdentNames.size()
-                              ? TotalIdentNames[doc.ShowTotal()]
-                              : QString();
+// The total the status bar shows once the document is calculated, with the
+// program's settings and without downloading rates. The calculation writes
+// results into the lines, so it runs on a copy of its own.
+QString statusBarTotalOf(const QString& fileName) {
+    CalcOptions options;
+    options.offline = true;
+    QString error;
+    if (!loadSettings(options, error)) return {};
+    TVDocument doc;
+    doc.LoadFromFile(fileName);
+    return calculateDocument(doc, false).total;
+}
+
+void writeDocumentJson(const TVDocument& doc, const QString& total, QTextStream& out) {
+    const QString kind = size_t(doc.ShowTotal()) < TotalIdentNames.size()
+                             ? TotalIdentNames[doc.ShowTotal()]
+                             : QString();
     out << "{\n"
         << "  \"activeSheet\": " << doc.ActiveSheetIndex() << ",\n"
         << "  \"refDate\": " << jsonString(isoDateText(doc.RefDate())) << ",\n"
-        << "  \"showTotal\": " << jsonString(total) << ",\n"
+        << "  \"showTotal\": " << jsonString(kind) << ",\n"
+        << "  \"total\": " << jsonString(total) << ",\n"
         << "  \"sheets\": [\n";
     for (int i = 0; i < doc.SheetsCount(); ++i)
         out << "    " << sheetJson(doc, i) << (i + 1 < doc.SheetsCount() ? ",\n" : "\n");
@@ -63,6 +79,6 @@ int runDumpMode(const QStringList& args, QTextStream& out, QTextStream& err) {
     file.close();
     TVDocument doc;
     doc.LoadFromFile(fileName);
-    writeDocumentJson(doc, out);
+    writeDocumentJson(doc, statusBarTotalOf(fileName), out);
     return 0;
 }

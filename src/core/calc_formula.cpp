@@ -33,6 +33,8 @@ TVCalcFormula::TVCalcFormula(TVDocument* ADoc, int ASheetIndex, TDateTime APerio
     FGeneration = libraryGeneration();
     FWithUnits = AppOptions.UseUnits;
     FWithCurrencies = AppOptions.UseCurrencies;
+    FThousands = AppOptions.RegionalSettings.ThousandSeparator;
+    readNumbersAsWritten();
     // IF with its own parenthesis reaches the lazy condition form.
     ModifyUserConstant(QStringLiteral("IF"), QStringLiteral("CONDITION"), false);
     // Functions first: registering one compares its name with every constant.
@@ -71,6 +73,22 @@ void TVCalcFormula::registerConstants() {
     }
 }
 
+// A result copied from a line reads back as the number it shows: ".5",
+// digits grouped by the thousands separator and, with currencies, an amount
+// after its currency sign.
+void TVCalcFormula::readNumbersAsWritten() {
+    setNoLeadingZero(true);
+    setThousandsSeparator(FThousands);
+    if (!FWithCurrencies) return;
+    QHash<QChar, QString> signs;
+    const std::pair<char16_t, const char*> known[] = {
+        {u'$', "USD"}, {u'\u20AC', "EUR"}, {u'\u00A3', "GBP"}, {u'\u00A5', "JPY"}};
+    for (const auto& [sign, code] : known)
+        if (CurrencyCodes.contains(QLatin1String(code)))
+            signs.insert(QChar(sign), QLatin1String(code));
+    setCurrencySigns(signs);
+}
+
 void TVCalcFormula::rebind(TVDocument* ADoc, int ASheetIndex, TDateTime APeriodStart,
                            TDateTime APeriodEnd) {
     FDoc = ADoc;
@@ -81,13 +99,15 @@ void TVCalcFormula::rebind(TVDocument* ADoc, int ASheetIndex, TDateTime APeriodS
 
 bool TVCalcFormula::isCurrent() const {
     return FGeneration == libraryGeneration() && FWithUnits == AppOptions.UseUnits &&
-           FWithCurrencies == AppOptions.UseCurrencies;
+           FWithCurrencies == AppOptions.UseCurrencies &&
+           FThousands == AppOptions.RegionalSettings.ThousandSeparator;
 }
 
 void TVCalcFormula::resetEvaluationState() {
     FMainCurr.clear();
     FUsedUnits.clear();
     FUnitConvFlag = false;
+    FLastTimeUnit.clear();
     FCurrDeclVarID.clear();
     FPriorRows = nullptr;
     FUserFncPrmValues.clear();

@@ -90,10 +90,14 @@ public:
     double shiftValue(const QString& AExpr, const QString& AOffset);
     // Registers a declared function under its name (errors are the caller's).
     void registerDeclaredFunction(const QString& AName);
+    // A length of time moves a date by its calendar months when the unit it
+    // was written in counts months or years, else by its days.
+    bool dateStepOf(const TCalcItem& cell, double value, DateStep& step) override;
 
     QString FMainCurr;                    // currency of the result; "/" before it: a pending target
     QMap<QString, TVUsedUnit> FUsedUnits; // per root unit id, the unit the result is shown in
     bool FUnitConvFlag = false;           // the next unit or currency follows "in" or "to"
+    QString FLastTimeUnit;                // the unit of the last length of time written or read
     QString FCurrDeclVarID;               // the variable this evaluation declares
     std::vector<double> FUserFncPrmValues;
     QStringList FUserFncPrmNames;
@@ -106,6 +110,7 @@ private:
     void registerFunctions();
     void registerConstants();
     void registerDeclaredFunctions();
+    void readNumbersAsWritten();
     bool findDeclaration(const QString& AID, TVCache*& ACache, TVCacheItem*& AItem) const;
     bool isReady(const TVCacheItem* AItem) const;
     bool valueOfDeclaration(const QString& AID, TVCacheItem*& AItem);
@@ -128,6 +133,7 @@ private:
     int FGeneration = 0;
     bool FWithUnits = false;
     bool FWithCurrencies = false;
+    QChar FThousands; // the thousands separator numbers may be grouped with
 };
 
 // The reason a name cannot be declared because the calculator reads it as

@@ -92,6 +92,7 @@ double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
 }
 
 void TVCalcFormula::noteUsedUnit(const TUnitInfo& AUnit, bool AAlways, bool AConverted) {
+    if (isTimeUnit(AUnit)) FLastTimeUnit = AUnit.id;
     auto known = FUsedUnits.find(AUnit.rootId);
     if (AAlways || known == FUsedUnits.end()) {
         FUsedUnits.insert(AUnit.rootId, {AUnit, AConverted, false});

@@ -126,8 +126,12 @@ double currencyInOrder(TFormulaCalc& c) {
     return formulaOf(c).currencyFactor(c, indexArgument(c));
 }
 
+// The reader gives 0 for a text that is no date, 30 February included.
 TCalcItem dateOf(TFormulaCalc& c) {
-    return number(ReadDateFlexible(c.ItemS(0), 0, true));
+    const QString text = c.ItemS(0);
+    const TDateTime value = ReadDateFlexible(text, 0, true);
+    if (value == 0) throw ConversionError(QStringLiteral("'%1' is not a date").arg(text));
+    return dateItem(value);
 }
 
 } // namespace
@@ -161,7 +165,7 @@ void TVCalcFormula::registerFunctions() {
         // on the formula that registered it.
         {"date", 1, dateOf},
         {"refDate", 0,
-         [](TFormulaCalc& c) { return number(std::trunc(formulaOf(c).PeriodStart())); }},
+         [](TFormulaCalc& c) { return dateItem(std::trunc(formulaOf(c).PeriodStart())); }},
         {"refDateYear", 0,
          [](TFormulaCalc& c) {
              return number(decodeDate(std::trunc(formulaOf(c).PeriodStart())).year());

@@ -2,6 +2,10 @@
 
 #include "core/calc_formula.h"
 #include "core/row_list.h"
+#include "engine/date_arithmetic.h"
+#include "engine/date_time.h"
+
+#include <cmath>
 
 namespace {
 
@@ -23,7 +27,19 @@ int referencedIndex(QStringView ref, int priorCount) {
     return int(n - 1);
 }
 
+// A date is written back as the date it is, so the reference is a date too.
+QString dateText(double value) {
+    const QDate day = decodeDate(value);
+    if (!day.isValid()) return u' ' + TVCalcFormula::FloatToString(value) + u' ';
+    const double time = value - std::floor(value);
+    QString text =
+        QStringLiteral("encodedate(%1, %2, %3)").arg(day.year()).arg(day.month()).arg(day.day());
+    if (time > 0) text += QStringLiteral(" + ") + TVCalcFormula::FloatToString(time);
+    return QStringLiteral(" (") + text + QStringLiteral(") ");
+}
+
 QString valueText(const TVRow& row) {
+    if (row.R_Unit == kDateUnit) return dateText(row.R_Value);
     const QString number = TVCalcFormula::FloatToString(row.R_Value);
     if (row.R_Value < 0)
         return QStringLiteral(" (") + number + u' ' + row.R_Unit + QStringLiteral(") ");

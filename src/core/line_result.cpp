@@ -2,10 +2,12 @@
 
 #include "core/app_options.h"
 #include "core/result_format.h"
+#include "engine/date_arithmetic.h"
 
 #include <cmath>
 
 QString numberResultText(double value, const QString& unit, PercentMode percent) {
+    if (unit == kDateUnit) return textResultText(FormatDate(value));
     QString number;
     switch (percent) {
     case PercentMode::Hundredths:

@@ -72,21 +72,24 @@ void SpacedLine::space(int pos, int exprStart) {
         before = !isOneOf(prev(pos), u" (+-");
         break;
     case u',':
-    case u':':
     case u';':
         after = next() != blank;
         break;
-    case u'<':
-        after = !isOneOf(next(), u" =>");
-        before = prev(pos) != blank;
-        break;
-    case u'>':
+    case u':': // ":=" is one operator
         after = !isOneOf(next(), u" =");
-        before = !isOneOf(prev(pos), u" <=");
+        before = next() == u'=' && prev(pos) != blank;
         break;
-    case u'=':
-        after = !isOneOf(next(), u" >");
-        before = !isOneOf(prev(pos), u" <>");
+    case u'<': // "<=", "<>" and "<<" stay whole
+        after = !isOneOf(next(), u" =><");
+        before = !isOneOf(prev(pos), u" <");
+        break;
+    case u'>': // ">=" and ">>" stay whole, as does the end of "<>"
+        after = !isOneOf(next(), u" =>");
+        before = !isOneOf(prev(pos), u" <=>");
+        break;
+    case u'=': // the end of ":=", "<=", ">=", and "==" stay whole
+        after = !isOneOf(next(), u" >=");
+        before = !isOneOf(prev(pos), u" <>:=!");
         break;
     default:
         break;

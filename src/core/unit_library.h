@@ -44,6 +44,11 @@ private:
 
 extern TUnitInfoList UnitInfos;
 
+// Lengths of time are kept in seconds, the root of their dimension.
+inline const QString kTimeRootUnit = QStringLiteral("s");
+// A unit of the time dimension given by a factor.
+bool isTimeUnit(const TUnitInfo& AUnit);
+
 // Rebuilds UnitInfos from the "*.vxlc" files of the library's "__units"
 // folder, and UnitAliases from its "__aliases.lst" when that exists. With
 // UseUnits off the list stays empty.

@@ -1,6 +1,7 @@
 // Dates and times: numbers counting days from 1899-12-30, with the time of
 // day as the fraction.
 #include "engine/builtins.h"
+#include "engine/date_arithmetic.h"
 #include "engine/date_time.h"
 #include "engine/engine_errors.h"
 #include "engine/formula_engine.h"
@@ -40,11 +41,11 @@ TCalcItem fnDate(TFormulaCalc& c) {
     const QString text = c.TopS();
     TDateTime value = 0;
     if (!readRegionalDateTime(text, regionalFormat(), value)) notADate(text);
-    return TCalcItem::number(value);
+    return dateItem(value);
 }
 
 TCalcItem fnNow(TFormulaCalc&) {
-    return TCalcItem::number(encodeDateTime(QDateTime::currentDateTime()));
+    return dateItem(encodeDateTime(QDateTime::currentDateTime()));
 }
 
 // Monday 1 to Sunday 7.
@@ -80,10 +81,14 @@ TCalcItem fnIsLeapYear(TFormulaCalc& c) {
     return number(leap ? 1 : 0);
 }
 
-// 0 for a date that does not exist, such as 2023-02-30.
+// A date that does not exist, such as 2023-02-30, is an error.
 TCalcItem fnEncodeDate(TFormulaCalc& c) {
-    const int year = wholeArgument(c, 2);
-    const QDate date(year, wholeArgument(c, 1), wholeArgument(c, 0));
-    if (year < 1 || year > 9999 || !date.isValid()) return TCalcItem::number(0);
-    return TCalcItem::number(encodeDate(date));
+    const int year = wholeArgument(c, 2), month = wholeArgument(c, 1), day = wholeArgument(c, 0);
+    const QDate date(year, month, day);
+    if (year < 1 || year > 9999 || !date.isValid())
+        throw ConversionError(QStringLiteral("There is no date %1-%2-%3")
+                                  .arg(year)
+                                  .arg(month, 2, 10, QLatin1Char('0'))
+                                  .arg(day, 2, 10, QLatin1Char('0')));
+    return dateItem(encodeDate(date));
 }

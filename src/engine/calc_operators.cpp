@@ -2,6 +2,7 @@
 // rules (A: +, -, @ need equal units; M: * combines; D: / and DIV divide).
 #include "engine/calc_stack.h"
 
+#include "engine/date_arithmetic.h"
 #include "engine/engine_errors.h"
 #include "engine/formula_engine.h"
 #include "engine/mask.h"
@@ -92,6 +93,8 @@ void TFormulaCalc::Plus() {
     TCalcItem &a = left(), &b = right();
     double x, y;
     if (tryNumber(a, x) && tryNumber(b, y)) {
+        if (dateArithmetic(*fParent, a, b, x, y, 1))
+            return void(--pos);
         setNumber(a, addNumbers(a, b, x, y, false));
     } else {
         QString s = readText(a) + readText(b);
@@ -114,6 +117,8 @@ void TFormulaCalc::Minus() {
     need(2);
     TCalcItem &a = left(), &b = right();
     double x = readNumber(a), y = readNumber(b);
+    if (dateArithmetic(*fParent, a, b, x, y, -1))
+        return void(--pos);
     setNumber(a, addNumbers(a, b, x, y, true));
     --pos;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/calc_stack.h"
+#include "engine/date_arithmetic.h"
 #include "engine/formula_stack.h"
 #include "engine/formula_types.h"
 #include "engine/scan_text.h"
@@ -52,6 +53,13 @@ public:
                          bool ACaseSensitive = false);
     void ModifyUserConstant(const QString& name, const QString& value, bool ACaseSensitive = false);
     const std::vector<TConstItem>& ConstTable() const { return fconsts; }
+
+    // How far a cell with a unit moves a date (a date plus 2 weeks): false
+    // when its unit is no length of time. The bare engine knows no units.
+    virtual bool dateStepOf(const TCalcItem& cell, double value, DateStep& step) {
+        (void)cell, (void)value, (void)step;
+        return false;
+    }
 
     // Messages.
     void LoadLang(const QString& lngfile);
@@ -108,6 +116,15 @@ public:
     void setUnQuotedString(bool v) { funquotedstring = v; }
     bool NoLeadingZero() const { return fnozero; }
     void setNoLeadingZero(bool v) { fnozero = v; }
+    // Digits grouped in threes by this separator read as one number
+    // ("1 000 000"); none when null. A "," groups only outside parentheses,
+    // where it cannot part arguments; "." never groups.
+    QChar ThousandsSeparator() const { return fthousands; }
+    void setThousandsSeparator(QChar v) { fthousands = v; }
+    // A sign written directly before a number reads as that number followed
+    // by the currency code: "$20" is "20 USD". Before anything else, "$"
+    // keeps its meaning ("$1F" is hexadecimal, "$FF" an indirect name).
+    void setCurrencySigns(const QHash<QChar, QString>& signs) { fcurrencysigns = signs; }
     bool ZeroEmptyString() const { return fzero; }
     void setZeroEmptyString(bool v) { fzero = v; }
     // With CallsBeforeConstants on, an identifier written directly before "("
@@ -159,6 +176,8 @@ protected:
     bool ftestused = false, fcasesensitive = false, fcasesensitivestring = true,
          funquotedstring = false, fnozero = false, fzero = false, fcallsfirst = false;
     QString fvarname;
+    QChar fthousands;
+    QHash<QChar, QString> fcurrencysigns;
     QString ffuncname, fmodulename;
     int fparamcount = 0;
     TFormulaStack S;
@@ -220,6 +239,12 @@ private:
     int scanIdentifier(int flags, bool& rescan);
     int scanOperator(int flags);
     bool substituteConstant(int start, int length, int index);
+    // Written numbers (written_numbers.cpp).
+    void replaceAhead(int length, const QString& text);
+    void ungroupDigits(int at);
+    bool groupsOutsideParentheses(int at) const;
+    bool rewriteCurrencySign();
+    int plainNumberLength(int at) const;
     int findConstant(const QString& ident, const QString& upper) const;
     int findConstantIndex(const QString& name, bool caseSensitive) const;
     int classifyIdentifier(const QString& upper, int flags);

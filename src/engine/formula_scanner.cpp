@@ -97,10 +97,15 @@ int TFormulaEngine::scanInner(int flags) {
             advance(2);
             return scanHex();
         }
+        if (!fcurrencysigns.isEmpty() && fcurrencysigns.contains(QChar(c)) &&
+            rewriteCurrencySign())
+            continue;
         if (c == u'$') {
             advance();
             return isDigit(ch()) ? scanHex() : u'$';
         }
+        if (isDigit(c))
+            ungroupDigits(pos - 1);
         if (isDigit(c) || (c == u'.' && fnozero && isDigit(ch(1))))
             return scanNumber();
         return scanOperator(flags);
@@ -416,6 +421,12 @@ int TFormulaEngine::scanOperator(int flags) {
         int t = pair(u')', u')'); // a ";" before ")" is dropped
         return t == u';' ? u',' : t;
     }
+    case u'\u00D7': // the multiplication sign as written by hand
+        advance();
+        return u'*';
+    case u'\u00F7': // the division sign
+        advance();
+        return u'/';
     case u'(': case u')': case u'*': case u',': case u'.': case u'/': case u'@': case u'[':
     case u'\\': case u']': case u'^': case op::TightDivide: case op::Mod: case op::TightMult:
         advance();

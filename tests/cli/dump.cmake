@@ -27,6 +27,11 @@ add_test(NAME cli_dump_document COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:ve
   -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/data/dump_sample.vxlx
   -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/data/dump_sample.json
   -P ${CMAKE_CURRENT_LIST_FILE})
+# The total is the status-bar total of the active sheet, here the second.
+add_test(NAME cli_dump_active_sheet_total COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
+  -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/data/calc_sheets.vxlx
+  -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/data/calc_sheets_dump.json
+  -P ${CMAKE_CURRENT_LIST_FILE})
 add_test(NAME cli_dump_missing_file COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
   -DINPUT=${CMAKE_CURRENT_BINARY_DIR}/no-such-document.vxlx -P ${CMAKE_CURRENT_LIST_FILE})
 add_test(NAME cli_dump_folder COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>

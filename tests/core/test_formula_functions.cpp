@@ -66,32 +66,30 @@ INSTANTIATE_TEST_SUITE_P(Angles, Functions,
                                            FunctionCase{"gradToRad(200)", M_PI, ""},
                                            FunctionCase{"radToGrad(pi)", 200, ""}));
 
-// The reference date of the evaluations is 2024-01-10.
-INSTANTIATE_TEST_SUITE_P(
-    Dates, Functions,
-    ::testing::Values(FunctionCase{"refDate()", 45301, ""}, FunctionCase{"refDateYear()", 2024, ""},
-                      FunctionCase{"date('2024-01-10')", 45301, ""},
-                      FunctionCase{"DATE('10-Jan-24')", 45301, ""},
-                      FunctionCase{"date('no date')", 0, ""},
-                      FunctionCase{"yearOf(date('2024-03-05'))", 2024, ""},
-                      FunctionCase{"monthOf(date('2024-03-05'))", 3, ""},
-                      FunctionCase{"dayOf(date('2024-03-05'))", 5, ""},
-                      FunctionCase{"shift('refDateYear()', '-1y')", 2023, ""},
-                      FunctionCase{"shift('refDateYear()', '1y')", 2023, ""},
-                      FunctionCase{"shift('refDateYear()', '+1y')", 2025, ""},
-                      FunctionCase{"shift('refDate()', '+1d')", 45302, ""},
-                      FunctionCase{"shift('refDate()', '2w')", 45287, ""},
-                      FunctionCase{"shift('refDate()', '+1m')", 45332, ""},
-                      FunctionCase{"shift('refDate()', 'q')", 45301, ""},
-                      FunctionCase{"shift('refDate()', 'q+')", 45392, ""},
-                      FunctionCase{"shift('refDate()', 'h-')", 45117, ""},
-                      FunctionCase{"shift('refDate()', '+')", 45301, ""},
-                      FunctionCase{"shift('refDate()', '5x')", 45301, ""},
-                      FunctionCase{"shift('refDate()', 'abcy')", 45301, ""},
-                      FunctionCase{"shift('refDateYear()', '-1000y')", 1924, ""},
-                      FunctionCase{"shift('refDate()', '')", 45301, ""},
-                      FunctionCase{"shift('', '1y')", 0, ""},
-                      FunctionCase{"shift('nothing + 1', '1y')", 0, ""}));
+// The reference date of the evaluations is 2024-01-10. The functions that
+// give a date are with the date calculations.
+INSTANTIATE_TEST_SUITE_P(Dates, Functions,
+                         ::testing::Values(FunctionCase{"refDateYear()", 2024, ""},
+                                           FunctionCase{"yearOf(date('2024-03-05'))", 2024, ""},
+                                           FunctionCase{"monthOf(date('2024-03-05'))", 3, ""},
+                                           FunctionCase{"dayOf(date('2024-03-05'))", 5, ""},
+                                           FunctionCase{"shift('refDateYear()', '-1y')", 2023, ""},
+                                           FunctionCase{"shift('refDateYear()', '1y')", 2023, ""},
+                                           FunctionCase{"shift('refDateYear()', '+1y')", 2025, ""},
+                                           FunctionCase{"shift('refDate()', '+1d')", 45302, ""},
+                                           FunctionCase{"shift('refDate()', '2w')", 45287, ""},
+                                           FunctionCase{"shift('refDate()', '+1m')", 45332, ""},
+                                           FunctionCase{"shift('refDate()', 'q')", 45301, ""},
+                                           FunctionCase{"shift('refDate()', 'q+')", 45392, ""},
+                                           FunctionCase{"shift('refDate()', 'h-')", 45117, ""},
+                                           FunctionCase{"shift('refDate()', '+')", 45301, ""},
+                                           FunctionCase{"shift('refDate()', '5x')", 45301, ""},
+                                           FunctionCase{"shift('refDate()', 'abcy')", 45301, ""},
+                                           FunctionCase{"shift('refDateYear()', '-1000y')", 1924,
+                                                        ""},
+                                           FunctionCase{"shift('refDate()', '')", 45301, ""},
+                                           FunctionCase{"shift('', '1y')", 0, ""},
+                                           FunctionCase{"shift('nothing + 1', '1y')", 0, ""}));
 
 TEST_F(BindingTest, ShiftReadsDeclarationsAtTheMovedDate) {
     QString unit, text;

@@ -2,6 +2,7 @@
 #include "core/app_options.h"
 #include "core/line_classifier.h"
 #include "core/operator_spacing.h"
+#include "engine/evaluate_number.h"
 #include "qt_print.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,11 @@ TEST(OperatorSpacing, PutsBlanksAroundOperatorsOfTheExpression) {
         {"2*(3+4)", "2 * (3 + 4)"},
         {"a>=b", "a >= b"},
         {"a<>b", "a <> b"},
-        {"a<<b", "a < < b"},
-        {"a>>b", "a > > b"},
+        {"a<<b", "a << b"},
+        {"a>>b", "a >> b"},
+        {"a<=b", "a <= b"},
+        {"a==b", "a == b"},
+        {"$x:=1+2", "$x := 1 + 2"},
         {"x=1+2", "x = 1 + 2"},
         {"Rent:800*2", "Rent: 800 * 2"},
         {"Rent: r=800*2", "Rent: r = 800 * 2"},
@@ -42,6 +46,19 @@ TEST(OperatorSpacing, PutsBlanksAroundOperatorsOfTheExpression) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(spaced(c.line), QString(c.expected)) << c.line;
+}
+
+// Formatting only adds blanks: every operator of two characters stays whole,
+// so the line calculates as it did.
+TEST(OperatorSpacing, NeverChangesWhatTheExpressionCalculates) {
+    AppOptions = TAppOptions{};
+    const char* lines[] = {"1<<2",       "256>>3", "1<>2", "2<=2",  "4>=3",
+                           "'ab'=='a*'", "5-(-3)", "2*-3", "1<2=1", "1.5e-3+1"};
+    for (const char* line : lines) {
+        const QString text = QString::fromUtf8(line);
+        EXPECT_EQ(EvaluateNumber(spaced(text)), EvaluateNumber(text))
+            << line << " -> " << spaced(text).toStdString();
+    }
 }
 
 TEST(OperatorSpacing, CaretMovesWithTheBlanksInsertedBeforeIt) {

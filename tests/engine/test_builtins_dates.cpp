@@ -46,9 +46,10 @@ TEST_P(DateBuiltins, Compute) {
 const Case kParts[] = {
     {"EncodeDate", "ENCODEDATE(2024, 1, 1)", "45292"},
     {"EncodeDateTruncates", "ENCODEDATE(2024.9, 2.5, 29.9)", "45351"},
-    {"EncodeImpossibleDate", "ENCODEDATE(2023, 2, 30)", "0"},
-    {"EncodeYearZero", "ENCODEDATE(0, 1, 1)", "0"},
-    {"EncodeHugeYear", "ENCODEDATE(1E20, 1, 1)", "0"},
+    {"EncodeImpossibleDate", "ENCODEDATE(2023, 2, 30)", "conversion: There is no date 2023-02-30"},
+    {"EncodeMonthThirteen", "ENCODEDATE(2024, 13, 1)", "conversion: There is no date 2024-13-01"},
+    {"EncodeYearZero", "ENCODEDATE(0, 1, 1)", "conversion: There is no date 0-01-01"},
+    {"EncodeHugeYear", "ENCODEDATE(1E20, 1, 1)", "conversion: There is no date -1-01-01"},
     {"EpochIsZero", "ENCODEDATE(1899, 12, 30)", "0"},
     {"MondayIsOne", "DAYOFWEEK(ENCODEDATE(2024, 1, 1))", "1"},
     {"SundayIsSeven", "DAYOFWEEK(ENCODEDATE(2024, 1, 7))", "7"},
@@ -73,6 +74,21 @@ const Case kParts[] = {
     {"NoDateText", "DATE('soon')", "conversion: 'soon' is not a valid date and time"},
 };
 INSTANTIATE_TEST_SUITE_P(Parts, DateBuiltins, ::testing::ValuesIn(kParts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A date made by a date function stays a date through + and -: a number moves
+// it by days, and two dates give the days between them.
+const Case kArithmetic[] = {
+    {"DatePlusDays", "YEAR(ENCODEDATE(2024, 12, 31) + 1)", "2025"},
+    {"DaysPlusDate", "DAY(10 + ENCODEDATE(2024, 2, 20))", "1"},
+    {"DateMinusDays", "ENCODEDATE(2024, 3, 1) - 1 = ENCODEDATE(2024, 2, 29)", "1"},
+    {"DaysBetweenDates", "ENCODEDATE(2024, 3, 1) - ENCODEDATE(2024, 1, 1)", "60"},
+    {"DaysLessADateAreDays", "45300 - ENCODEDATE(2024, 1, 1)", "8"},
+    {"TwoDatesDoNotAdd", "ENCODEDATE(2024, 3, 1) + ENCODEDATE(2024, 1, 1)",
+     "conversion: Two dates cannot be added"},
+    {"BeyondTheLastYear", "ENCODEDATE(9999, 12, 31) + 1", "conversion: Date out of range"},
+};
+INSTANTIATE_TEST_SUITE_P(Arithmetic, DateBuiltins, ::testing::ValuesIn(kArithmetic),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // 45356 is Tuesday, 5 March 2024.

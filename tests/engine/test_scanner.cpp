@@ -91,6 +91,8 @@ const Case kCases[] = {
     {"TightOperators", u"6 \u00DA 2 \u00D8 3", u"4"},
     {"ModSign", u"7 \u00D9 4", u"3"},
     {"PercentAlone", u"%", u"error: Illegal character '%'"},
+    {"MultiplicationSign", u"5 \u00D7 3", u"15"},
+    {"DivisionSign", u"10 \u00F7 4 \u00D7 2", u"5"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Scanner, ::testing::ValuesIn(kCases),
@@ -100,6 +102,60 @@ TEST(ScannerSwitches, NoLeadingZeroAllowsPointFirst) {
     TFormulaEngine e;
     e.setNoLeadingZero(true);
     EXPECT_EQ(evaluate(e, ".5 + 1"), "1.5");
+}
+
+// Numbers as results show them: grouped in threes, after a currency sign.
+// "USD" and "EUR" stand for the host's currency constants here.
+struct WrittenCase {
+    const char* separator;
+    const char16_t* expr;
+    const char16_t* expected;
+};
+
+TEST(ScannerSwitches, NumbersAsWritten) {
+    const WrittenCase cases[] = {
+        {" ", u"1 000 + 1", u"1001"},
+        {" ", u"1 000 000.5 * 2", u"2000001"},
+        {" ", u"1\u00A0000 + 1", u"1001"},
+        {" ", u"MAX(1 000, 2)", u"1000"},
+        {" ", u"1 00 + 1", u"error: Syntax error"},
+        {" ", u"1000 000", u"error: Syntax error"},
+        {" ", u"1 0000", u"error: Syntax error"},
+        {",", u"1,000 + 1", u"1001"},
+        {",", u"1,000,000 / 1,000", u"1000"},
+        {",", u"MAX(1,000)", u"1"},
+        {",", u"MAX(1, 2)", u"2"},
+        {",", u"'(' @ 1,000", u"(1000"},
+        {"", u"1 000", u"error: Syntax error"},
+        {".", u"1.000 + 1", u"2"},
+        {" ", u"$20", u"40"},
+        {" ", u"$20.5 + \u20AC1 000", u"3041"},
+        {" ", u"-$1", u"-2"},
+        {" ", u"$1F", u"31"},
+        {" ", u"$FF", u"error: Variable FF does not exists"},
+        {" ", u"\u00A31", u"error: Illegal character '\u00A3'"},
+    };
+    for (const WrittenCase& c : cases) {
+        TFormulaEngine e;
+        e.setThousandsSeparator(*c.separator ? QChar(*c.separator) : QChar());
+        e.setCurrencySigns({{QChar(u'$'), "USD"}, {QChar(0x20AC), "EUR"}});
+        e.AddUserConstant("USD", "*2", false, true);
+        e.AddUserConstant("EUR", "*3", false, true);
+        const QString expr = QString::fromUtf16(c.expr);
+        EXPECT_EQ(evaluate(e, expr), QString::fromUtf16(c.expected)) << expr;
+    }
+}
+
+TEST(ScannerSwitches, ErrorsAfterRewrittenNumbersPointIntoTheWrittenText) {
+    TFormulaEngine e;
+    e.setThousandsSeparator(QChar(u' '));
+    e.setCurrencySigns({{QChar(u'$'), "USD"}});
+    e.AddUserConstant("USD", "*2", false, true);
+    TFormulaEngine plain;
+    EXPECT_FALSE(plain.Test("1 + ?"));          // the "?" in column 5
+    EXPECT_FALSE(e.Test("$1 000 + 1 000 + ?")); // in column 18
+    EXPECT_EQ(e.ErrPos(), plain.ErrPos() + 13);
+    EXPECT_EQ(e.ErrStrPos(), plain.ErrStrPos() + 13);
 }
 
 TEST(ScannerSwitches, UnknownNamesAsTextsOrExternals) {
