@@ -22,6 +22,7 @@ public:
     QString inputBox(const QString& caption, const QString& prompt, const QString& value,
                      bool& ok) override;
     int messageBox(const QString& text, const QString& caption, int buttons) override;
+    bool allowHost(const QString& hostName, const QString& address) override;
 
 private:
     QWidget* FWindow;

@@ -11,6 +11,8 @@
 #include "core/recalc_document.h"
 #include "core/row_list.h"
 #include "core/text_lines_editor.h"
+#include "core/used_files.h"
+#include "engine/host.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +41,22 @@ private:
     std::vector<TVRow> FRows;
 };
 
+// Nobody is there to ask whether a document may contact a host: it may not,
+// and a note on standard error says how to allow it.
+class CalcHost : public HostInterface {
+public:
+    explicit CalcHost(QTextStream& err) : FErr(err) {}
+    bool allowHost(const QString& hostName, const QString& address) override {
+        FErr << "vexal-calc: not downloading " << address << ": " << hostName
+             << " is not an allowed host (allow it with --allow-host " << hostName << ")\n";
+        FErr.flush();
+        return false;
+    }
+
+private:
+    QTextStream& FErr;
+};
+
 bool readableFile(const QString& fileName, QString& error) {
     const QFileInfo info(fileName);
     if (info.isDir()) {
@@ -48,6 +66,12 @@ bool readableFile(const QString& fileName, QString& error) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    if (file.size() > maxDocumentFileSize) {
+        error = QStringLiteral("cannot read %1: larger than %2 MB")
+                    .arg(fileName)
+                    .arg(maxDocumentFileSize / (1024 * 1024));
         return false;
     }
     return true;
@@ -68,6 +92,8 @@ bool loadSettings(const CalcOptions& options, QString& error) {
     setRatesToday(options.today);
     setRatesOffline(options.offline);
     if (options.offline) CurlPath.clear();
+    for (const QString& hostName : options.allowedHosts)
+        allowDownloadHost(hostName);
     return true;
 }
 
@@ -126,6 +152,11 @@ int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err) {
     CalcOptions options;
     QString error;
     TVDocument doc;
+    CalcHost calcHost(err);
+    setHost(&calcHost);
+    struct HostReset {
+        ~HostReset() { setHost(nullptr); }
+    } hostReset;
     if (!parseCalcOptions(args, options, error) || !loadSettings(options, error) ||
         !loadInput(options, doc, error)) {
         err << "vexal-calc: " << error << "\n";

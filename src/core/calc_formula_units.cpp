@@ -38,9 +38,9 @@ double TVCalcFormula::currencyFactor(int AIndex) {
     if (FMainCurr.startsWith(u'/')) {
         const QString from = FMainCurr.mid(1);
         FMainCurr = code;
-        return GetExchangeRate(from, code, FPeriodStart);
+        return requireExchangeRate(from, code, FPeriodStart);
     }
-    return GetExchangeRate(code, FMainCurr, FPeriodStart);
+    return requireExchangeRate(code, FMainCurr, FPeriodStart);
 }
 
 double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
@@ -90,7 +90,7 @@ void TVCalcFormula::applyValueUnit(double& AValue, const QString& AUnit) {
         if (FMainCurr.isEmpty())
             FMainCurr = AUnit;
         else if (!sameCode(FMainCurr, AUnit))
-            AValue *= GetExchangeRate(AUnit, FMainCurr, FPeriodStart);
+            AValue *= requireExchangeRate(AUnit, FMainCurr, FPeriodStart);
         return;
     }
     const int index = UnitInfos.indexOf(AUnit);
