@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -121,19 +123,27 @@ bool loadInput(const CalcOptions& options, TVDocument& doc, QString& error) {
 // Each sheet in turn as the active sheet, the sheets before it calculated
 // first, its results written back.
 CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows) {
+    std::vector<std::unique_ptr<CapturingEditor>> editors(size_t(doc.SheetsCount()));
     CalculatedDocument result;
+    bool haveTotal = false;
+    RecalcEachSheet(&doc, [&](int i) {
+        // The total shown is the first sheet's, taken before the next one.
+        if (i > 0 && !haveTotal) {
+            result.total = doc.CurrentTotal();
+            haveTotal = true;
+        }
+        editors[size_t(i)] = std::make_unique<CapturingEditor>(doc.GetSheet(i)->lines(), keepRows);
+        return editors[size_t(i)].get();
+    });
+    if (!haveTotal) result.total = doc.CurrentTotal();
     for (int i = 0; i < doc.SheetsCount(); ++i) {
         TVSheet& sheet = *doc.GetSheet(i);
         CalculatedSheet shown{doc.sheetName(i), sheet.HiddenFlag, sheet.lines(), {}};
-        if (!sheet.PlainText) {
-            CapturingEditor editor(sheet.lines(), keepRows);
-            doc.Cache().Clear();
-            RecalcDocument(&doc, &editor, rmAllSheetsToCurrent, i);
-            sheet.setLines(editor.lines());
-            shown.lines = editor.lines();
-            shown.rows = std::move(editor.rows());
+        if (CapturingEditor* editor = editors[size_t(i)].get()) {
+            sheet.setLines(editor->lines());
+            shown.lines = editor->lines();
+            shown.rows = std::move(editor->rows());
         }
-        if (i == 0) result.total = doc.CurrentTotal();
         result.sheets.push_back(std::move(shown));
     }
     return result;
