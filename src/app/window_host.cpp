@@ -11,13 +11,9 @@ void WindowHost::showStatus(const QString& text) {
     QApplication::processEvents();
 }
 
-void WindowHost::processEvents() {
-    QApplication::processEvents();
-}
+void WindowHost::processEvents() { QApplication::processEvents(); }
 
-int WindowHost::textWidth(const QString& text) {
-    return FEditor->textWidth(text);
-}
+int WindowHost::textWidth(const QString& text) { return FEditor->textWidth(text); }
 
 QString WindowHost::inputBox(const QString& caption, const QString& prompt, const QString& value,
                              bool& ok) {
@@ -38,24 +34,12 @@ int WindowHost::messageBox(const QString& text, const QString& caption, int butt
     };
     QMessageBox::StandardButtons shown;
     switch (buttons & 0xF) {
-    case 1:
-        shown = QMessageBox::Ok | QMessageBox::Cancel;
-        break;
-    case 2:
-        shown = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-        break;
-    case 3:
-        shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        break;
-    case 4:
-        shown = QMessageBox::Yes | QMessageBox::No;
-        break;
-    case 5:
-        shown = QMessageBox::Retry | QMessageBox::Cancel;
-        break;
-    default:
-        shown = QMessageBox::Ok;
-        break;
+    case 1: shown = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case 2: shown = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    case 3: shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case 4: shown = QMessageBox::Yes | QMessageBox::No; break;
+    case 5: shown = QMessageBox::Retry | QMessageBox::Cancel; break;
+    default: shown = QMessageBox::Ok; break;
     }
     QMessageBox box(QMessageBox::NoIcon, caption, text, shown, FWindow);
     const auto pressed = QMessageBox::StandardButton(box.exec());
@@ -64,14 +48,6 @@ int WindowHost::messageBox(const QString& text, const QString& caption, int butt
     return 2;
 }
 
-// A document names a host the user has not allowed yet: the user decides,
-// and a host allowed is remembered with the settings.
 bool WindowHost::allowHost(const QString& hostName, const QString& address) {
-    const QString text =
-        QStringLiteral("This document wants to download a used file from %1:\n\n%2\n\n"
-                       "Allow downloads from %1?")
-            .arg(hostName, address);
-    return QMessageBox::question(FWindow, QStringLiteral("Download from %1").arg(hostName), text,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return onAllowHost && onAllowHost(hostName, address);
 }

@@ -1,5 +1,6 @@
 #include "app/vexal_window.h"
 #include "core/curl_runner.h"
+
 #include "engine/file_utils.h"
 
 #include <QApplication>
@@ -22,8 +23,7 @@ QString lastStateFolder() {
 
 void TfrmVexal::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (AppOptions.FormMax && !event->spontaneous())
-        setWindowState(windowState() | Qt::WindowMaximized);
+    if (AppOptions.FormMax && !event->spontaneous()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // Runs once, 50 ms after the window was created: loads the document of the

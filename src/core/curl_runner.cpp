@@ -130,6 +130,10 @@ bool runningProgramsCancelled() {
     return cancelled;
 }
 
+void resumeRunningPrograms() {
+    cancelled = false;
+}
+
 void setMaxTransferSeconds(int seconds) {
     maxTransferSeconds = seconds > 0 ? seconds : defaultMaxTransferSeconds;
 }

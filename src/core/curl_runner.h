@@ -33,9 +33,11 @@ bool RunAndWait(const QString& program, int& exitCode, const QStringList& argume
                 QIODevice* output = nullptr);
 
 // Kills every program RunAndWait is waiting for, and makes every later call
-// fail at once: the program is about to exit.
+// fail at once: the window is closing and the program about to exit.
 void cancelRunningPrograms();
 bool runningProgramsCancelled();
+// Lets programs run again: a new window starts.
+void resumeRunningPrograms();
 
 // The longest a whole transfer may take, in seconds, whatever a caller asks;
 // a test lowers it to see the limit work.
