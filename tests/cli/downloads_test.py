@@ -24,30 +24,43 @@ def fail(message):
 class Server:
     def __init__(self, root):
         self.proc = subprocess.Popen([sys.executable, "-I", SERVER, root], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True)
-        line = self.proc.stdout.readline()
+                                     stdout=subprocess.PIPE)
+        line = self.proc.stdout.readline().decode()
         if not line.startswith("PORT "):
             fail("the test server did not start")
         self.port = int(line.split()[1])
+        self.fd = self.proc.stdout.fileno()
+        os.set_blocking(self.fd, False)
+        self.buffer = b""
         self.requests = []
+
+    def read(self):
+        """Takes the whole lines the server has printed so far."""
+        try:
+            while True:
+                chunk = os.read(self.fd, 4096)
+                if not chunk:
+                    break
+                self.buffer += chunk
+        except BlockingIOError:
+            pass
+        *lines, self.buffer = self.buffer.split(b"\n")
+        for line in lines:
+            if line.startswith(b"GET "):
+                self.requests.append(line[4:].decode().strip())
 
     def wait_for_request(self, bound=20.0):
         # Waits for a condition; the bound only ends a failure.
-        os.set_blocking(self.proc.stdout.fileno(), False)
         end = time.monotonic() + bound
         while time.monotonic() < end:
-            line = self.proc.stdout.readline()
-            if line.startswith("GET "):
-                self.requests.append(line[4:].strip())
+            self.read()
+            if self.requests:
                 return True
             time.sleep(0.05)
         return False
 
     def seen(self):
-        os.set_blocking(self.proc.stdout.fileno(), False)
-        for line in self.proc.stdout:
-            if line.startswith("GET "):
-                self.requests.append(line[4:].strip())
+        self.read()
         return self.requests
 
     def stop(self):
