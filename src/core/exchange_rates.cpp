@@ -122,7 +122,7 @@ QStringList datedFilesNearest(const QDate& day) {
     };
     std::vector<Dated> found;
     const QStringList names =
-        QDir(ratesFolder()).entryList({QStringLiteral("????-??-??.vxlr")}, QDir::Files);
+        QDir(ratesFolder()).entryList({QStringLiteral("\?\?\?\?-\?\?-\?\?.vxlr")}, QDir::Files);
     for (const QString& name : names) {
         const QDate date = QDate::fromString(name.left(10), QStringLiteral("yyyy-MM-dd"));
         if (date.isValid()) found.push_back({std::abs(date.daysTo(day)), name.left(10)});
