@@ -98,7 +98,12 @@ bool RunAndWait(const QString& program, int& exitCode, const QStringList& argume
         if (output) {
             // What arrives is written on at once, so keepGoing sees every
             // byte: a program writing without end is stopped within a read.
-            process.waitForReadyRead(100);
+            // A program that closed its output early is waited for the
+            // rest of the step, so the loop does not spin.
+            QElapsedTimer step;
+            step.start();
+            if (!process.waitForReadyRead(100) && step.elapsed() < 100)
+                process.waitForFinished(int(100 - step.elapsed()));
             output->write(process.readAllStandardOutput());
         } else {
             process.waitForFinished(100);

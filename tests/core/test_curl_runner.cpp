@@ -4,6 +4,7 @@
 #include "support_files.h"
 #include "support_http_server.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -209,6 +210,22 @@ TEST(RunAndWait, ReturnsTheExitCodeOfAProgramStartedInItsFolder) {
     EXPECT_TRUE(RunAndWait("sh", exitCode, {"-c", "test -f marker && exit 3"}, folder.path()));
     EXPECT_EQ(exitCode, 3);
     EXPECT_FALSE(RunAndWait(folder.filePath("missing-program"), exitCode, {}));
+}
+
+// The output is copied whole, also from a program that closes it long
+// before it ends; the host's events keep running meanwhile.
+TEST(RunAndWait, CopiesTheOutputOfAProgramThatClosesItEarly) {
+    CountingHost counting;
+    setHost(&counting);
+    QBuffer output;
+    output.open(QIODevice::WriteOnly);
+    int exitCode = -1;
+    EXPECT_TRUE(RunAndWait("sh", exitCode, {"-c", "echo one; echo two; exec >&-; sleep 1"},
+                           QString(), nullptr, &output));
+    setHost(nullptr);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output.data(), "one\ntwo\n");
+    EXPECT_GE(counting.events, 5);
 }
 
 } // namespace
