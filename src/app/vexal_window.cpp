@@ -45,7 +45,18 @@ void TfrmVexal::FormCreate() {
 
     FHost = std::make_unique<WindowHost>(this, reInput);
     FHost->onStatus = [this](const QString& text) { lbRowCol->setText(text); };
+    // A document names a host the user has not allowed yet: the user
+    // decides, and a host allowed is kept with the settings.
+    FHost->onAllowHost = [this](const QString& hostName, const QString& address) {
+        const QString text = tr("This document wants to download a used file from %1:\n\n%2\n\n"
+                                "Allow downloads from %1?")
+                                 .arg(hostName, address);
+        return Dialogs.message(QMessageBox::Question, tr("Download from %1").arg(hostName), text,
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
     setHost(FHost.get());
+    // Downloads stopped by a window closed before this one run again.
+    resumeRunningPrograms();
 
     reInput->setHorizontalScrollBarPolicy(AppOptions.ShowHorzScrollbar ? Qt::ScrollBarAsNeeded
                                                                        : Qt::ScrollBarAlwaysOff);

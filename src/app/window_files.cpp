@@ -175,6 +175,13 @@ void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString
         showMessage(file.errorString() + QStringLiteral("\n\n") + name, QMessageBox::Critical);
         return;
     }
+    if (file.size() > maxDocumentFileSize) {
+        showMessage(QStringLiteral("The file is too large to open (over %1 MB).\n\n%2")
+                        .arg(maxDocumentFileSize / (1024 * 1024))
+                        .arg(name),
+                    QMessageBox::Critical);
+        return;
+    }
     file.close();
     tmrChange->stop();
     FLoading = true;

@@ -47,3 +47,7 @@ int WindowHost::messageBox(const QString& text, const QString& caption, int butt
         if (choice.button == pressed) return choice.code;
     return 2;
 }
+
+bool WindowHost::allowHost(const QString& hostName, const QString& address) {
+    return onAllowHost && onAllowHost(hostName, address);
+}

@@ -15,6 +15,9 @@ public:
     WindowHost(QWidget* window, InputEditor* editor) : FWindow(window), FEditor(editor) {}
 
     std::function<void(const QString&)> onStatus;
+    // Asks the user whether a document may download from a host; without it
+    // every host is refused.
+    std::function<bool(const QString& hostName, const QString& address)> onAllowHost;
 
     void showStatus(const QString& text) override;
     void processEvents() override;
@@ -22,6 +25,7 @@ public:
     QString inputBox(const QString& caption, const QString& prompt, const QString& value,
                      bool& ok) override;
     int messageBox(const QString& text, const QString& caption, int buttons) override;
+    bool allowHost(const QString& hostName, const QString& address) override;
 
 private:
     QWidget* FWindow;

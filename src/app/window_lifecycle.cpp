@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "core/curl_runner.h"
 
 #include "engine/file_utils.h"
 
@@ -81,6 +82,9 @@ void TfrmVexal::closeEvent(QCloseEvent* event) {
 // Closing never asks: the text, its name and its modified mark are kept in
 // the last state and come back at the next start.
 void TfrmVexal::FormClose() {
+    // A download still running ends now, and none starts after: the window
+    // closes at once.
+    cancelRunningPrograms();
     for (QTimer* timer : {tmrChange, tmrSelection, tmrResize, tmrSearch, tmrHideSuggest})
         timer->stop();
     tmrCheckUpdates->stop();

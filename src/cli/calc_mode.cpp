@@ -4,11 +4,29 @@
 #include "cli/modes.h"
 #include "core/app_options.h"
 #include "core/document.h"
+#include "core/row_list.h"
+#include "engine/host.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+// Nobody is there to ask whether a document may contact a host: it may not,
+// and a note on standard error says how to allow it.
+class CalcHost : public HostInterface {
+public:
+    explicit CalcHost(QTextStream& err) : FErr(err) {}
+    bool allowHost(const QString& hostName, const QString& address) override {
+        FErr << "vexal-calc: not downloading " << address << ": " << hostName
+             << " is not an allowed host (allow it with --allow-host " << hostName << ")\n";
+        FErr.flush();
+        return false;
+    }
+
+private:
+    QTextStream& FErr;
+};
 
 bool loadInput(const CalcOptions& options, TVDocument& doc, QString& error) {
     if (!options.lines.isEmpty()) {
@@ -44,6 +62,11 @@ int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err) {
     CalcOptions options;
     QString error;
     TVDocument doc;
+    CalcHost calcHost(err);
+    setHost(&calcHost);
+    struct HostReset {
+        ~HostReset() { setHost(nullptr); }
+    } hostReset;
     if (!parseCalcOptions(args, options, error) || !loadSettings(options, error) ||
         !loadInput(options, doc, error)) {
         err << "vexal-calc: " << error << "\n";

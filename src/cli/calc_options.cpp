@@ -44,12 +44,15 @@ bool applyValueOption(const QString& name, const QString& value, CalcOptions& op
         options.dataFolder = value;
     else if (name == u"--today")
         ok = readToday(value, options.today);
+    else if (name == u"--allow-host")
+        options.allowedHosts << value;
     if (!ok) error = QStringLiteral("bad value for %1: %2").arg(name, value);
     return ok;
 }
 
 bool takesValue(const QString& name) {
-    for (const char* option : {"-e", "--format", "--set", "--ini", "--data", "--today"})
+    for (const char* option :
+         {"-e", "--format", "--set", "--ini", "--data", "--today", "--allow-host"})
         if (name == QLatin1String(option)) return true;
     return false;
 }
@@ -100,5 +103,6 @@ QString calcOptionsUsage() {
         "       vexal-calc [options] FILE     calculate a document (\"-\" reads standard input)\n"
         "       vexal-calc [options] -e LINE [-e LINE ...]\n"
         "Options: --format text|json|csv   --set section.key=value   --ini FILE\n"
-        "         --data DIR   --today yyyy-mm-dd   --offline   --strict\n");
+        "         --data DIR   --today yyyy-mm-dd   --offline   --strict\n"
+        "         --allow-host HOST   (\"use\" lines may download from HOST)\n");
 }

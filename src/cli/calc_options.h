@@ -13,12 +13,13 @@ struct CalcOptions {
     QString inputFile; // "-" for standard input; empty with expression lines
     QStringList lines; // -e lines, calculated as one sheet
     CalcOutputFormat format = CalcOutputFormat::Text;
-    IniFile overrides;    // --set section.key=value
-    QString settingsFile; // --ini
-    QString dataFolder;   // --data
-    QDate today;          // --today; invalid for the clock's
-    bool offline = false; // --offline
-    bool strict = false;  // --strict
+    IniFile overrides;        // --set section.key=value
+    QString settingsFile;     // --ini
+    QString dataFolder;       // --data
+    QDate today;              // --today; invalid for the clock's
+    bool offline = false;     // --offline
+    bool strict = false;      // --strict
+    QStringList allowedHosts; // --allow-host, once per host
 };
 
 // Reads the arguments; false with a one-line reason for a bad option.

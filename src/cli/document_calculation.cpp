@@ -10,11 +10,14 @@
 #include "core/recalc_document.h"
 #include "core/row_list.h"
 #include "core/text_lines_editor.h"
+#include "core/used_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,12 @@ bool readableFile(const QString& fileName, QString& error) {
         error = QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString());
         return false;
     }
+    if (file.size() > maxDocumentFileSize) {
+        error = QStringLiteral("cannot read %1: larger than %2 MB")
+                    .arg(fileName)
+                    .arg(maxDocumentFileSize / (1024 * 1024));
+        return false;
+    }
     return true;
 }
 
@@ -69,24 +78,37 @@ bool loadSettings(const CalcOptions& options, QString& error) {
     setRatesToday(options.today);
     setRatesOffline(options.offline);
     if (options.offline) CurlPath.clear();
+    for (const QString& hostName : options.allowedHosts)
+        allowDownloadHost(hostName);
     return true;
 }
 
 CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows) {
+    std::vector<std::unique_ptr<CapturingEditor>> editors(size_t(doc.SheetsCount()));
     CalculatedDocument result;
     const int active = doc.ActiveSheetIndex();
+    bool haveTotal = false;
+    RecalcEachSheet(&doc, [&](int i) {
+        // The status-bar total is the active sheet's, taken before the next
+        // sheet is calculated.
+        if (i > active && !haveTotal) {
+            result.total = doc.CurrentTotal();
+            haveTotal = true;
+        }
+        editors[size_t(i)] = std::make_unique<CapturingEditor>(doc.GetSheet(i)->lines(), keepRows);
+        return editors[size_t(i)].get();
+    });
+    if (!haveTotal) result.total = doc.CurrentTotal();
+    const TVSheet* shownSheet = doc.GetSheet(active);
+    if (!shownSheet || shownSheet->PlainText) result.total.clear();
     for (int i = 0; i < doc.SheetsCount(); ++i) {
         TVSheet& sheet = *doc.GetSheet(i);
         CalculatedSheet shown{doc.sheetName(i), sheet.HiddenFlag, sheet.lines(), {}};
-        if (!sheet.PlainText) {
-            CapturingEditor editor(sheet.lines(), keepRows);
-            doc.Cache().Clear();
-            RecalcDocument(&doc, &editor, rmAllSheetsToCurrent, i);
-            sheet.setLines(editor.lines());
-            shown.lines = editor.lines();
-            shown.rows = std::move(editor.rows());
+        if (CapturingEditor* editor = editors[size_t(i)].get()) {
+            sheet.setLines(editor->lines());
+            shown.lines = editor->lines();
+            shown.rows = std::move(editor->rows());
         }
-        if (i == active) result.total = sheet.PlainText ? QString() : doc.CurrentTotal();
         result.sheets.push_back(std::move(shown));
     }
     return result;

@@ -155,6 +155,9 @@ struct TAppOptions {
     QString RatesBaseUrl =
         QStringLiteral("https://cdn.jsdelivr.net/npm/@fawazahmed0/currency-api@{date}/v1");
     QString LibraryBaseUrl = QStringLiteral("https://vexal.invalid/vexal/library/");
+    // [misc] allowedHosts: the hosts besides the library's that "use" lines
+    // may download from, separated by commas; the user adds one when asked.
+    QString AllowedHosts;
 };
 
 extern TAppOptions AppOptions;

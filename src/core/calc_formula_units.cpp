@@ -52,9 +52,9 @@ double TVCalcFormula::currencyFactor(TFormulaCalc& ACalc, int AIndex) {
     if (FMainCurr.startsWith(u'/')) {
         const QString from = FMainCurr.mid(1);
         FMainCurr = code;
-        return GetExchangeRate(from, code, FPeriodStart);
+        return requireExchangeRate(from, code, FPeriodStart);
     }
-    return GetExchangeRate(code, FMainCurr, FPeriodStart);
+    return requireExchangeRate(code, FMainCurr, FPeriodStart);
 }
 
 double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
@@ -155,7 +155,7 @@ void TVCalcFormula::applyCurrency(double& AValue, const QString& ACode) {
     if (FMainCurr.isEmpty())
         FMainCurr = ACode;
     else if (!sameCode(FMainCurr, ACode))
-        AValue *= GetExchangeRate(ACode, FMainCurr, FPeriodStart);
+        AValue *= requireExchangeRate(ACode, FMainCurr, FPeriodStart);
 }
 
 // A unit that is no single unit of the library, as results show them

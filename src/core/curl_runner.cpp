@@ -3,11 +3,18 @@
 #include "core/app_options.h"
 #include "engine/host.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 QString CurlPath = QStringLiteral("curl");
 
@@ -25,22 +32,115 @@ bool CurlAvailable() {
     return info.isFile() && info.isExecutable();
 }
 
+namespace {
+
+// The process groups of the programs being waited for, killed when this
+// process exits so that no download outlives the program that asked for it.
+std::set<qint64> runningGroups;
+bool cancelled = false;
+int maxTransferSeconds = defaultMaxTransferSeconds;
+
+void killGroup(qint64 pid) {
+    if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
+}
+
+void killRunningGroups() {
+    for (const qint64 pid : runningGroups)
+        killGroup(pid);
+}
+
+// In the child, before the program starts: a group of its own (so the whole
+// group can be killed), and a kill signal when the parent dies, including
+// when the parent died before this point.
+void detachIntoOwnGroup(pid_t parent) {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+}
+
+class RunningGroup {
+public:
+    explicit RunningGroup(qint64 pid) : FPid(pid) {
+        static const bool registered = std::atexit(killRunningGroups) == 0;
+        (void)registered;
+        runningGroups.insert(FPid);
+    }
+    ~RunningGroup() { runningGroups.erase(FPid); }
+    RunningGroup(const RunningGroup&) = delete;
+    RunningGroup& operator=(const RunningGroup&) = delete;
+
+private:
+    qint64 FPid;
+};
+
+} // namespace
+
 bool RunAndWait(const QString& program, int& exitCode, const QStringList& arguments,
-                const QString& folder) {
+                const QString& folder, const std::function<bool()>& keepGoing, QIODevice* output) {
     exitCode = -1;
+    if (cancelled) return false;
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     if (!folder.isEmpty()) process.setWorkingDirectory(folder);
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!output) process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] { detachIntoOwnGroup(parent); });
     process.start();
     if (!process.waitForStarted(-1)) return false;
-    while (!process.waitForFinished(100))
-        host().processEvents();
+    const RunningGroup group(process.processId());
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    bool stopped = false;
+    for (;;) {
+        if (output) {
+            // What arrives is written on at once, so keepGoing sees every
+            // byte: a program writing without end is stopped within a read.
+            // A program that closed its output early is waited for the
+            // rest of the step, so the loop does not spin.
+            QElapsedTimer step;
+            step.start();
+            if (!process.waitForReadyRead(100) && step.elapsed() < 100)
+                process.waitForFinished(int(100 - step.elapsed()));
+            output->write(process.readAllStandardOutput());
+        } else {
+            process.waitForFinished(100);
+        }
+        if (process.state() == QProcess::NotRunning) break;
+        if (sinceEvents.elapsed() >= 100) {
+            host().processEvents();
+            sinceEvents.restart();
+        }
+        if (cancelled || (keepGoing && !keepGoing())) {
+            killGroup(process.processId());
+            process.waitForFinished(-1);
+            stopped = true;
+            break;
+        }
+    }
+    if (stopped) return true;
+    if (output) output->write(process.readAllStandardOutput());
     if (process.exitStatus() == QProcess::NormalExit) exitCode = process.exitCode();
     return true;
+}
+
+void cancelRunningPrograms() {
+    cancelled = true;
+    killRunningGroups();
+}
+
+bool runningProgramsCancelled() {
+    return cancelled;
+}
+
+void resumeRunningPrograms() {
+    cancelled = false;
+}
+
+void setMaxTransferSeconds(int seconds) {
+    maxTransferSeconds = seconds > 0 ? seconds : defaultMaxTransferSeconds;
 }
 
 namespace {
@@ -53,31 +153,33 @@ bool isSafeAddress(const QString& address) {
     return true;
 }
 
-// The fixed part of every curl call: no progress output, no "{a,b}" or
-// "[1-9]" expansion of the address into several downloads, only web and
-// FTP addresses, also after a redirection.
-QStringList curlBaseArguments(int maxTime, int connectTimeout) {
-    QStringList args{QStringLiteral("--silent"),      QStringLiteral("--globoff"),
-                     QStringLiteral("--proto"),       QStringLiteral("=http,https,ftp,ftps"),
-                     QStringLiteral("--proto-redir"), QStringLiteral("=http,https,ftp,ftps")};
-    if (maxTime > 0) {
-        args << QStringLiteral("--max-time") << QString::number(maxTime);
-    } else {
-        // Without an overall limit, a transfer that stalls is still given up
-        // after a minute instead of holding the calculation forever.
-        args << QStringLiteral("--speed-limit") << QStringLiteral("1")
-             << QStringLiteral("--speed-time") << QStringLiteral("60");
-    }
-    if (connectTimeout > 0)
-        args << QStringLiteral("--connect-timeout") << QString::number(connectTimeout);
-    return args;
+// The fixed part of every curl call: no configuration file of the user's
+// ("-q" counts only as the first argument), no progress output, no "{a,b}"
+// or "[1-9]" expansion of the address into several downloads, only web and
+// FTP addresses, also after a redirection, and bounded in time and size.
+QStringList curlBaseArguments(int maxTime, int connectTimeout, qint64 maxBytes) {
+    const int seconds = maxTime > 0 ? std::min(maxTime, maxTransferSeconds) : maxTransferSeconds;
+    return {QStringLiteral("-q"),
+            QStringLiteral("--silent"),
+            QStringLiteral("--globoff"),
+            QStringLiteral("--proto"),
+            QStringLiteral("=http,https,ftp,ftps"),
+            QStringLiteral("--proto-redir"),
+            QStringLiteral("=http,https,ftp,ftps"),
+            QStringLiteral("--max-time"),
+            QString::number(seconds),
+            QStringLiteral("--connect-timeout"),
+            QString::number(connectTimeout > 0 ? connectTimeout : defaultConnectSeconds),
+            QStringLiteral("--max-filesize"),
+            QString::number(maxBytes)};
 }
 
 } // namespace
 
 bool RunCurl(const QString& address, const QString& outputFile, const QStringList& options,
-             int maxTime, int connectTimeout) {
-    if (!isSafeAddress(address) || outputFile.isEmpty() || !CurlAvailable()) return false;
+             int maxTime, int connectTimeout, qint64 maxBytes) {
+    if (!isSafeAddress(address) || outputFile.isEmpty() || maxBytes <= 0 || !CurlAvailable())
+        return false;
     // curl refuses a blank in an address; the encoded blank names the same
     // resource, so the address still reaches curl whole.
     QString url = address;
@@ -85,14 +187,25 @@ bool RunCurl(const QString& address, const QString& outputFile, const QStringLis
 
     // The download lands beside the target and replaces it only when it is
     // complete, so a cut-off transfer never leaves half a file behind.
+    // Whatever stood at the part file's name, a link too, goes first, and
+    // the part file is made anew.
     const QString partFile = outputFile + QStringLiteral(".part");
     QFile::remove(partFile);
-    QStringList args = curlBaseArguments(maxTime, connectTimeout);
-    args << options << QStringLiteral("-L") << url << QStringLiteral("--output") << partFile;
+    QFile part(partFile);
+    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    QStringList args = curlBaseArguments(maxTime, connectTimeout, maxBytes);
+    args << options << QStringLiteral("-L") << url;
 
+    // curl's own size limit holds only for an answer that gives its length;
+    // what arrives comes through here and is counted, so no answer grows
+    // past the limit by more than one read.
+    const auto withinSize = [&part, maxBytes] { return part.size() <= maxBytes; };
     int exitCode = -1;
-    const bool ran = RunAndWait(CurlPath, exitCode, args);
-    if (!ran || exitCode != 0 || !QFileInfo::exists(partFile) ||
+    const bool ran = RunAndWait(CurlPath, exitCode, args, QString(), withinSize, &part);
+    const bool written = part.flush() && part.error() == QFileDevice::NoError && withinSize();
+    part.close();
+    // rename() replaces a link at the target's name, never what it points to.
+    if (!ran || exitCode != 0 || !written ||
         std::rename(QFile::encodeName(partFile).constData(),
                     QFile::encodeName(outputFile).constData()) != 0) {
         QFile::remove(partFile);

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QIODevice;
 
 // The curl program used for every download: extras/curl/curl beside the
 // program when it is there (InitCurlPath), else "curl" found on PATH. Empty
@@ -18,16 +21,40 @@ bool CurlAvailable();
 
 // Starts program with the argument list (never through a shell), in folder
 // when one is given, and waits for its end, calling host().processEvents()
-// every 100 ms meanwhile. False when it cannot be started; otherwise true,
-// with its exit code (-1 when it crashed).
+// every 100 ms meanwhile. The program runs in a process group of its own and
+// dies with this process, however this process ends. Its standard output
+// is written to output when one is given, else dropped. While it runs,
+// keepGoing (when given) is asked at every step; when it answers false, or
+// the programs are cancelled, the program is killed and the exit code is -1.
+// False when it cannot be started; otherwise true, with its exit code (-1
+// when it crashed or was stopped).
 bool RunAndWait(const QString& program, int& exitCode, const QStringList& arguments,
-                const QString& folder = QString());
+                const QString& folder = QString(), const std::function<bool()>& keepGoing = nullptr,
+                QIODevice* output = nullptr);
+
+// Kills every program RunAndWait is waiting for, and makes every later call
+// fail at once: the window is closing and the program about to exit.
+void cancelRunningPrograms();
+bool runningProgramsCancelled();
+// Lets programs run again: a new window starts.
+void resumeRunningPrograms();
+
+// The longest a whole transfer may take, in seconds, whatever a caller asks;
+// a test lowers it to see the limit work.
+constexpr int defaultMaxTransferSeconds = 30;
+void setMaxTransferSeconds(int seconds);
+// The connection timeout of a caller that gives none, in seconds.
+constexpr int defaultConnectSeconds = 5;
 
 // Downloads address into outputFile with curl, following redirections.
-// maxTime and connectTimeout are in seconds, 0 for none; options go before
-// the address ("-f" makes an HTTP error status a failure). True only when
-// curl ended with exit code 0 and outputFile exists. A failed download
-// leaves an existing outputFile as it was. An address that starts with "-"
-// or holds a control character is refused.
+// maxTime and connectTimeout are in seconds, 0 for the defaults (the whole
+// transfer never takes longer than the maximum above); options go before
+// the address ("-f" makes an HTTP error status a failure). A transfer that
+// grows past maxBytes is stopped and fails. curl's own configuration files
+// are not read. True only when curl ended with exit code 0 and outputFile
+// exists. A failed download leaves an existing outputFile as it was; a
+// successful one replaces the file, or a link in its place, never the
+// link's target. An address that starts with "-" or holds a control
+// character is refused.
 bool RunCurl(const QString& address, const QString& outputFile, const QStringList& options,
-             int maxTime, int connectTimeout);
+             int maxTime, int connectTimeout, qint64 maxBytes);

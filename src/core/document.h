@@ -20,6 +20,10 @@ using TVSheetList = std::vector<TVSheetEntry>;
 // An open document: named sheets in order, the reference date, the total the
 // status bar shows, and the values declared by used files. A document always
 // has at least one sheet once created, cleared with InitNew, or loaded.
+// The largest document file that is opened; a larger one is refused with a
+// message, never read in part.
+constexpr qint64 maxDocumentFileSize = 64 * 1024 * 1024;
+
 class TVDocument {
 public:
     TVDocument();
@@ -68,8 +72,8 @@ public:
     // is then 0). With AID given the value is declared under that name; with
     // ADeclareOnly the declaration is only entered, to be evaluated when used.
     double EvaluateRow(int ASheetIndex, const QString& AID, const QString& AExpr, QString& AUnit,
-                       QString& AText, bool ADeclareOnly, TDateTime APeriodStart, TDateTime APeriodEnd,
-                       const TVRowList* APriorRows);
+                       QString& AText, bool ADeclareOnly, TDateTime APeriodStart,
+                       TDateTime APeriodEnd, const TVRowList* APriorRows);
 
     // Writes the document file atomically; on failure the previous file is
     // left as it was and AErrorText, when given, receives the system's message.
@@ -86,8 +90,9 @@ public:
 
     // Makes the declarations of a used file available in the document cache
     // (once per filling of the cache); false when the file cannot be found
-    // or read.
-    bool LoadUsedFile(const QString& AName);
+    // or read, with AError (when given) set to the message for a file found
+    // but refused (empty for one not found).
+    bool LoadUsedFile(const QString& AName, QString* AError = nullptr);
 
 private:
     TVCache FCache;

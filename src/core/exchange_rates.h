@@ -31,9 +31,15 @@ extern TRatesCache RatesCache;
 // 0 for today; only the day counts): 1 for the same code in any case, 0 when
 // no rate can be had. Rates of a day come from its rates file in the library,
 // downloaded from the rates service when missing, else from the default rates
-// file. A day from today on asks the service for its latest rates and files
-// them under today.
+// file; a code that file lacks comes from the nearest day that has it, then
+// from the default rates. Only sane rates are read. A day from today on asks the service for its
+// latest rates and files them under today.
 double GetExchangeRate(const QString& from, const QString& to, double date);
+
+// GetExchangeRate for a calculation: where there is no rate, a
+// FormulaException "!ERR: No exchange rate for CODE" naming the code whose
+// rate is missing, so an amount is never converted with 0.
+double requireExchangeRate(const QString& from, const QString& to, double date);
 
 // Looks key (from|to|date) up in the cache only, deriving it from the two
 // dollar values of that date when needed; a derived rate between two

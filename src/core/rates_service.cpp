@@ -32,7 +32,11 @@ bool isPlainCode(const QString& code) {
 
 } // namespace
 
-QStringList ratesLinesFromAnswer(const QByteArray& answer) {
+bool isSaneRate(double value) {
+    return std::isfinite(value) && value >= minSaneRate && value <= maxSaneRate;
+}
+
+QStringList ratesLinesFromAnswer(const QByteArray& answer, bool allSane) {
     if (answer.size() > maxRatesAnswerSize) return {};
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(answer, &error);
@@ -44,11 +48,24 @@ QStringList ratesLinesFromAnswer(const QByteArray& answer) {
     for (auto it = rates.begin(); it != rates.end(); ++it) {
         const QString code = it.key().toUpper();
         const double value = it.value().toDouble(-1);
-        if (!it.value().isDouble() || !std::isfinite(value) || value <= 0 || !isPlainCode(code))
-            continue;
+        const bool sane = it.value().isDouble() && isSaneRate(value);
+        if (allSane && !sane) return {};
+        if (!sane || !isPlainCode(code)) continue;
         lines.append(QStringLiteral("USD|") + code + QLatin1Char('=') +
                      QString::number(value, 'f', QLocale::FloatingPointShortest));
     }
     lines.sort();
+    return lines;
+}
+
+QStringList ratesLinesToKeep(const QByteArray& answer, const QStringList& knownCodes) {
+    QStringList lines = ratesLinesFromAnswer(answer, true);
+    if (lines.isEmpty() || knownCodes.isEmpty()) return lines;
+    qsizetype known = 0;
+    for (const QString& line : lines) {
+        const QString code = line.mid(4, line.indexOf(QLatin1Char('=')) - 4);
+        if (knownCodes.contains(code)) ++known;
+    }
+    if (2 * known <= knownCodes.size()) return {};
     return lines;
 }

@@ -113,3 +113,18 @@ void RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMod
         }
     }
 }
+
+void RecalcEachSheet(TVDocument* ADoc, const std::function<EditorInterface*(int)>& editorFor) {
+    if (!ADoc || ADoc->SheetsCount() == 0) return;
+    ADoc->Cache().Clear();
+    clearCaches(*ADoc, {0, ADoc->SheetsCount() - 1});
+    ensureFormulaPool();
+    TVRowList rows;
+    for (int i = 0; i < ADoc->SheetsCount(); ++i) {
+        if (ADoc->GetSheet(i)->PlainText) continue;
+        EditorInterface* editor = editorFor(i);
+        if (!editor) continue;
+        RecalcFinish finish(*editor);
+        calculateActiveSheet(*ADoc, *editor, i, rows, finish.state());
+    }
+}

@@ -3,6 +3,7 @@
 #include "core/app_options.h"
 
 #include <QString>
+#include <functional>
 
 class EditorInterface;
 class TVDocument;
@@ -16,6 +17,13 @@ class TVRowList;
 // clears the document cache first when the range starts at the first sheet.
 void RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMode,
                     int AActiveSheet);
+
+// Calculates every sheet in order, each in turn as the active sheet of the
+// editor editorFor gives it (plain-text sheets are passed over): each editor
+// ends as RecalcDocument with rmAllSheetsToCurrent would leave it, but the
+// whole document is calculated once, in time linear in its sheets. The
+// document cache is cleared first.
+void RecalcEachSheet(TVDocument* ADoc, const std::function<EditorInterface*(int)>& editorFor);
 
 // The status-bar total of a calculated sheet: the document's total kind over
 // its rows, formatted with its unit, or the error that kept it from being

@@ -76,6 +76,7 @@ void visitStoredFields(Options& o, Skin& skinName, Visitor& v) {
     v.boolean(sMisc, "libAsMenu", o.LibraryAsMenu);
     v.address(sMisc, "ratesBaseUrl", o.RatesBaseUrl);
     v.address(sMisc, "libraryBaseUrl", o.LibraryBaseUrl);
+    v.text(sMisc, "allowedHosts", o.AllowedHosts);
     v.boolean(sCharts, "curves", o.Charts_Curves);
     v.boolean(sCharts, "valueLables", o.Charts_ValueLabels);
 }

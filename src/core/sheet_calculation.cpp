@@ -101,12 +101,13 @@ void SheetCalculation::calculateLine(QStringList& lines, int index) {
 
 // A "use" line: the declarations of the named file join the document's.
 QString SheetCalculation::useFile(const QString& raw, TVRow& row, QString& line) {
-    if (AppOptions._CodeComplVisible || FDoc.LoadUsedFile(row.I_Expr)) return {};
+    QString error;
+    if (AppOptions._CodeComplVisible || FDoc.LoadUsedFile(row.I_Expr, &error)) return {};
     row.R_Kind = vrError;
-    row.R_Text = notFoundError;
+    row.R_Text = error.isEmpty() ? notFoundError : QStringLiteral("!ERR: ") + error;
     if (!FWriteBack) return {};
     trackWidest(raw);
-    const QString text = textResultText(notFoundError);
+    const QString text = textResultText(row.R_Text);
     line = raw + text;
     return text;
 }

@@ -7,6 +7,7 @@
 #include "core/keywords.h"
 #include "core/row_list.h"
 #include "core/unit_library.h"
+#include "engine/engine_errors.h"
 
 #include <algorithm>
 #include <optional>
@@ -55,6 +56,8 @@ public:
     Gathered(Aggregate kind, TDateTime periodStart) : FKind(kind), FPeriodStart(periodStart) {}
 
     int count() const { return FCount; }
+    // Why the last add failed when it was not a mismatch of units.
+    const QString& error() const { return FError; }
     const QString& unit() const { return FUnit; }
 
     // Adds one value row; false when its unit cannot join the others.
@@ -135,7 +138,12 @@ private:
             if (FCurrency.isEmpty()) return false;
             if (FCurrency.compare(unit, Qt::CaseInsensitive) != 0) {
                 // The total is carried on in the currency of the higher line.
-                rescale(GetExchangeRate(FCurrency, unit, FPeriodStart));
+                try {
+                    rescale(requireExchangeRate(FCurrency, unit, FPeriodStart));
+                } catch (const VexalError& e) {
+                    FError = e.message();
+                    return false;
+                }
                 FCurrency = FUnit = unit;
             }
             return true;
@@ -157,6 +165,7 @@ private:
     Aggregate FKind;
     TDateTime FPeriodStart;
     int FCount = 0;
+    QString FError;
     double FAcc = 0;
     QString FUnit;
     QString FCurrency;
@@ -201,7 +210,9 @@ double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,
         if (row.I_Kind == viGroup && sub) break;
         if (!isValueRow(row)) continue;
         if (!gathered.add(row.R_Value, row.R_Unit)) {
-            AErrorText = QStringLiteral("!ERR: ") + unitsMismatchMessage();
+            AErrorText = gathered.error().isEmpty()
+                             ? QStringLiteral("!ERR: ") + unitsMismatchMessage()
+                             : gathered.error();
             break;
         }
     }

@@ -55,13 +55,19 @@ void declareFrom(TVDocument& scratch, const QString& path) {
 
 } // namespace
 
-bool TVDocument::LoadUsedFile(const QString& AName) {
+bool TVDocument::LoadUsedFile(const QString& AName, QString* AError) {
     const QString id = UsedFileId(AName);
     if (FCache.Sources().contains(id)) return true;
     try {
         const QString path = ResolveUsedFile(id);
         const QFileInfo info(path);
         if (path.isEmpty() || !info.isFile() || !info.isReadable()) return false;
+        if (info.size() > maxUsedFileSize) {
+            if (AError)
+                *AError = QStringLiteral("Used file too large (over %1 MB)")
+                              .arg(maxUsedFileSize / (1024 * 1024));
+            return false;
+        }
         const QString identity = info.canonicalFilePath();
         if (filesBeingLoaded.contains(identity)) return true;
         if (filesBeingLoaded.size() >= maxUsedFileDepth) return false;

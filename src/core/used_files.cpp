@@ -2,6 +2,7 @@
 
 #include "core/app_options.h"
 #include "core/curl_runner.h"
+#include "core/download_record.h"
 #include "engine/host.h"
 #include "engine/path_utils.h"
 
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
 #include <cstdlib>
 
 namespace {
@@ -81,25 +84,66 @@ QString downloadAddress(const QString& name) {
     return address;
 }
 
-// A file of the library that is not one of the program's own and was
-// written an hour ago or more (or an hour ahead: a clock put back).
-bool needsRefresh(const QString& path) {
+// A file the program downloaded from this address itself, unchanged since,
+// and written an hour ago or more (or an hour ahead: a clock put back).
+// Every other file, the program's own and the user's, is never refreshed.
+bool needsRefresh(const QString& path, const QString& address) {
     for (const QString& file : LibraryFiles)
         if (file.compare(path, Qt::CaseInsensitive) == 0) return false;
-    const QDateTime modified = QFileInfo(path).lastModified();
-    if (!modified.isValid()) return false;
-    return std::abs(modified.secsTo(QDateTime::currentDateTime())) >= refreshSeconds;
+    TDownloadRecord record;
+    if (!findUnchangedDownload(path, record) || record.Address != address) return false;
+    return std::abs(record.Time.secsTo(QDateTime::currentDateTime())) >= refreshSeconds;
 }
 
-bool download(const QString& name, const QString& target) {
-    if (!CurlAvailable()) return false;
+QStringList allowedHosts() {
+    QStringList hosts;
+    for (const QString& host : AppOptions.AllowedHosts.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        hosts.append(host.trimmed().toLower());
+    hosts.append(QUrl(AppOptions.LibraryBaseUrl).host().toLower());
+    return hosts;
+}
+
+// Hosts the user refused in this run, so a document is not asked about at
+// every recalculation.
+QSet<QString> refusedHosts;
+
+// The library's host is trusted; any other only once the user allows it.
+bool mayContact(const QString& address) {
+    const QString hostName = QUrl(address).host().toLower();
+    if (hostName.isEmpty() || refusedHosts.contains(hostName)) return false;
+    if (allowedHosts().contains(hostName)) return true;
+    if (!host().allowHost(hostName, address)) {
+        refusedHosts.insert(hostName);
+        return false;
+    }
+    allowDownloadHost(hostName);
+    return true;
+}
+
+bool download(const QString& address, const QString& target) {
+    if (!CurlAvailable() || runningProgramsCancelled() || !mayContact(address)) return false;
     QDir().mkpath(QFileInfo(target).absolutePath());
     host().showStatus(QFileInfo(target).fileName() + QStringLiteral(" ..."));
-    return RunCurl(downloadAddress(name), target, {QStringLiteral("-f")}, 0,
-                   downloadConnectTimeout);
+    if (!RunCurl(address, target, {QStringLiteral("-f")}, 0, downloadConnectTimeout,
+                 maxUsedFileDownloadSize))
+        return false;
+    recordDownload(target, address);
+    return true;
 }
 
 } // namespace
+
+void allowDownloadHost(const QString& hostName) {
+    const QString name = hostName.trimmed().toLower();
+    if (name.isEmpty() || allowedHosts().contains(name)) return;
+    refusedHosts.remove(name);
+    if (!AppOptions.AllowedHosts.isEmpty()) AppOptions.AllowedHosts += QLatin1Char(',');
+    AppOptions.AllowedHosts += name;
+}
+
+void forgetRefusedHosts() {
+    refusedHosts.clear();
+}
 
 QString UsedFileId(const QString& AName) {
     QString id = AName;
@@ -126,10 +170,16 @@ QString ResolveUsedFile(const QString& AName) {
     // The online library names its files in lower case.
     const QString id = UsedFileId(AName);
     const QString target = usedFileDownloadTarget(id, UsedFileId(path));
+    const QString address = downloadAddress(id);
     const QString found = findLocally(path, target);
-    // Only a file where downloads land is refreshed: a file of the user's own
-    // must never be replaced by the library's file of that name.
-    if (!found.isEmpty() && (found != target || !needsRefresh(found))) return found;
-    if (download(id, target)) return target;
-    return found;
+    // A file found is used as it is; only one the program downloaded from
+    // this very address is fetched again, and a failed refresh keeps it.
+    // A download therefore never lands on a file of another origin.
+    if (!found.isEmpty()) {
+        if (found == target && needsRefresh(found, address)) download(address, target);
+        return found;
+    }
+    if (QFileInfo(target).isSymLink()) return {};
+    if (download(address, target)) return target;
+    return {};
 }

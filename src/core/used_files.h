@@ -12,10 +12,23 @@ QString UsedFileId(const QString& AName);
 // library, its "__constants" folder, the documents folder, the program's
 // folder and last where a download of it lands; a file whose name differs
 // only in case counts. A file found nowhere is downloaded from the online
-// library into the library folder; a downloaded file is fetched again when
-// it is an hour old or more. Empty when there is no such file.
+// library into the library folder (from another host only when the user
+// allows it); a file the program downloaded itself, unchanged since, is
+// fetched again from the same address when it is an hour old or more. No
+// other file is ever replaced. Empty when there is no such file.
 QString ResolveUsedFile(const QString& AName);
 
 // Where a download of the used file lands: its file name in the library
 // folder, or in "__constants" there for constants files.
 QString usedFileDownloadTarget(const QString& AName, const QString& APath);
+
+// The most a used file's download may bring.
+constexpr qint64 maxUsedFileDownloadSize = 2 * 1024 * 1024;
+// The largest used file that is read.
+constexpr qint64 maxUsedFileSize = 20 * 1024 * 1024;
+
+// Lets "use" lines download from the host for the rest of the run, and
+// remembers it in AppOptions.AllowedHosts (saved with the settings).
+void allowDownloadHost(const QString& hostName);
+// Forgets the hosts the user refused, so the next "use" line asks again.
+void forgetRefusedHosts();

@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +130,23 @@ bool WriteTextFile(const QString& text, const QString& fileName, TextEncoding en
     return file.commit();
 }
 
+bool isPlainFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+bool writeFileReplacingLink(const QString& path, const QByteArray& bytes) {
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) return false;
+    if (::fsync(file.handle()) != 0) return false;
+    // rename() replaces whatever stands at path, a link too, as one step.
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
+}
+
 bool ListFiles(const QString& folder, QStringList& list, const QString& mask) {
     for (const QFileInfo& info : entries(folder, mask, QDir::Files))
         list.append(withTrailingSlash(folder) + info.fileName());
@@ -169,7 +189,7 @@ bool DeleteFiles(const QString& folder, const QString& mask) {
 }
 
 bool ClearFolder(const QString& folder) {
-    if (!isSafeFolder(folder)) return false;
+    if (!isSafeFolder(folder) || QFileInfo(QDir::cleanPath(folder)).isSymLink()) return false;
     for (const QFileInfo& entry : entries(folder, QString(), QDir::AllEntries)) {
         const bool removed =
             isRealFolder(entry) ? DeleteFolder(entry.absoluteFilePath()) : removeFile(entry);

@@ -18,6 +18,14 @@ bool ReadTextFile(const QString& fileName, QString& text, bool forceUtf8 = false
 bool WriteTextFile(const QString& text, const QString& fileName,
                    TextEncoding encoding = TextEncoding::System, bool withBom = false);
 
+// A file of its own: it exists and is not a link.
+bool isPlainFile(const QString& path);
+
+// Writes the bytes to a new file beside path and renames it over path: an
+// interrupted write leaves the old file, and a link standing at path is
+// replaced by the file, never written through.
+bool writeFileReplacingLink(const QString& path, const QByteArray& bytes);
+
 // Append the full paths of the files, or of the subfolders, of folder that
 // match the mask ("*" and "?" wildcards, case-insensitive; "*.*" is every
 // file), without descending. True when the list is not empty afterwards.
@@ -39,7 +47,8 @@ bool CopyFiles(const QString& sourceFolder, const QString& mask, const QString& 
 // Deletes the matching files, read-only ones too; false when any remained.
 bool DeleteFiles(const QString& folder, const QString& mask);
 // Deletes everything inside the folder, subfolders included (links are
-// removed, never followed); stops at the first failure.
+// removed, never followed); stops at the first failure. A folder that is
+// itself a link is not cleared: what it points to is not the folder's.
 bool ClearFolder(const QString& folder);
 // ClearFolder, then removes the folder itself.
 bool DeleteFolder(const QString& folder);

@@ -23,6 +23,13 @@ public:
     // raises a FormulaException here, which ends the evaluation as an error
     // result; the default lets every calculation run to its own limits.
     virtual void countWork(WorkKind kind) { (void)kind; }
+    // Whether a document may make the program contact a host other than the
+    // configured ones (hostName, for what: the address asked for). The
+    // window asks the user; the default refuses.
+    virtual bool allowHost(const QString& hostName, const QString& address) {
+        (void)hostName, (void)address;
+        return false;
+    }
     // Width in pixels of a text in the editor's font; used for the results
     // column. Without a window every character is as wide as "_": 8 pixels.
     virtual int textWidth(const QString& text) { return 8 * int(text.size()); }

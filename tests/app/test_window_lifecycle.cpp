@@ -82,6 +82,33 @@ TEST_F(LifecycleTest, ClosingWritesTheSettingsAndEmptiesTheTemporaryFolder) {
     EXPECT_TRUE(QDir(AppOptions.FolderTemp).isEmpty());
 }
 
+// A used file on a host the user has not allowed: the window asks, naming
+// the host, before anything is contacted, and keeps the allowed host in the
+// settings.
+TEST_F(LifecycleTest, AUseLineOnAnotherHostAsksAndKeepsTheAllowedHost) {
+    REQUIRE_CALCULATION();
+    loadOptions();
+    const QString path = writeDocument(
+        "hosts.vxlx", "[~]\nactiveSheet=0\n\n[Sheet 1]\nuse http://localhost:9/lib/extra\n");
+    QStringList asked;
+    window = std::make_unique<TfrmVexal>();
+    window->Dialogs.message = [&asked](QMessageBox::Icon, const QString&, const QString& text,
+                                       QMessageBox::StandardButtons) {
+        asked << text;
+        return QMessageBox::Yes;
+    };
+    window->StartParameter = path;
+    window->show();
+    for (int i = 0; i < 100 && asked.isEmpty(); ++i)
+        pause(50);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("localhost")) << asked[0].toStdString();
+    closeWindow();
+    QString settings;
+    ASSERT_TRUE(ReadTextFile(settingsFile, settings));
+    EXPECT_TRUE(settings.contains("allowedHosts=localhost"));
+}
+
 TEST_F(LifecycleTest, ACalculationDelayOfZeroWaitsForEnter) {
     REQUIRE_CALCULATION();
     loadOptions({"[misc]", "autoCalcInterval=0"});

@@ -111,6 +111,11 @@ TEST_F(ExchangeRates, TodayAndLaterAreFiledUnderToday) {
 
 TEST_F(ExchangeRates, WithoutAnyRatesFileEveryRateIsZero) {
     QFile::remove(ratesFolder() + "__default.vxlr");
+    // A day without rates of its own takes the nearest day's ...
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2019, 3, 3)), 0.912345678);
+    // ... and with no rates file at all there is no rate.
+    QFile::remove(ratesFolder() + "2024-01-10.vxlr");
+    ClearRatesCache();
     EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2019, 3, 3)), 0);
     EXPECT_EQ(GetExchangeRate("EUR", "GBP", std::nan("")), 0);
 }

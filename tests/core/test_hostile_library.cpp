@@ -73,16 +73,17 @@ TEST_F(HostileLibrary, MillionLineRatesFile) {
     EXPECT_EQ(rate("USD|EUR=0.5\n" + shuffledLines(1000000, "USD|C%1=4"), "EUR", "C999999"), 8);
 }
 
-// A quotient of two dollar values can leave the double range; such a pair
-// has no rate, and no calculation meets an infinity or a NaN.
-TEST_F(HostileLibrary, RatesAtTheEndsOfTheDoubleRange) {
-    const QByteArray file = "USD|BIG=1e308\nUSD|TINY=1e-300\nUSD|EUR=0.5\nUSD|SUB=5e-324\n";
-    EXPECT_EQ(rate(file, "TINY", "BIG"), 0);
-    EXPECT_EQ(rate(file, "SUB", "EUR"), 0);
-    EXPECT_EQ(rate(file, "BIG", "TINY"), 0); // 1e-608 rounds to nothing
-    EXPECT_EQ(rate(file, "EUR", "BIG"), 0); // 2e308
-    EXPECT_EQ(rate(file, "BIG", "EUR"), 0.5 / 1e308); // tiny, but a rate
-    EXPECT_EQ(rate(file, "USD", "BIG"), 1e308);
+// Values that are no rate (past the ends of the double range, negative,
+// zero) are not read, so no calculation meets an infinity, a NaN or a
+// division by zero; the sane rates of the same file serve.
+TEST_F(HostileLibrary, RatesOutsideTheSaneRangeAreNoRates) {
+    const QByteArray file = "USD|BIG=1e308\nUSD|TINY=1e-300\nUSD|EUR=0.5\nUSD|SUB=5e-324\n"
+                            "USD|NEG=-2\nUSD|ZERO=0\nUSD|VEB=85679508184.0193\n";
+    for (const char* code : {"BIG", "TINY", "SUB", "NEG", "ZERO"}) {
+        EXPECT_EQ(rate(file, "EUR", code), 0) << code;
+        EXPECT_EQ(rate(file, code, "USD"), 0) << code;
+    }
+    EXPECT_EQ(rate(file, "EUR", "VEB"), 85679508184.0193 / 0.5);
 }
 
 // Broken UTF-16 and stray bytes cost the lines they touch, not the file.

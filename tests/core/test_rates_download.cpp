@@ -6,9 +6,11 @@
 #include "support_http_server.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -32,8 +34,19 @@ protected:
         writeTestFile(served->filePath("2025-02-03/currencies/usd.json"),
                       R"({"usd": {"eur": "0.9"}})");
         writeTestFile(served->filePath("2025-02-04/currencies/usd.json"),
-                      R"({"pad": ")" + QByteArray(2 * 1024 * 1024, 'x') +
-                          R"(", "usd": {"eur": 0.9}})");
+                      R"({"pad": ")" + QByteArray(9 * 1024 * 1024, 'x') +
+                          R"(", "usd": {"eur": 0.9, "gbp": 0.8}})");
+        // Answers that are whole JSON but no day's rates: a rate past the
+        // double range's ends, negative, zero or not a number, or too few
+        // of the known currencies.
+        const char* hostile[] = {
+            R"({"usd": {"eur": 1e308, "gbp": 0.8}})", R"({"usd": {"eur": 4.9e-324, "gbp": 0.8}})",
+            R"({"usd": {"eur": -0.9, "gbp": 0.8}})",  R"({"usd": {"eur": 0, "gbp": 0.8}})",
+            R"({"usd": {"eur": null, "gbp": 0.8}})",  R"({"usd": {"eur": 0.9, "xyz": 0.8}})",
+        };
+        for (int i = 0; i < int(std::size(hostile)); ++i)
+            writeTestFile(served->filePath(QString("2025-03-%1/currencies/usd.json").arg(i + 10)),
+                          hostile[i]);
         server = new TestHttpServer(served->path());
     }
     static void TearDownTestSuite() {
@@ -110,19 +123,49 @@ TEST_F(RatesDownload, ADayTheServiceDoesNotHaveFallsBackToTheDefaultRates) {
 }
 
 TEST_F(RatesDownload, AnAnswerThatIsNotWholeRatesWritesNothing) {
-    for (const QDate day :
-         {QDate(2025, 2, 1), QDate(2025, 2, 2), QDate(2025, 2, 3), QDate(2025, 2, 4)}) {
+    QList<QDate> days{QDate(2025, 2, 1), QDate(2025, 2, 2), QDate(2025, 2, 3), QDate(2025, 2, 4)};
+    for (int i = 0; i < 6; ++i)
+        days << QDate(2025, 3, 10 + i);
+    for (const QDate& day : days) {
         EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(day)), 0.5)
             << day.toString().toStdString();
     }
-    EXPECT_EQ(newRequests().size(), 4);
+    EXPECT_EQ(newRequests().size(), days.size());
     EXPECT_EQ(ratesFiles(), QStringList({"__default.vxlr"}));
 }
 
-// A transfer cut short and an answer of 100 MB, from a real server: the
-// default rates serve, and nothing is left in the rates folder.
+// A code a day's rates lack takes the rate of the nearest day that has it,
+// and last the default rates; a code no rates have gives no rate.
+TEST_F(RatesDownload, AMissingCodeFallsBackToTheNearestDayWithIt) {
+    setRatesOffline(true);
+    writeTestFile(ratesFolder() + "2025-01-10.vxlr", "USD|EUR=0.9\n");
+    writeTestFile(ratesFolder() + "2025-01-07.vxlr", "USD|EUR=0.8\nUSD|CHF=0.7\n");
+    writeTestFile(ratesFolder() + "2025-01-14.vxlr", "USD|EUR=0.8\nUSD|CHF=0.6\n");
+    writeTestFile(ratesFolder() + "2025-01-20.vxlr", "USD|EUR=0.8\nUSD|CHF=0.5\n");
+    const double day = dayNumber({2025, 1, 10});
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", day), 0.9);
+    EXPECT_EQ(GetExchangeRate("USD", "CHF", day), 0.7);
+    EXPECT_EQ(GetExchangeRate("EUR", "CHF", day), 0.7 / 0.9);
+    EXPECT_EQ(GetExchangeRate("USD", "GBP", day), 0.25);
+    EXPECT_EQ(GetExchangeRate("USD", "XYZ", day), 0);
+}
+
+// A link planted at a day's rates file, pointing outside: the download
+// replaces the link and nothing outside is written.
+TEST_F(RatesDownload, ALinkInTheRatesFolderIsReplacedNotWrittenThrough) {
+    const QString outside = library.filePath("outside.txt");
+    ASSERT_TRUE(QFile::link(outside, ratesFolder() + "2025-01-02.vxlr"));
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber({2025, 1, 2})), 0.9);
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_FALSE(QFileInfo(ratesFolder() + "2025-01-02.vxlr").isSymLink());
+    EXPECT_EQ(readTestFile(ratesFolder() + "2025-01-02.vxlr"), "USD|EUR=0.9\nUSD|GBP=0.8\n");
+}
+
+// A transfer cut short, an answer of 100 MB with or without its length
+// given, and one without end, from a real server: the default rates serve,
+// and nothing is left in the rates folder.
 TEST_F(RatesDownload, ACutOrHugeTransferFallsBackToTheDefaultRates) {
-    for (const char* path : {"cut/", "huge/"}) {
+    for (const char* path : {"cut/", "huge/", "big/", "endless/"}) {
         SCOPED_TRACE(path);
         ClearRatesCache();
         AppOptions.RatesBaseUrl = server->baseUrl() + path;

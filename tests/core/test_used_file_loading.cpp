@@ -132,8 +132,8 @@ TEST_F(UsedFileLoading, HostileNamesNeverBecomeOptionsNorWriteOutsideTheLibrary)
     while (it.hasNext())
         written << it.next().mid(root.path().size() + 1);
     written.sort();
-    EXPECT_EQ(written, QStringList({"bin/library/a b.vxlx", "bin/library/a\"b.vxlx",
-                                    "bin/library/evil.vxlx"}));
+    EXPECT_EQ(written, QStringList({"bin/library/__downloads.lst", "bin/library/a b.vxlx",
+                                    "bin/library/a\"b.vxlx", "bin/library/evil.vxlx"}));
 }
 
 TEST_F(UsedFileLoading, ADeepChainEndsWithoutExhaustingTheStack) {

@@ -2,7 +2,9 @@
 // library (the real curl against a server on 127.0.0.1).
 #include "core/app_options.h"
 #include "core/curl_runner.h"
+#include "core/download_record.h"
 #include "core/used_files.h"
+#include "engine/host.h"
 #include "qt_print.h"
 #include "support_files.h"
 #include "support_http_server.h"
@@ -47,6 +49,11 @@ protected:
         writeTestFile(online->path() + "/vexal/library/" + path, content);
     }
     QStringList newRequests() { return server->requests().mid(requestsBefore); }
+    // Records path as downloaded from the online library's name seconds ago.
+    void downloadedAgo(const QString& path, const QString& name, int seconds) {
+        recordDownload(path, AppOptions.LibraryBaseUrl + name,
+                       QDateTime::currentDateTime().addSecs(-seconds));
+    }
     static void age(const QString& path, int seconds) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -144,41 +151,119 @@ TEST_F(UsedFiles, AFailedDownloadFindsNothing) {
     EXPECT_EQ(newRequests().size(), 1);
 }
 
-TEST_F(UsedFiles, AnHourOldDownloadIsRefreshed) {
+TEST_F(UsedFiles, AnHourOldDownloadIsRefreshedFromWhereItCame) {
     goOnline();
-    writeTestFile(library + "loans.vxlx", "rate = 4%\n");
-    age(library + "loans.vxlx", 3500);
-    EXPECT_EQ(ResolveUsedFile("loans"), library + "loans.vxlx");
-    EXPECT_TRUE(newRequests().isEmpty());
-
-    age(library + "loans.vxlx", 3600);
+    serve("loans.vxlx", "rate = 4%\n");
+    const QString loans = library + "loans.vxlx";
+    ASSERT_EQ(ResolveUsedFile("loans"), loans);
+    downloadedAgo(loans, "loans.vxlx", 3500);
     serve("loans.vxlx", "rate = 5%\n");
-    EXPECT_EQ(ResolveUsedFile("loans"), library + "loans.vxlx");
-    EXPECT_EQ(readTestFile(library + "loans.vxlx"), "rate = 5%\n");
+    EXPECT_EQ(ResolveUsedFile("loans"), loans);
+    EXPECT_EQ(readTestFile(loans), "rate = 4%\n");
+    EXPECT_EQ(newRequests().size(), 1);
+
+    downloadedAgo(loans, "loans.vxlx", 3600);
+    EXPECT_EQ(ResolveUsedFile("loans"), loans);
+    EXPECT_EQ(readTestFile(loans), "rate = 5%\n");
 
     // A failed refresh keeps the old file.
-    age(library + "loans.vxlx", 7200);
+    downloadedAgo(loans, "loans.vxlx", 7200);
     QFile::remove(online->path() + "/vexal/library/loans.vxlx");
-    EXPECT_EQ(ResolveUsedFile("loans"), library + "loans.vxlx");
-    EXPECT_EQ(readTestFile(library + "loans.vxlx"), "rate = 5%\n");
-    EXPECT_EQ(newRequests().size(), 2);
+    EXPECT_EQ(ResolveUsedFile("loans"), loans);
+    EXPECT_EQ(readTestFile(loans), "rate = 5%\n");
+    EXPECT_EQ(newRequests().size(), 3);
 }
 
-TEST_F(UsedFiles, ProgramFilesAndUserFilesAreNeverRefreshed) {
+// The library holds files the program did not download: its own, the
+// user's (saved there or copied in), a download the user has edited since,
+// one recorded from another address. None is ever replaced, however old.
+TEST_F(UsedFiles, OnlyTheProgramsOwnUnchangedDownloadsAreRefreshed) {
     goOnline();
-    serve("loans.vxlx", "rate = 9%\n");
-    writeTestFile(library + "loans.vxlx", "rate = 4%\n");
-    age(library + "loans.vxlx", 7200);
-    LibraryFiles = QStringList{library + "LOANS.vxlx"};
-    EXPECT_EQ(ResolveUsedFile("loans"), library + "loans.vxlx");
+    serve("mine.vxlx", "rate = 9%\n");
+    serve("shipped.vxlx", "rate = 9%\n");
+    serve("edited.vxlx", "rate = 9%\n");
+    serve("elsewhere.vxlx", "rate = 9%\n");
+    ASSERT_EQ(ResolveUsedFile("edited"), library + "edited.vxlx");
+    ASSERT_EQ(ResolveUsedFile("elsewhere"), library + "elsewhere.vxlx");
+    writeTestFile(library + "mine.vxlx", "rate = 1%\n");
+    writeTestFile(library + "shipped.vxlx", "rate = 1%\n");
+    writeTestFile(library + "edited.vxlx", "rate = 1%\n");
+    writeTestFile(library + "elsewhere.vxlx", "rate = 1%\n");
+    LibraryFiles = QStringList{library + "SHIPPED.vxlx"};
+    recordDownload(library + "elsewhere.vxlx", "http://127.0.0.1:1/elsewhere.vxlx",
+                   QDateTime::currentDateTime().addDays(-1));
+    downloadedAgo(library + "edited.vxlx", "edited.vxlx", 7200);
+    writeTestFile(library + "edited.vxlx", "rate = 2%\n");
+    const int before = int(newRequests().size());
 
-    // The user's own file of the same name beside the document stays in use.
-    writeTestFile(work + "loans.vxlx", "rate = 1%\n");
-    age(work + "loans.vxlx", 7200);
-    LibraryFiles.clear();
-    EXPECT_EQ(ResolveUsedFile("loans"), work + "loans.vxlx");
-    EXPECT_EQ(readTestFile(work + "loans.vxlx"), "rate = 1%\n");
+    for (const char* name : {"mine", "shipped", "edited", "elsewhere"}) {
+        age(library + name + ".vxlx", 7200);
+        EXPECT_EQ(ResolveUsedFile(name), library + name + ".vxlx") << name;
+    }
+    EXPECT_EQ(newRequests().size(), before);
+    EXPECT_EQ(readTestFile(library + "mine.vxlx"), "rate = 1%\n");
+    EXPECT_EQ(readTestFile(library + "edited.vxlx"), "rate = 2%\n");
+
+    // The user's own file beside the document stays in use.
+    writeTestFile(work + "mine.vxlx", "rate = 3%\n");
+    EXPECT_EQ(ResolveUsedFile("mine"), work + "mine.vxlx");
+    EXPECT_EQ(newRequests().size(), before);
+}
+
+// A document naming another host than the library's downloads nothing
+// until the user allows that host; a refusal is asked once per run.
+TEST_F(UsedFiles, AnotherHostIsContactedOnlyOnceAllowed) {
+    goOnline();
+    writeTestFile(online->path() + "/other/extra.vxlx", "x = 1\n");
+    const QString address = QString(server->baseUrl()).replace("127.0.0.1", "localhost");
+    struct AskingHost : HostInterface {
+        QStringList asked;
+        bool answer = false;
+        bool allowHost(const QString& hostName, const QString&) override {
+            asked << hostName;
+            return answer;
+        }
+    } asking;
+    setHost(&asking);
+    EXPECT_EQ(ResolveUsedFile(address + "other/extra"), QString());
+    EXPECT_EQ(ResolveUsedFile(address + "other/extra"), QString());
+    EXPECT_EQ(asking.asked, QStringList({"localhost"}));
     EXPECT_TRUE(newRequests().isEmpty());
+    EXPECT_FALSE(QFile::exists(library + "extra.vxlx"));
+
+    forgetRefusedHosts();
+    asking.answer = true;
+    EXPECT_EQ(ResolveUsedFile(address + "other/extra"), library + "extra.vxlx");
+    EXPECT_EQ(AppOptions.AllowedHosts, "localhost");
+    EXPECT_EQ(newRequests(), QStringList({"/other/extra.vxlx"}));
+    setHost(nullptr);
+    forgetRefusedHosts();
+}
+
+// An answer without end, one announced at 100 MB and one that trickles a
+// byte at a time: each download stops at its limit and leaves nothing.
+TEST_F(UsedFiles, DownloadsAreBoundedInSizeAndTime) {
+    goOnline();
+    setMaxTransferSeconds(2);
+    for (const char* path : {"endless", "big", "trickle"}) {
+        AppOptions.LibraryBaseUrl = server->baseUrl() + path + "/";
+        EXPECT_EQ(ResolveUsedFile("loans"), QString()) << path;
+    }
+    setMaxTransferSeconds(0);
+    EXPECT_EQ(newRequests().size(), 3);
+    EXPECT_TRUE(QDir(library).entryList(QDir::Files).isEmpty());
+}
+
+// A link planted where a download lands is neither written through nor
+// followed.
+TEST_F(UsedFiles, ALinkAtTheDownloadTargetIsNotWrittenThrough) {
+    goOnline();
+    serve("loans.vxlx", "rate = 5%\n");
+    QDir().mkpath(library);
+    const QString outside = root.path() + "/outside.vxlx";
+    ASSERT_TRUE(QFile::link(outside, library + "loans.vxlx"));
+    EXPECT_EQ(ResolveUsedFile("loans"), QString());
+    EXPECT_FALSE(QFile::exists(outside));
 }
 
 } // namespace

@@ -193,6 +193,28 @@ TEST_F(FileUtilsTest, ClearAndDeleteFolderRemoveLinksNotTheirTargets) {
     EXPECT_FALSE(QFileInfo::exists(root + "temp"));
     EXPECT_FALSE(ClearFolder(""));
     EXPECT_FALSE(DeleteFolder(""));
+
+    // A temporary folder that is itself a link is not emptied through it.
+    ASSERT_TRUE(QFile::link(root + "keep", root + "linked-temp"));
+    for (const QString& linked : {root + "linked-temp", root + "linked-temp/"})
+        EXPECT_FALSE(ClearFolder(linked));
+    EXPECT_TRUE(QFile::exists(root + "keep/precious.txt"));
+}
+
+// A write to a name where a link stands replaces the link and leaves its
+// target, even a missing one, alone.
+TEST_F(FileUtilsTest, WritingReplacesALinkInsteadOfWritingThroughIt) {
+    touch("keep/precious.txt");
+    ASSERT_TRUE(QFile::link(root + "keep/precious.txt", root + "rates.txt"));
+    ASSERT_TRUE(QFile::link(root + "keep/missing.txt", root + "dangling.txt"));
+    for (const char* name : {"rates.txt", "dangling.txt", "new.txt"}) {
+        EXPECT_FALSE(isPlainFile(root + name)) << name;
+        ASSERT_TRUE(writeFileReplacingLink(root + name, "fresh")) << name;
+        EXPECT_TRUE(isPlainFile(root + name)) << name;
+    }
+    EXPECT_EQ(QDir(root + "keep").entryList(QDir::Files), QStringList({"precious.txt"}));
+    EXPECT_EQ(QFileInfo(root + "keep/precious.txt").size(), 1);
+    EXPECT_EQ(QDir(root).entryList({"*.txt.*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(FileUtilsTest, UniqueFileNamePicksTheSmallestFreeNumber) {
