@@ -1,6 +1,6 @@
 #include "app/row_highlighter.h"
 
-#include "app/skin_colors.h"
+#include "panels/skin_colors.h"
 #include "core/currency_library.h"
 #include "core/document.h"
 #include "core/formula_pool.h"

@@ -19,26 +19,30 @@ TfrmVexal::TfrmVexal(QWidget* parent) : QMainWindow(parent) { FormCreate(); }
 
 TfrmVexal::~TfrmVexal() {
     if (&host() == FHost.get()) setHost(nullptr);
+    // The editor outlives the window's fields: closing the widgets moves
+    // its focus, which must no longer reach the commands.
+    reInput->onFocusIn = {};
+    reInput->onFocusOut = {};
+    reInput->onKeyDone = {};
+    disconnect(reInput, nullptr, this, nullptr);
 }
 
 void TfrmVexal::FormCreate() {
     // The version is compiled in; there is no resource that could fail.
     FVersion = vexalVersion();
-    FCopyright = QStringLiteral(VEXAL_COPYRIGHT);
     FCopyright2 = QStringLiteral("%1 The Vexal developers").arg(QDate::currentDate().year());
 
-    FLoading = false;
     FModified = false;
-    FRecalcMode = rmAllSheetsToCurrent;
     FQLink.Clear();
     FUndoHistory = std::make_unique<TVSheetUndoHistory>();
     FDocument = std::make_unique<TVDocument>();
 
+    FRecalc = new RecalcScheduler(this);
+    FRecalc->onRun = [this](bool byEdit) { return calculateShownSheet(byEdit); };
     createTimers();
     createActions();
     createRegions();
     createSheetCommands();
-    createHomePage();
     createMenus();
     connectEditor();
     connectCommands();
@@ -57,7 +61,7 @@ void TfrmVexal::FormCreate() {
 
     if (AppOptions.AutoCalcInterval > 0 && AppOptions.AutoCalcInterval < tmrSelection->interval())
         AppOptions.AutoCalcInterval = tmrSelection->interval() + 10;
-    tmrChange->setInterval(AppOptions.AutoCalcInterval);
+    FRecalc->setDelay(AppOptions.AutoCalcInterval);
     UpdateWindowTitle();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) StartParameter = arguments[1];
@@ -72,18 +76,12 @@ void TfrmVexal::createTimers() {
         return timer;
     };
     tmrAfterStart = make(50, true);
-    tmrChange = make(200);
     tmrSelection = make(50);
     tmrDelayedChange = make(120);
     tmrResize = make(500);
     tmrLink = make(150);
     tmrZoom = make(1000);
-    tmrSearch = make(200);
-    tmrHideSuggest = make(100);
-    tmrCheckUpdates = make(100);
-    tmrDelayedAny = make(20);
     connect(tmrAfterStart, &QTimer::timeout, this, [this] { tmrAfterStartTimer(); });
-    connect(tmrChange, &QTimer::timeout, this, [this] { tmrChangeTimer(tmrChange); });
     connect(tmrSelection, &QTimer::timeout, this, [this] { tmrSelectionTimer(); });
     connect(tmrResize, &QTimer::timeout, this, [this] { tmrResizeTimer(); });
     connect(tmrLink, &QTimer::timeout, this, [this] { tmrLinkTimer(); });
@@ -122,7 +120,7 @@ void TfrmVexal::SetModified(bool value) {
 void TfrmVexal::SetFileName(const QString& value) {
     if (!value.isEmpty() && value == FFileName) return;
     FFileName = value;
-    FRecalcMode = rmAllSheetsToCurrent;
+    FRecalc->setMode(rmAllSheetsToCurrent);
     UpdateWindowTitle();
     if (!value.isEmpty()) {
         for (qsizetype i = RecentFiles.size() - 1; i >= 0; --i)

@@ -1,4 +1,5 @@
-#include "app/skin_colors.h"
+#include "panels/named_items.h"
+#include "panels/skin_colors.h"
 #include "app/vexal_window.h"
 #include "core/calc_formula.h"
 #include "engine/number_utils.h"
@@ -34,47 +35,17 @@ void TfrmVexal::connectCommands() {
     Dialogs = WindowDialogs::standard(this);
     connectEditingCommands();
     connectFileCommands();
-    connectFindCommands();
-}
-
-// Commands that are built: available, enabled, and running their handler.
-void TfrmVexal::bindCommands(std::initializer_list<std::pair<QAction*, Command>> commands) {
-    for (const auto& [action, execute] : commands) {
-        action->setProperty("available", true);
-        action->setEnabled(true);
-        if (execute) connect(action, &QAction::triggered, this, execute);
-    }
 }
 
 void TfrmVexal::connectEditingCommands() {
-    bindCommands({
-        {acCut, &TfrmVexal::acCutExecute},
-        {acCopy, &TfrmVexal::acCopyExecute},
-        {acClear, &TfrmVexal::acClearExecute},
-        {acUndo, &TfrmVexal::acUndoExecute},
-        {acRedo, &TfrmVexal::acRedoExecute},
-        {miCarryOver, &TfrmVexal::miCarryOverClick},
-        {acToggleComment, &TfrmVexal::acToggleCommentExecute},
-        {acSingleLine, &TfrmVexal::acSingleLineExecute},
-        {acDoubleLine, &TfrmVexal::acDoubleLineExecute},
-        {acSurroundWPar, &TfrmVexal::acSurroundWParExecute},
-        {acGoToLine, &TfrmVexal::acGoToLineExecute},
-        {miNextNumber, nullptr},
-        {miPrevNumber, nullptr},
-    });
-    connect(miNextNumber, &QAction::triggered, this, [this] { navigateNumber(true); });
-    connect(miPrevNumber, &QAction::triggered, this, [this] { navigateNumber(false); });
     // Cut and saving the selection follow it, so its key works as soon as text is selected.
-    connect(reInput, &QPlainTextEdit::selectionChanged, this, [this] {
-        updateEditingActions();
-        updateFileActions();
-    });
+    connect(reInput, &QPlainTextEdit::selectionChanged, this, [this] { FActions.refresh(); });
 }
 
 void TfrmVexal::addFontItems(QMenu* menu) {
-    miFont = menu->addAction(tr("Font"));
-    miToolbarFont = menu->addAction(tr("Toolbar font"));
-    miLibraryFont = menu->addAction(tr("Library font"));
+    miFont = addItem(menu, QStringLiteral("miFont"));
+    miToolbarFont = addItem(menu, QStringLiteral("miToolbarFont"));
+    miLibraryFont = addItem(menu, QStringLiteral("miLibraryFont"));
     connect(miFont, &QAction::triggered, this,
             [this] { chooseFont(AppOptions.FontName, AppOptions.FontSize, miFont->text()); });
     connect(miToolbarFont, &QAction::triggered, this, [this] {
@@ -85,20 +56,9 @@ void TfrmVexal::addFontItems(QMenu* menu) {
     });
 }
 
-void TfrmVexal::updateEditingActions() {
-    const bool sheet = SheetPageShown();
-    acCut->setEnabled(sheet && reInput->textCursor().hasSelection());
-    acCopy->setEnabled(sheet);
-    acClear->setEnabled(sheet && reInput->lineCount() > 0);
-    acGoToLine->setEnabled(sheet);
-    for (QAction* action :
-         {acToggleComment, acSingleLine, acDoubleLine, acSurroundWPar, miCarryOver})
-        action->setEnabled(sheet);
-}
-
 // Text commands recalculate at once, as an edit of the user.
 void TfrmVexal::recalcAfterCommand() {
-    if (SheetPageShown()) tmrChangeTimer(tmrChange);
+    if (SheetPageShown()) FRecalc->runNow(true);
     tmrSelectionTimer();
 }
 
@@ -157,7 +117,7 @@ void TfrmVexal::acClearExecute() {
 // Typing still waiting for its calculation becomes a step first, so undo
 // takes back exactly that.
 void TfrmVexal::acUndoExecute() {
-    if (!SheetPageShown() || FLoading) return;
+    if (!SheetPageShown() || FRecalc->loading()) return;
     recalculateNow();
     if (FUndoHistory->CurrentIndex <= 0) return;
     FUndoHistory->Undo();
@@ -165,7 +125,7 @@ void TfrmVexal::acUndoExecute() {
 }
 
 void TfrmVexal::acRedoExecute() {
-    if (!SheetPageShown() || FLoading || FUndoHistory->CurrentIndex >= FUndoHistory->Count() - 1)
+    if (!SheetPageShown() || FRecalc->loading() || FUndoHistory->CurrentIndex >= FUndoHistory->Count() - 1)
         return;
     FUndoHistory->Redo();
     loadUndoStep();
@@ -181,15 +141,15 @@ void TfrmVexal::loadUndoStep() {
     FUndoHistory->Paused = true;
     detachEditorEvents();
     reInput->freeze();
-    FLoading = true;
+    FRecalc->setLoading(true);
     reInput->setLines(step->lines());
-    FLoading = false;
-    tmrChangeTimer(nullptr);
+    FRecalc->setLoading(false);
+    FRecalc->runNow(false);
     reInput->unfreeze();
     attachEditorEvents();
     reInput->setSelection(step->SelStart, step->SelLength);
     reInput->scrollToLine(step->FirstVisibleLine);
-    tmrChange->stop();
+    FRecalc->cancel();
     tmrSelectionTimer();
     FUndoHistory->Paused = false;
     if (reInput->text() != before) SetModified(true);
@@ -207,9 +167,9 @@ void TfrmVexal::miCarryOverClick() {
 // Tab and Shift+Tab: the search for the next or previous number runs on
 // the text as it is; no calculation runs.
 void TfrmVexal::navigateNumber(bool forward) {
-    if (FLoading || !SheetPageShown()) return;
-    tmrChange->stop();
-    FLoading = true;
+    if (FRecalc->loading() || !SheetPageShown()) return;
+    FRecalc->cancel();
+    FRecalc->setLoading(true);
     detachEditorEvents();
     reInput->freeze();
     const int start = reInput->selStart();
@@ -222,7 +182,7 @@ void TfrmVexal::navigateNumber(bool forward) {
     }
     reInput->unfreeze();
     attachEditorEvents();
-    FLoading = false;
+    FRecalc->setLoading(false);
     reInput->ensureCursorVisible();
     tmrSelectionTimer();
 }
@@ -486,7 +446,8 @@ void TfrmVexal::acSurroundWParExecute() {
 void TfrmVexal::acGoToLineExecute() {
     if (!SheetPageShown()) return;
     bool ok = false;
-    const QString text = Dialogs.input(applicationTitle, acGoToLine->statusTip() + QLatin1Char(':'),
+    const QString text = Dialogs.input(applicationTitle,
+                                       action("acGoToLine")->statusTip() + QLatin1Char(':'),
                                        QString::number(reInput->caretLine() + 1), ok);
     if (!ok) return;
     bool isNumber = false;

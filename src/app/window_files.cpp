@@ -1,3 +1,5 @@
+#include "panels/named_items.h"
+#include "panels/ui_texts.h"
 #include "app/vexal_window.h"
 #include "core/keywords.h"
 #include "core/used_files.h"
@@ -38,37 +40,17 @@ QString libraryStartPath(const QString& fileName, const QString& folder) {
 } // namespace
 
 void TfrmVexal::connectFileCommands() {
-    bindCommands({
-        {acNew, &TfrmVexal::acNewExecute},
-        {acSave, &TfrmVexal::acSaveExecute},
-        {acSaveAs, &TfrmVexal::acSaveAsExecute},
-        {acSaveSelAsSnippet, &TfrmVexal::acSaveSelAsSnippetExecute},
-        {acOpenFileAtCursor, &TfrmVexal::acOpenFileAtCursorExecute},
-        {acOpen, nullptr},
-        {acSaveAsSnippet, nullptr},
-        {acSaveAsSample, nullptr},
-        {acSaveAsDeclaration, nullptr},
-    });
-    connect(acOpen, &QAction::triggered, this, [this] { OpenDocument(); });
-    connect(acSaveAsSnippet, &QAction::triggered, this,
-            [this] { saveIntoLibraryFolder(acSaveAsSnippet, AppOptions.FolderSnippets); });
-    connect(acSaveAsSample, &QAction::triggered, this,
-            [this] { saveIntoLibraryFolder(acSaveAsSample, AppOptions.FolderSamples); });
-    connect(acSaveAsDeclaration, &QAction::triggered, this,
-            [this] { saveIntoLibraryFolder(acSaveAsDeclaration, AppOptions.FolderLibrary); });
-    acSaveAsDeclaration->setStatusTip(tr("Save file as a declaration into the library"));
-    acSaveSelAsSnippet->setStatusTip(tr("Save selection as snippet"));
     connect(miFile, &QMenu::aboutToShow, this, [this] { rebuildRecentFilesMenu(); });
     connect(miEdit, &QMenu::aboutToShow, this, [this] { updateDefaultUsedFilesItems(); });
     connect(pumMain, &QMenu::aboutToShow, this, [this] { updateDefaultUsedFilesItems(); });
 }
 
 void TfrmVexal::addDefaultUsedFilesItems(QMenu* menu) {
-    miAddToDefUSEs = menu->addAction(tr("Add to the default used files"));
-    miRemoveFromDefUSEs = menu->addAction(tr("Remove from the default used files"));
-    QMenu* lists = menu->addMenu(tr("Default used files"));
-    miLoadDefUSEs = lists->addAction(tr("Load the default used files list"));
-    miSaveDefUSEs = lists->addAction(tr("Save as the default used files list"));
+    miAddToDefUSEs = addItem(menu, QStringLiteral("miAddToDefUSEs"));
+    miRemoveFromDefUSEs = addItem(menu, QStringLiteral("miRemoveFromDefUSEs"));
+    QMenu* lists = addSubmenu(menu, QStringLiteral("miDefUSEs"));
+    miLoadDefUSEs = addItem(lists, QStringLiteral("miLoadDefUSEs"));
+    miSaveDefUSEs = addItem(lists, QStringLiteral("miSaveDefUSEs"));
     const auto caretFileId = [this] { return UsedFileId(UsedFileOfLine(reInput->caretLine())); };
     connect(miAddToDefUSEs, &QAction::triggered, this, [caretFileId] {
         const QString id = caretFileId();
@@ -78,12 +60,6 @@ void TfrmVexal::addDefaultUsedFilesItems(QMenu* menu) {
             [caretFileId] { DefaultUsedFiles.removeAll(caretFileId()); });
     connect(miLoadDefUSEs, &QAction::triggered, this, [this] { loadDefaultUsedFilesList(); });
     connect(miSaveDefUSEs, &QAction::triggered, this, [this] { saveDefaultUsedFilesList(); });
-}
-
-void TfrmVexal::updateFileActions() {
-    const bool sheet = SheetPageShown();
-    acSaveSelAsSnippet->setEnabled(sheet && reInput->textCursor().hasSelection());
-    acOpenFileAtCursor->setEnabled(sheet);
 }
 
 // The two items show only on a line that names a used file.
@@ -112,9 +88,9 @@ void TfrmVexal::showMessage(const QString& text, QMessageBox::Icon icon) {
 bool TfrmVexal::AskToSaveChanges() {
     if (!FModified) return true;
     const QString name =
-        FFileName.isEmpty() ? tr("Untitled") : QFileInfo(FFileName).completeBaseName();
+        FFileName.isEmpty() ? uiText(QStringLiteral("str_untitled")) : QFileInfo(FFileName).completeBaseName();
     const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle,
-                                        tr("Do you want to save changes in \"%1\"?").arg(name),
+                                        uiText(QStringLiteral("msg_savechanges")).arg(name),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
         acSaveExecute();
@@ -128,7 +104,7 @@ bool TfrmVexal::AskToSaveChanges() {
 void TfrmVexal::showLoadedDocument() {
     FCurrentPage = FDocument->ActiveSheetIndex();
     RebuildSheetTabs();
-    FLoading = false;
+    FRecalc->setLoading(false);
     ShowPage(FDocument->ActiveSheetIndex());
     recalculateNow();
     SetModified(false);
@@ -138,8 +114,8 @@ void TfrmVexal::showLoadedDocument() {
 // hidden first sheet of its own when the destination says so.
 void TfrmVexal::acNewExecute() {
     if (!AskToSaveChanges()) return;
-    tmrChange->stop();
-    FLoading = true;
+    FRecalc->cancel();
+    FRecalc->setLoading(true);
     FDocument->Clear(true);
     FProposedFileName.clear();
     SetFileName(QString());
@@ -147,9 +123,9 @@ void TfrmVexal::acNewExecute() {
         if (AppOptions.AddUSEsDest == audBottomOfHidden ||
             AppOptions.AddUSEsDest == audTopOfHidden) {
             FDocument->GetSheet(0)->HiddenFlag = true;
-            FDocument->Sheets()[0].Name = tr("Preferences");
+            FDocument->Sheets()[0].Name = uiText(QStringLiteral("str_sheet_first_hidden"));
             const int second = FDocument->AddSheet();
-            FDocument->Sheets()[size_t(second)].Name = tr("Sheet") + QStringLiteral(" 1");
+            FDocument->Sheets()[size_t(second)].Name = uiText(QStringLiteral("str_sheet")) + QStringLiteral(" 1");
             FDocument->SetActiveSheetIndex(second);
         }
         QStringList lines;
@@ -165,7 +141,7 @@ void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString
     FProposedFileName = proposedName;
     QString name = fileName;
     if (name.isEmpty()) {
-        name = Dialogs.openFileName(withoutAccelerator(acOpen->text()), documentFolder(FFileName),
+        name = Dialogs.openFileName(withoutAccelerator(action("acOpen")->text()), documentFolder(FFileName),
                                     documentFilter());
         if (name.isEmpty()) return;
     }
@@ -176,8 +152,8 @@ void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString
         return;
     }
     file.close();
-    tmrChange->stop();
-    FLoading = true;
+    FRecalc->cancel();
+    FRecalc->setLoading(true);
     FDocument->LoadFromFile(name);
     SetFileName(asCopy ? QString() : QFileInfo(name).absoluteFilePath());
     UpdateWindowTitle();
@@ -189,10 +165,10 @@ void TfrmVexal::acSaveExecute() {
     const TVSheet* sheet = FDocument->GetSheet(FDocument->ActiveSheetIndex());
     if (SheetPageShown() && sheet && sheet->PlainText &&
         FDocument->sheetName(FDocument->ActiveSheetIndex()) ==
-            withoutAccelerator(tr("Default used files"))) {
+            captionOf(QStringLiteral("miDefUSEs"))) {
         const auto answer =
             Dialogs.message(QMessageBox::Question, applicationTitle,
-                            tr("Do you want to save the current sheet as the default used files?"),
+                            uiText(QStringLiteral("msg_savepageasDefUSEs")),
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) saveDefaultUsedFilesList();
         if (answer != QMessageBox::No) return;
@@ -211,7 +187,7 @@ bool TfrmVexal::saveDocumentAs(const QString& fileName) {
     if (SheetPageShown()) StoreEditorToSheet();
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder)) {
-        showMessage(tr("Cannot create a folder!") + QStringLiteral("\n\n") + folder,
+        showMessage(uiText(QStringLiteral("msg_cannotcreatefolder")) + QStringLiteral("\n\n") + folder,
                     QMessageBox::Critical);
         return false;
     }
@@ -226,7 +202,7 @@ bool TfrmVexal::saveDocumentAs(const QString& fileName) {
 
 void TfrmVexal::acSaveAsExecute() {
     const QString start = FFileName.isEmpty() ? AppOptions.FolderDocs : FFileName;
-    const QString name = Dialogs.saveFileName(tr("Save as ..."), start, documentFilter());
+    const QString name = Dialogs.saveFileName(withoutAccelerator(action("acSaveAs")->text()), start, documentFilter());
     if (name.isEmpty()) return;
     SetFileName(QFileInfo(name).absoluteFilePath());
     acSaveExecute();
@@ -248,13 +224,13 @@ void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
 void TfrmVexal::acSaveSelAsSnippetExecute() {
     if (!SheetPageShown() || !reInput->textCursor().hasSelection()) return;
     const QString name = Dialogs.saveFileName(
-        acSaveSelAsSnippet->statusTip(), libraryStartPath(FFileName, AppOptions.FolderSnippets),
+        action("acSaveSelAsSnippet")->statusTip(), libraryStartPath(FFileName, AppOptions.FolderSnippets),
         documentFilter());
     if (name.isEmpty()) return;
     QString text = reInput->textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (!WriteTextFile(text, name, TextEncoding::Utf8, true)) {
-        showMessage(tr("Cannot write the file.") + QStringLiteral("\n\n") + name,
+        showMessage(uiText(QStringLiteral("msg_cannotwritefile")) + QStringLiteral("\n\n") + name,
                     QMessageBox::Critical);
         return;
     }
@@ -315,11 +291,11 @@ void TfrmVexal::loadDefaultUsedFilesList() {
     for (const QString& name : std::as_const(DefaultUsedFiles))
         text += QStringLiteral("use ") + name + QLatin1Char('\n');
     recalculateNow();
-    const int index = AddSheet(withoutAccelerator(tr("Default used files")));
+    const int index = AddSheet(captionOf(QStringLiteral("miDefUSEs")));
     FDocument->GetSheet(index)->PlainText = true;
     ShowPage(index);
     reInput->setText(text);
-    tmrChange->start();
+    FRecalc->schedule();
 }
 
 // The list sheet's "use" lines become the default used files, and the
@@ -334,7 +310,7 @@ void TfrmVexal::saveDefaultUsedFilesList() {
         if (!name.isEmpty()) names.append(UsedFileId(name));
     }
     DefaultUsedFiles = names;
-    tmrChange->stop();
+    FRecalc->cancel();
     FDocument->DeleteSheet(index);
     FDocument->SetActiveSheetIndex(std::max(0, index - 1));
     RebuildSheetTabs();

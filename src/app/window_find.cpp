@@ -1,3 +1,4 @@
+#include "panels/ui_texts.h"
 #include "app/find_dialog.h"
 #include "app/vexal_window.h"
 
@@ -25,14 +26,6 @@ TextSpot spotOf(const InputEditor& editor, int page, int position) {
 }
 
 } // namespace
-
-void TfrmVexal::connectFindCommands() {
-    bindCommands({
-        {acFindText, &TfrmVexal::acFindTextExecute},
-        {acReplaceText, &TfrmVexal::acReplaceTextExecute},
-        {acFindNext, &TfrmVexal::acFindNextExecute},
-    });
-}
 
 void TfrmVexal::acFindTextExecute() {
     if (SheetPageShown() && ShowFindDialog()) FindNextOccurrence();
@@ -130,7 +123,7 @@ bool TfrmVexal::FindNextOccurrence() {
             }
         }
     }
-    showMessage(tr("No other occurrence of \"%1\" found.").arg(text));
+    showMessage(uiText(QStringLiteral("msg_notfound")).arg(text));
     return false;
 }
 
@@ -148,7 +141,7 @@ void TfrmVexal::ReplaceOccurrences() {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     if (!caseOnly) buttons |= QMessageBox::YesToAll;
     const QString question =
-        tr("Replace found text?") + QStringLiteral("\n\n\"%1\" -> \"%2\"").arg(find, replacement);
+        uiText(QStringLiteral("msg_replacetext")).arg(find, replacement);
 
     TextSpot origin =
         spotOf(*reInput, std::max(FCurrentPage, 0), reInput->selStart() + reInput->selLength());
@@ -159,7 +152,7 @@ void TfrmVexal::ReplaceOccurrences() {
         const TextSpot found = spotOf(*reInput, FCurrentPage, reInput->selStart());
         if (first ? found < origin : !(last < found)) wrapped = true;
         if (wrapped && !(found < origin)) {
-            showMessage(tr("No other occurrence of \"%1\" found.").arg(find));
+            showMessage(uiText(QStringLiteral("msg_notfound")).arg(find));
             return;
         }
         first = false;

@@ -31,12 +31,12 @@ void TfrmVexal::showEvent(QShowEvent* event) {
 void TfrmVexal::tmrAfterStartTimer() {
     tmrAfterStart->stop();
     reInput->setUndoRedoEnabled(false);
-    tmrChange->stop();
-    FLoading = true;
+    FRecalc->cancel();
+    FRecalc->setLoading(true);
     loadStartDocument(StartParameter.trimmed());
     FCurrentPage = FDocument->ActiveSheetIndex();
     RebuildSheetTabs();
-    FLoading = false;
+    FRecalc->setLoading(false);
 
     pSuggest->resize(AppOptions.SuggestPnlSize, pSuggest->height());
     // The library panel and the toolbar are not part of this window yet:
@@ -81,9 +81,9 @@ void TfrmVexal::closeEvent(QCloseEvent* event) {
 // Closing never asks: the text, its name and its modified mark are kept in
 // the last state and come back at the next start.
 void TfrmVexal::FormClose() {
-    for (QTimer* timer : {tmrChange, tmrSelection, tmrResize, tmrSearch, tmrHideSuggest})
+    FRecalc->cancel();
+    for (QTimer* timer : {tmrSelection, tmrResize})
         timer->stop();
-    tmrCheckUpdates->stop();
     if (SheetPageShown()) StoreEditorToSheet();
     const QString folder = lastStateFolder();
     if (QDir().mkpath(folder)) FDocument->SaveToFile(folder + lastStateFile);

@@ -90,11 +90,11 @@ void TfrmVexal::reInputMouseUp(QMouseEvent* event) {
         tmrLink->start();
         return;
     }
-    if (event->position().x() >= reInput->viewport()->width() - 3) acSuggest->trigger();
+    if (event->position().x() >= reInput->viewport()->width() - 3) action("acSuggest")->trigger();
 }
 
 // Opening the clicked link is the "Open file at cursor" command.
 void TfrmVexal::tmrLinkTimer() {
     tmrLink->stop();
-    acOpenFileAtCursor->trigger();
+    action("acOpenFileAtCursor")->trigger();
 }

@@ -1,6 +1,7 @@
+#include "panels/ui_texts.h"
 #include "app/vexal_window.h"
 
-#include "app/skin_colors.h"
+#include "panels/skin_colors.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -41,8 +42,8 @@ void TfrmVexal::StoreEditorToSheet() {
 // next one to its left; passing the first sheet leads to the home page,
 // passing the last shows the last sheet even when it is hidden.
 bool TfrmVexal::ShowPage(int index) {
-    if (FLoading || tmrChange->isActive()) return false;
-    FLoading = true;
+    if (FRecalc->loading() || FRecalc->isPending()) return false;
+    FRecalc->setLoading(true);
     if (index >= -1 && SheetPageShown() && index != FDocument->ActiveSheetIndex())
         StoreEditorToSheet();
     const int count = FDocument->SheetsCount();
@@ -56,7 +57,7 @@ bool TfrmVexal::ShowPage(int index) {
     // finally runs does the rest.
     const bool delayed = tmrDelayedChange->isActive();
     if (index >= 0) {
-        FRecalcMode = rmAllSheetsToCurrent;
+        FRecalc->setMode(rmAllSheetsToCurrent);
         pPages->setCurrentWidget(pDocument);
         lbTotal->setEnabled(true);
         HighlightPage(index);
@@ -69,8 +70,8 @@ bool TfrmVexal::ShowPage(int index) {
         SetEditorZoom(AppOptions.Zoom);
         FDocument->SetActiveSheetIndex(index);
         if (!delayed) {
-            FLoading = false;
-            tmrChangeTimer(nullptr);
+            FRecalc->setLoading(false);
+            FRecalc->runNow(false);
         }
         reInput->unfreeze();
         attachEditorEvents();
@@ -78,7 +79,7 @@ bool TfrmVexal::ShowPage(int index) {
             reInput->setSelection(sheet->SelStart, sheet->SelLength);
             reInput->scrollToLine(sheet->FirstVisibleLine);
             tmrSelectionTimer();
-            tmrChange->stop();
+            FRecalc->cancel();
             if (reInput->isVisible()) reInput->setFocus();
             FUndoHistory->Clear();
             FUndoHistory->AddStep(reInput->text(), sheet->SelStart, sheet->SelLength,
@@ -92,14 +93,14 @@ bool TfrmVexal::ShowPage(int index) {
         lbTotal->setText(FCopyright2);
         lbTotal->setToolTip(QString());
         lbTotalTag = 0;
-        refreshRecentFiles();
-        if (lvRecentFiles->isVisible()) lvRecentFiles->setFocus();
+        pHomePage->refresh();
+        pHomePage->focusList();
     }
     if (!delayed) {
         updateEnabledActions();
         UpdateRefDateSelector();
     }
-    FLoading = false;
+    FRecalc->setLoading(false);
     return true;
 }
 
@@ -169,7 +170,7 @@ void TfrmVexal::RebuildSheetTabs() {
     for (int i = 0; i < FDocument->SheetsCount(); ++i) {
         QString name = FDocument->sheetName(i);
         if (name.isEmpty()) {
-            name = tr("Sheet") + QStringLiteral(" %1").arg(i + 1);
+            name = uiText(QStringLiteral("str_sheet")) + QStringLiteral(" %1").arg(i + 1);
             FDocument->Sheets()[size_t(i)].Name = name;
         }
         const bool hidden = FDocument->GetSheet(i)->HiddenFlag;
@@ -257,7 +258,7 @@ void TfrmVexal::ScrollTabIntoView(SheetTab* tab) {
 // Appends a sheet without showing it.
 int TfrmVexal::AddSheet(const QString& name) {
     const int index = FDocument->AddSheet();
-    const QString sheetName = name.isEmpty() ? tr("Sheet") + QStringLiteral(" %1").arg(
+    const QString sheetName = name.isEmpty() ? uiText(QStringLiteral("str_sheet")) + QStringLiteral(" %1").arg(
                                                    index - FDocument->HiddenSheetsCount() + 1)
                                              : name;
     FDocument->Sheets()[size_t(index)].Name = sheetName;
@@ -272,7 +273,7 @@ int TfrmVexal::InsertSheetAt(int index, const QString& name) {
     if (index < 0 || index > FDocument->SheetsCount()) return AddSheet(name);
     FDocument->InsertSheet(index);
     FDocument->Sheets()[size_t(index)].Name =
-        name.isEmpty() ? tr("Sheet") + QStringLiteral(" %1").arg(FDocument->SheetsCount()) : name;
+        name.isEmpty() ? uiText(QStringLiteral("str_sheet")) + QStringLiteral(" %1").arg(FDocument->SheetsCount()) : name;
     if (FDocument->ActiveSheetIndex() >= index)
         FDocument->SetActiveSheetIndex(FDocument->ActiveSheetIndex() + 1);
     if (FCurrentPage >= index) ++FCurrentPage;

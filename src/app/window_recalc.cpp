@@ -1,48 +1,50 @@
+#include "panels/ui_texts.h"
 #include "app/vexal_window.h"
 
 #include "core/exchange_rates.h"
 #include "core/recalc_document.h"
 #include "core/result_format.h"
-#include "core/sheet_calculation.h"
 
 #include <QApplication>
 #include <QStackedWidget>
+#include <utility>
 
-// The change timer: after an edit pause, Enter or a command, the shown
-// sheet is calculated (or, after a calculation that met sheet headers,
-// those header lines become sheets).
-void TfrmVexal::tmrChangeTimer(QObject* sender) {
-    if (FLoading) return;
-    tmrChange->stop();
-    if (SheetPageShown()) {
-        FLoading = true;
-        detachEditorEvents();
-        // After Enter the lines are frozen already.
-        if (tmrChangeTag != 1) reInput->freeze();
-        try {
-            if (SheetHeaderNames.isEmpty()) {
-                if (FRecalcMode == rmAllSheets || FRecalcMode == rmAllSheetsToCurrent)
-                    FDocument->Cache().Clear();
-                RecalcDocument(FDocument.get(), reInput, FRecalcMode, FCurrentPage);
-                UpdateTotalLabel();
-                if (sender) SetModified(true);
-                FRecalcMode = rmCurrentSheetWOSave;
-            } else {
-                addHeaderSheets();
-            }
-        } catch (...) {
-            // A failed calculation leaves the text as it was; the editor
-            // still comes back to life below.
+// The change timer's run: after an edit pause, Enter or a command, the
+// shown sheet is calculated; the "[name]" lines it met become sheets in a
+// second run, which the returned true asks for.
+bool TfrmVexal::calculateShownSheet(bool byEdit) {
+    if (!SheetPageShown()) return !FHeaderSheets.isEmpty();
+    FRecalc->setLoading(true);
+    detachEditorEvents();
+    // After Enter the lines are frozen already.
+    if (FRecalc->request() != PendingRequest::Enter) reInput->freeze();
+    // A failed calculation leaves the text as it was and the editor comes
+    // back to life; the failure itself goes on to be reported.
+    struct Thaw {
+        TfrmVexal* w;
+        ~Thaw() {
+            w->reInput->unfreeze();
+            w->finishPendingEnter();
+            w->recordUndoStep();
+            w->attachEditorEvents();
+            w->setEditorPointerHidden(true);
+            w->FRecalc->setLoading(false);
         }
-        reInput->unfreeze();
-        finishPendingEnter();
-        recordUndoStep();
-        attachEditorEvents();
-        setEditorPointerHidden(true);
-        FLoading = false;
+    } thaw{this};
+    if (FHeaderSheets.isEmpty()) {
+        const TRecalcMode mode = FRecalc->mode();
+        if (mode == rmAllSheets || mode == rmAllSheetsToCurrent) FDocument->Cache().Clear();
+        FHeaderSheets = RecalcDocument(FDocument.get(), reInput, mode, FCurrentPage).SheetHeaders;
+        UpdateTotalLabel();
+        // A download during the calculation shows its progress where the
+        // caret's place is shown.
+        lbRowCol->setText(CaretStatusText());
+        if (byEdit) SetModified(true);
+        FRecalc->setMode(rmCurrentSheetWOSave);
+    } else {
+        addHeaderSheets();
     }
-    if (tmrChange->interval() == 351) tmrChange->setInterval(AppOptions.AutoCalcInterval);
-    if (!SheetHeaderNames.isEmpty()) tmrChange->start();
+    return !FHeaderSheets.isEmpty();
 }
 
 // Each "[name]" line met by the last calculation becomes a sheet of that
@@ -50,7 +52,7 @@ void TfrmVexal::tmrChangeTimer(QObject* sender) {
 void TfrmVexal::addHeaderSheets() {
     QStringList lines = reInput->lines();
     const EditorState state = reInput->state();
-    for (const QString& name : SheetHeaderNames) {
+    for (const QString& name : std::as_const(FHeaderSheets)) {
         const QString header = QLatin1Char('[') + name + QLatin1Char(']');
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
             if (lines[i].trimmed() != header) continue;
@@ -60,8 +62,8 @@ void TfrmVexal::addHeaderSheets() {
     }
     reInput->setLines(lines);
     reInput->restoreState(state);
-    for (const QString& name : SheetHeaderNames) AddSheet(name);
-    SheetHeaderNames.clear();
+    const QStringList names = std::exchange(FHeaderSheets, {});
+    for (const QString& name : names) AddSheet(name);
 }
 
 // Enter was held back until the calculation ran: its line break now goes
@@ -69,8 +71,8 @@ void TfrmVexal::addHeaderSheets() {
 // On the last line the break goes at the caret, but after the result when
 // the caret ends the input, so the result stays with its line.
 void TfrmVexal::finishPendingEnter() {
-    if (tmrChangeTag != 1) return;
-    tmrChangeTag = 0;
+    if (FRecalc->request() != PendingRequest::Enter) return;
+    FRecalc->setRequest(PendingRequest::None);
     QTextCursor cursor = reInput->textCursor();
     cursor.clearSelection();
     if (cursor.atBlockStart()) return;
@@ -106,9 +108,9 @@ void TfrmVexal::setEditorPointerHidden(bool hidden) {
 void TfrmVexal::acRecalcExecute() {
     if (!SheetPageShown()) return;
     const QString before = reInput->text();
-    FRecalcMode = rmCurrentSheet;
+    FRecalc->setMode(rmCurrentSheet);
     StoreEditorToSheet();
-    tmrChangeTimer(nullptr);
+    FRecalc->runNow(false);
     SetModified(FModified || reInput->text() != before);
 }
 
@@ -116,21 +118,19 @@ void TfrmVexal::acRecalcAllExecute() {
     if (!SheetPageShown()) return;
     ClearRatesCache();
     const QString before = reInput->text();
-    FRecalcMode = rmAllSheets;
+    FRecalc->setMode(rmAllSheets);
     StoreEditorToSheet();
-    tmrChangeTimer(nullptr);
+    FRecalc->runNow(false);
     SetModified(FModified || reInput->text() != before);
 }
 
 // Runs a pending recalculation at once.
-void TfrmVexal::recalculateNow() {
-    if (tmrChange->isActive()) tmrChangeTimer(tmrChange);
-}
+void TfrmVexal::recalculateNow() { FRecalc->flush(); }
 
 // The status after a caret move: position, and the value of a selected
 // expression in place of the total.
 void TfrmVexal::tmrSelectionTimer() {
-    if (FLoading) return;
+    if (FRecalc->loading()) return;
     tmrSelection->stop();
     if (!SheetPageShown()) return;
     lbRowCol->setText(CaretStatusText());
@@ -143,7 +143,7 @@ void TfrmVexal::tmrSelectionTimer() {
             lbTotalHint = lbTotal->text();
             lbTotalTag = 1;
         }
-        lbTotal->setText(QLatin1Char(' ') + tr("Selection") + QStringLiteral(": ") + value +
+        lbTotal->setText(QLatin1Char(' ') + uiText(QStringLiteral("str_selection")) + QStringLiteral(": ") + value +
                          QLatin1Char(' '));
     } else if (lbTotalTag == 1) {
         lbTotal->setText(lbTotalHint);

@@ -6,14 +6,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Tests that need results skip themselves in a build without the sheet
-// calculation.
-#ifdef VEXAL_CALCULATION_STANDIN
-#define REQUIRE_CALCULATION() GTEST_SKIP() << "needs the sheet calculation, not in this build"
-#else
-#define REQUIRE_CALCULATION() (void)0
-#endif
-
 // A program folder of its own for each test: the data folder copied from the
 // build, the settings file inside it, so no test sees the user's settings.
 // The window is the real one, shown off screen.

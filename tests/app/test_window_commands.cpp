@@ -14,7 +14,6 @@ QString selected(InputEditor& editor) {
 }
 
 TEST_F(CommandsTest, UndoAndRedoAfterTyping) {
-    REQUIRE_CALCULATION();
     startWithLines({""});
     editor().moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor(), "2+3");
@@ -51,7 +50,6 @@ TEST_F(CommandsTest, UndoAndRedoAfterTyping) {
 }
 
 TEST_F(CommandsTest, CarryOverPutsTheResultOnANewLine) {
-    REQUIRE_CALCULATION();
     startWithLines({""});
     editor().moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor(), "12 * 3");
@@ -67,7 +65,6 @@ TEST_F(CommandsTest, CarryOverPutsTheResultOnANewLine) {
 // Copy without a selection gives the bare number of the caret's line, or of
 // the line above: no grouping, a decimal point, no currency.
 TEST_F(CommandsTest, CopyWithoutSelectionTakesTheBareResult) {
-    REQUIRE_CALCULATION();
     loadOptions({"[viewing]", "decimalSep=,", "thousandsSep=."});
     startWithLines({"1234.5 * 2 EUR", "", "0x1F", "// no result"});
     pause(300);
@@ -87,7 +84,7 @@ TEST_F(CommandsTest, CopyWithoutSelectionTakesTheBareResult) {
     caretToEndOfLine(0);
     editor().clearFocus();
     QApplication::clipboard()->setText("before");
-    window->acCopy->trigger();
+    window->action("acCopy")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "2469");
     editor().setFocus();
 
@@ -99,7 +96,6 @@ TEST_F(CommandsTest, CopyWithoutSelectionTakesTheBareResult) {
 
 // Tab steps over the numbers typed, never those of results, and wraps.
 TEST_F(CommandsTest, NextNumberSkipsResultsAndWraps) {
-    REQUIRE_CALCULATION();
     startWithLines({"a = 5 * -3", "b = a + 10.5", "// 7 in a comment"});
     pause(300);
     editor().setSelection(0, 0);
@@ -156,28 +152,25 @@ TEST_F(CommandsTest, SeparatorLines) {
     pause(300);
     // On a blank line the line itself becomes the separator...
     editor().setSelection(editor().lineStart(1), 0);
-    window->acSingleLine->trigger();
+    window->action("acSingleLine")->trigger();
     EXPECT_EQ(editor().lineCount(), 3);
     EXPECT_EQ(editor().caretLine(), 1);
     // ...on a line with text a new one goes above it.
     editor().setSelection(editor().lineStart(2) + 1, 0);
-    window->acDoubleLine->trigger();
+    window->action("acDoubleLine")->trigger();
     EXPECT_EQ(editor().lineCount(), 4);
     EXPECT_EQ(editor().caretLine(), 2);
     EXPECT_EQ(editor().caretColumn(), 1);
     EXPECT_TRUE(editor().lineText(3).startsWith("2"));
-#ifndef VEXAL_CALCULATION_STANDIN
     // The calculation draws both as lines.
     EXPECT_TRUE(editor().lineText(1).startsWith(QString(2, QChar(0x2014))))
         << editor().lineText(1).toStdString();
     EXPECT_TRUE(editor().lineText(2).startsWith(QString(2, QChar(0x2550))))
         << editor().lineText(2).toStdString();
-#endif
 }
 
 // End goes to the end of the input, then to the line's end, then back.
 TEST_F(CommandsTest, SmartEndStopsBeforeTheResult) {
-    REQUIRE_CALCULATION();
     startWithLines({"12  // note", "7"});
     pause(300);
     ASSERT_TRUE(editor().lineText(0).contains('\t'));
@@ -210,18 +203,17 @@ TEST_F(CommandsTest, GoToLineAsksForTheNumber) {
     EXPECT_EQ(editor().caretLine(), 2);
     EXPECT_EQ(editor().caretColumn(), 0);
     answer = "line";
-    window->acGoToLine->trigger();
+    window->action("acGoToLine")->trigger();
     EXPECT_EQ(editor().caretLine(), 0);
 }
 
 TEST_F(CommandsTest, ClearEmptiesTheSheetAndUndoBringsItBack) {
-    REQUIRE_CALCULATION();
     startWithLines({"1+1"});
     pause(300);
-    window->acClear->trigger();
+    window->action("acClear")->trigger();
     EXPECT_EQ(editor().text(), "");
     pause(400);
-    window->acUndo->trigger();
+    window->action("acUndo")->trigger();
     EXPECT_TRUE(editor().lineText(0).startsWith("1+1\t= "));
 }
 

@@ -11,7 +11,6 @@ using EditingTest = WindowTest;
 // A typed line gets its result after the pause; the results of all lines
 // end in one column.
 TEST_F(EditingTest, TypingAndPausingShowsTheResultAligned) {
-    REQUIRE_CALCULATION();
     startWithLines({"1000*2", ""});
     pause(300);
     editor().moveCursor(QTextCursor::End);
@@ -23,7 +22,6 @@ TEST_F(EditingTest, TypingAndPausingShowsTheResultAligned) {
 }
 
 TEST_F(EditingTest, ACaretMoveBeforeThePauseCancelsTheCalculation) {
-    REQUIRE_CALCULATION();
     startWithLines({"", "1"});
     pause(300);
     editor().moveCursor(QTextCursor::Start);
@@ -41,7 +39,6 @@ TEST_F(EditingTest, ACaretMoveBeforeThePauseCancelsTheCalculation) {
 // line goes between it and the following one, the caret at the start of the
 // following line.
 TEST_F(EditingTest, EnterInsideADeclarationNeverSplitsIt) {
-    REQUIRE_CALCULATION();
     startWithLines({"rent = 800", "food = 300"});
     pause(300);
     QTextCursor cursor(editor().document()->findBlockByNumber(0));
@@ -59,7 +56,6 @@ TEST_F(EditingTest, EnterInsideADeclarationNeverSplitsIt) {
 // On the last line Enter breaks at the caret; at the end of the input the
 // result stays on its line.
 TEST_F(EditingTest, EnterOnTheLastLineKeepsTheResultWithItsLine) {
-    REQUIRE_CALCULATION();
     startWithLines({"12"});
     pause(300);
     caretToEndOfLine(0);
@@ -80,7 +76,6 @@ TEST_F(EditingTest, ATabIsNeverTyped) {
 }
 
 TEST_F(EditingTest, ASheetHeaderLineBecomesASheet) {
-    REQUIRE_CALCULATION();
     startWithLines({"1+1", ""});
     pause(300);
     editor().moveCursor(QTextCursor::End);
@@ -107,7 +102,6 @@ TEST_F(EditingTest, PasteOfADecimalCommaAmountWithEuro) {
 }
 
 TEST_F(EditingTest, ASelectedExpressionShowsItsValueInPlaceOfTheTotal) {
-    REQUIRE_CALCULATION();
     startWithLines({"x = 2*3 + 1"});
     pause(300);
     const QString total = window->lbTotal->text();
@@ -126,7 +120,6 @@ TEST_F(EditingTest, ASelectedExpressionShowsItsValueInPlaceOfTheTotal) {
 // Typing over a selection reports the edit and two caret moves; the pause
 // still runs.
 TEST_F(EditingTest, TypingOverASelectionKeepsThePause) {
-    REQUIRE_CALCULATION();
     startWithLines({"5"});
     editor().selectAll();
     QTest::keyClicks(&editor(), "4*2");
@@ -135,16 +128,15 @@ TEST_F(EditingTest, TypingOverASelectionKeepsThePause) {
 }
 
 TEST_F(EditingTest, BackspaceWaitsLongerOnce) {
-    REQUIRE_CALCULATION();
     startWithLines({"12"});
     caretToEndOfLine(0);
     QTest::keyClick(&editor(), Qt::Key_Backspace);
-    EXPECT_EQ(window->tmrChange->interval(), 351);
+    EXPECT_EQ(window->Recalc().currentDelay(), 351);
     pause(250);
     EXPECT_TRUE(editor().lineText(0).startsWith("1\t= 12.00"));
     pause(300);
     EXPECT_TRUE(editor().lineText(0).startsWith("1\t= 1.00"));
-    EXPECT_EQ(window->tmrChange->interval(), AppOptions.AutoCalcInterval);
+    EXPECT_EQ(window->Recalc().currentDelay(), AppOptions.AutoCalcInterval);
 }
 
 } // namespace

@@ -24,7 +24,6 @@ TEST_F(LifecycleTest, TheVeryFirstStartShowsTheBasicSampleUnnamed) {
 // Closing never asks; the next start brings back the text, the file name
 // and the modified mark.
 TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
-    REQUIRE_CALCULATION();
     const QString file = writeDocument("costs.vxlx", "[~]\nactiveSheet=0\n\n[Main]\nrent = 800\n");
     startWindow(file);
     EXPECT_EQ(window->FileName(), QFileInfo(file).absoluteFilePath());
@@ -45,7 +44,6 @@ TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
 }
 
 TEST_F(LifecycleTest, AnUnnamedDocumentComesBackUnnamed) {
-    REQUIRE_CALCULATION();
     startWindow();
     editor().selectAll();
     QTest::keyClicks(&editor(), "7*6");
@@ -74,7 +72,7 @@ TEST_F(LifecycleTest, ClosingWritesTheSettingsAndEmptiesTheTemporaryFolder) {
     loadOptions({"[misc]", "autoCalcInterval=30"});
     startWindow();
     EXPECT_EQ(AppOptions.AutoCalcInterval, 60);
-    EXPECT_EQ(window->tmrChange->interval(), 60);
+    EXPECT_EQ(window->Recalc().currentDelay(), 60);
     QDir().mkpath(AppOptions.FolderTemp + "chart");
     WriteTextFile("x", AppOptions.FolderTemp + "chart/page.html");
     closeWindow();
@@ -83,7 +81,6 @@ TEST_F(LifecycleTest, ClosingWritesTheSettingsAndEmptiesTheTemporaryFolder) {
 }
 
 TEST_F(LifecycleTest, ACalculationDelayOfZeroWaitsForEnter) {
-    REQUIRE_CALCULATION();
     loadOptions({"[misc]", "autoCalcInterval=0"});
     startWindow();
     editor().selectAll();

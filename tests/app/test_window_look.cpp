@@ -1,6 +1,6 @@
 #include "support_window.h"
 
-#include "app/skin_colors.h"
+#include "panels/skin_colors.h"
 
 #include "core/skin.h"
 
@@ -23,7 +23,6 @@ TVCharLook lookOf(InputEditor& editor, int line, const QString& text) {
 }
 
 TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
-    REQUIRE_CALCULATION();
     loadOptions({"[misc]", "useUnits=1"});
     startWithLines({"rate = 2", "x = 2 * rate", "~1 * 2", "sum", "// note", "3 kg + 1"});
     pause(300);
@@ -47,7 +46,6 @@ TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
 // Only lines whose row changed are coloured again, yet a changed name or a
 // changed row above still reaches the lines that depend on it.
 TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
-    REQUIRE_CALCULATION();
     startWithLines({"rate = 2", "rate * 3", "5", "6"});
     pause(300);
     const TAppSkin& s = AppOptions.Skin;
@@ -71,7 +69,6 @@ TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
 }
 
 TEST_F(LookTest, AnotherSkinRecoloursTheLines) {
-    REQUIRE_CALCULATION();
     startWithLines({"x = 2"});
     pause(300);
     SelectSkin(QStringLiteral("Light"));

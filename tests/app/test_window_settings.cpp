@@ -36,7 +36,6 @@ protected:
 // Display settings recalculate the shown sheet at once, without marking
 // the document modified.
 TEST_F(SettingsTest, RoundingAndNotationChangeTheShownResults) {
-    REQUIRE_CALCULATION();
     startWithLines({"2/3", "1500000"});
     pause(300);
     EXPECT_EQ(result(0), "0.67");
@@ -55,7 +54,6 @@ TEST_F(SettingsTest, RoundingAndNotationChangeTheShownResults) {
 
 // The decimal and the thousands separator never become the same.
 TEST_F(SettingsTest, SeparatorsThatWouldClashAreIgnored) {
-    REQUIRE_CALCULATION();
     loadOptions({"[viewing]", "thousandsSep=,"});
     startWithLines({"1234.5"});
     pause(300);
@@ -93,14 +91,13 @@ TEST_F(SettingsTest, TheAutoCalculationDelayKeepsItsLimits) {
         settingsItem("Auto-calculation delay")->trigger();
         EXPECT_EQ(lastDialogPrompt(), "Auto-calculation delay [ms]:");
         EXPECT_EQ(AppOptions.AutoCalcInterval, c.stored);
-        EXPECT_EQ(window->tmrChange->interval(), c.stored);
+        EXPECT_EQ(window->Recalc().currentDelay(), c.stored);
         refreshMenu();
         EXPECT_EQ(settingsItem("Auto-calculation delay")->text(), c.caption);
     }
 }
 
 TEST_F(SettingsTest, SwitchingUnitsOffReloadsTheLibraryAndRecalculates) {
-    REQUIRE_CALCULATION();
     loadOptions({"[misc]", "useUnits=1"});
     startWithLines({"2 km in m"});
     pause(300);

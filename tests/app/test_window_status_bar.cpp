@@ -43,7 +43,6 @@ TEST_F(StatusBarTest, TheCaretPositionCountsFromOne) {
 
 // Shift or Ctrl on a half of the selector steps a year; a plain click asks.
 TEST_F(StatusBarTest, TheReferenceDateSelectorStepsYearsAndAsks) {
-    REQUIRE_CALCULATION();
     startWithOptions("refDate=2021-01-01", "1");
     pause(300);
     ASSERT_TRUE(window->lbRefDateSelector->isVisible());
@@ -78,7 +77,6 @@ TEST_F(StatusBarTest, TheReferenceDateSelectorStepsYearsAndAsks) {
 // A stored kind that is not in the menu ("sum") shows no name and checks
 // no item; choosing one stores it in the document.
 TEST_F(StatusBarTest, TheTotalsMenuChoosesTheKindOfTotal) {
-    REQUIRE_CALCULATION();
     startWithOptions("showTotal=sum", "2\n4");
     pause(300);
     EXPECT_TRUE(window->lbTotal->text().startsWith(" : ")) << window->lbTotal->text().toStdString();

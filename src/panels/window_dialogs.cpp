@@ -1,4 +1,5 @@
-#include "app/window_dialogs.h"
+#include "panels/ui_texts.h"
+#include "panels/window_dialogs.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -40,5 +41,5 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
 }
 
 QString documentFilter() {
-    return QObject::tr("Vexal files (*.vxlx);;All files (*)");
+    return uiText(QStringLiteral("ff_documents"));
 }
