@@ -2,6 +2,7 @@
 
 #include "app/editor_layout.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -240,6 +241,15 @@ void InputEditor::insertFromMimeData(const QMimeData* source) {
 void InputEditor::keyPressEvent(QKeyEvent* event) {
     if (!onKeyDown || !onKeyDown(event)) QPlainTextEdit::keyPressEvent(event);
     if (onKeyDone) onKeyDone();
+}
+
+void InputEditor::contextMenuEvent(QContextMenuEvent* event) {
+    if (!onContextMenu) {
+        QPlainTextEdit::contextMenuEvent(event);
+        return;
+    }
+    onContextMenu(event->globalPos());
+    event->accept();
 }
 
 void InputEditor::keyReleaseEvent(QKeyEvent* event) {

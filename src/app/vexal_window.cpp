@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
 
 namespace {
 
@@ -24,6 +28,7 @@ TfrmVexal::~TfrmVexal() {
     reInput->onFocusIn = {};
     reInput->onFocusOut = {};
     reInput->onKeyDone = {};
+    reInput->onContextMenu = {};
     disconnect(reInput, nullptr, this, nullptr);
 }
 
@@ -46,13 +51,13 @@ void TfrmVexal::FormCreate() {
     createMenus();
     connectEditor();
     connectCommands();
+    nameParts();
 
     FHost = std::make_unique<WindowHost>(this, reInput);
     FHost->onStatus = [this](const QString& text) { lbRowCol->setText(text); };
     setHost(FHost.get());
 
-    reInput->setHorizontalScrollBarPolicy(AppOptions.ShowHorzScrollbar ? Qt::ScrollBarAsNeeded
-                                                                       : Qt::ScrollBarAlwaysOff);
+    applyHorzScrollbar();
     setMinimumSize(620, 420);
     setWindowBounds();
     ApplySkinAndFonts(true);
@@ -95,6 +100,39 @@ void TfrmVexal::createTimers() {
     });
 }
 
+// The window's regions, labels and menus carry their names as object names,
+// so that the language files and the tests address them.
+void TfrmVexal::nameParts() {
+    const std::pair<QObject*, const char*> parts[] = {
+        {pMain, "pMain"},
+        {pPages, "pPages"},
+        {pDocument, "pDocument"},
+        {pTabBar, "pTabBar"},
+        {sbTabs, "sbTabs"},
+        {pTabs, "pTabs"},
+        {shpTabsBorder, "shpTabsBorder"},
+        {pNewSheet, "pNewSheet"},
+        {reInput, "reInput"},
+        {splSuggest, "splSuggest"},
+        {pSuggest, "pSuggest"},
+        {pButtons, "pButtons"},
+        {pPageDots, "pPageDots"},
+        {shpHomeDot, "shpHomeDot"},
+        {pStatus, "pStatus"},
+        {lbRowCol, "lbRowCol"},
+        {lbTotal, "lbTotal"},
+        {lbRefDateSelector, "lbRefDateSelector"},
+        {lbToolbarStatus, "lbToolbarStatus"},
+        {lbLibraryStatus, "lbLibraryStatus"},
+        {lbNextStatus, "lbNextStatus"},
+        {pumMain, "pumMain"},
+        {pumSheet, "pumSheet"},
+        {pumTotals, "pumTotals"},
+        {miMainSeparator, "miMainSeparator"},
+    };
+    for (const auto& [part, name] : parts) part->setObjectName(QString::fromLatin1(name));
+}
+
 // The stored bounds, or the design size centred on the screen.
 void TfrmVexal::setWindowBounds() {
     const TFormRect& r = AppOptions.FormRect;
@@ -112,9 +150,35 @@ void TfrmVexal::setWindowBounds() {
 bool TfrmVexal::SheetPageShown() const { return FCurrentPage >= 0; }
 
 void TfrmVexal::SetModified(bool value) {
+    if (value)
+        FSavedSheet = -1;
+    else
+        markSaved();
     if (FModified == value) return;
     FModified = value;
     UpdateWindowTitle();
+}
+
+// Results stay reachable in a narrow window: the horizontal scroll bar
+// appears whenever a line is wider than the editor; "Show horizontal
+// scrollbar" keeps it shown.
+void TfrmVexal::applyHorzScrollbar() {
+    reInput->setHorizontalScrollBarPolicy(AppOptions.ShowHorzScrollbar ? Qt::ScrollBarAlwaysOn
+                                                                       : Qt::ScrollBarAsNeeded);
+}
+
+// The shown sheet's text is the saved one.
+void TfrmVexal::markSaved() {
+    FSavedSheet = SheetPageShown() ? FCurrentPage : -1;
+    FSavedInput = FSavedSheet >= 0 ? shownInput() : QString();
+}
+
+// A change of the shown sheet's text: undoing it can bring the saved text
+// back, so the mark of the saved text stays.
+void TfrmVexal::setModifiedByText() {
+    const int saved = FSavedSheet;
+    SetModified(true);
+    FSavedSheet = saved;
 }
 
 void TfrmVexal::SetFileName(const QString& value) {

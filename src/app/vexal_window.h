@@ -207,6 +207,7 @@ private:
     void addViewSwitches(QMenu* menu);
     void connectEditor();
     void connectCommands();
+    void nameParts();
     void connectEditingCommands();
     void connectFileCommands();
     void addFontItems(QMenu* menu);
@@ -340,6 +341,16 @@ private:
     // Sheet headers met by the last calculation, made sheets by the next run.
     QStringList FHeaderSheets;
     bool FModified = false;
+    // The shown sheet's input when the document was last unmodified, so that
+    // undoing back to it takes the modified mark away (sheet -1: none); and
+    // its input at its last calculation.
+    int FSavedSheet = -1;
+    QString FSavedInput;
+    QString FLastInput;
+    QString shownInput() const;
+    void markSaved();
+    void applyHorzScrollbar();
+    void setModifiedByText();
     QString FFileName;
     QString FProposedFileName;
     QPoint FLastMouse{-1, -1};

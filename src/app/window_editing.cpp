@@ -2,6 +2,7 @@
 #include "panels/skin_colors.h"
 #include "app/vexal_window.h"
 #include "core/calc_formula.h"
+#include "core/text_lines.h"
 #include "engine/number_utils.h"
 
 #include <QApplication>
@@ -131,13 +132,40 @@ void TfrmVexal::acRedoExecute() {
     loadUndoStep();
 }
 
+namespace {
+
+// Where a change between two texts ends in the second one: after the part
+// that differs, found from both ends; -1 when they are equal.
+int changeEnd(const QString& from, const QString& to) {
+    if (from == to) return -1;
+    const qsizetype n = std::min(from.size(), to.size());
+    qsizetype prefix = 0;
+    while (prefix < n && from[prefix] == to[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < n - prefix && from[from.size() - 1 - suffix] == to[to.size() - 1 - suffix])
+        ++suffix;
+    return int(to.size() - suffix);
+}
+
+} // namespace
+
+// The inputs of the editor's lines, one per line.
+QString TfrmVexal::shownInput() const {
+    QStringList inputs;
+    for (const QString& line : reInput->lines()) inputs.append(lineInput(line, AppOptions.ResultChar));
+    return inputs.join(QLatin1Char('\n'));
+}
+
 // Puts the history's current snapshot into the editor and recalculates it
-// without recording a step. The text differs from what was saved, so the
-// document counts as modified.
+// without recording a step. The caret goes where the text changed. Back at
+// the text that was saved the document is unmodified again; any other text
+// differs from it, so the document counts as modified.
 void TfrmVexal::loadUndoStep() {
     const TVSheet* step = FUndoHistory->CurrentStep();
     if (!step) return;
     const QString before = reInput->text();
+    const QString inputBefore = shownInput();
     FUndoHistory->Paused = true;
     detachEditorEvents();
     reInput->freeze();
@@ -149,10 +177,21 @@ void TfrmVexal::loadUndoStep() {
     attachEditorEvents();
     reInput->setSelection(step->SelStart, step->SelLength);
     reInput->scrollToLine(step->FirstVisibleLine);
+    const QString inputAfter = shownInput();
+    const int changed = changeEnd(inputBefore, inputAfter);
+    if (changed >= 0) {
+        const int line = int(inputAfter.left(changed).count(QLatin1Char('\n')));
+        const int column = changed - int(inputAfter.lastIndexOf(QLatin1Char('\n'), changed - 1) + 1);
+        reInput->setSelection(reInput->lineStart(line) + column, 0);
+        reInput->ensureCursorVisible();
+    }
     FRecalc->cancel();
     tmrSelectionTimer();
     FUndoHistory->Paused = false;
-    if (reInput->text() != before) SetModified(true);
+    if (FSavedSheet >= 0 && FSavedSheet == FCurrentPage && inputAfter == FSavedInput)
+        SetModified(false);
+    else if (reInput->text() != before)
+        setModifiedByText();
 }
 
 // Shift+Enter: the caret's result goes on a new line as a number.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTextBlock>
 
@@ -23,6 +24,7 @@ void TfrmVexal::connectEditor() {
     reInput->onFocusIn = [this] { reInputEnter(); };
     reInput->onFocusOut = [this] { reInputExit(); };
     reInput->onPasteText = [this](const QString& text) { return PastedText(text); };
+    reInput->onContextMenu = [this](const QPoint& at) { pumMain->popup(at); };
     reInput->onRowsCalculated = [this](const TVRowList& rows) {
         FHighlighter->HighlightRows(*FDocument, rows);
     };
@@ -64,6 +66,13 @@ bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
             action->trigger();
             return true;
         }
+    // Ctrl with the keypad's "+" adds a sheet even when the platform's key
+    // map let it through to the editor, which would type the "+".
+    if (event->key() == Qt::Key_Plus && mods == Qt::ControlModifier &&
+        (event->modifiers() & Qt::KeypadModifier)) {
+        action("acAddSheet")->trigger();
+        return true;
+    }
     switch (event->key()) {
     case Qt::Key_Backspace: FRecalc->backspacePressed(); return false;
     case Qt::Key_Control: FQLink.CtrlIsDown = true; return false;

@@ -2,6 +2,7 @@
 #include "panels/ui_texts.h"
 #include "app/vexal_window.h"
 #include "core/keywords.h"
+#include "core/text_lines.h"
 #include "core/used_files.h"
 #include "engine/file_utils.h"
 #include "engine/path_utils.h"
@@ -73,10 +74,7 @@ void TfrmVexal::updateDefaultUsedFilesItems() {
 
 QString TfrmVexal::UsedFileOfLine(int line) const {
     if (line < 0 || line >= reInput->lineCount()) return {};
-    QString input = reInput->lineText(line);
-    const qsizetype result = input.indexOf(AppOptions.ResultChar);
-    if (result >= 0) input.truncate(result);
-    input = input.trimmed();
+    const QString input = lineInput(reInput->lineText(line), AppOptions.ResultChar).trimmed();
     if (!input.startsWith(QLatin1String("use "), Qt::CaseInsensitive)) return {};
     return input.mid(4).trimmed();
 }
@@ -253,10 +251,7 @@ void TfrmVexal::rebuildRecentFilesMenu() {
 void TfrmVexal::acOpenFileAtCursorExecute() {
     if (!SheetPageShown()) return;
     const int line = reInput->caretLine();
-    QString input = reInput->lineText(line);
-    const qsizetype result = input.indexOf(AppOptions.ResultChar);
-    if (result >= 0) input.truncate(result);
-    input = input.trimmed();
+    const QString input = lineInput(reInput->lineText(line), AppOptions.ResultChar).trimmed();
     // The used-file chooser and the chart editor open here once they exist.
     if (input.startsWith(QLatin1String("use "), Qt::CaseInsensitive) &&
         UsedFileOfLine(line).isEmpty())

@@ -131,9 +131,7 @@ QMenu* TfrmVexal::createViewMenu() {
     miShowHorzScrollbar = checkItem(menu, QStringLiteral("miShowHorzScrollbar"));
     connect(miShowHorzScrollbar, &QAction::triggered, this, [this] {
         AppOptions.ShowHorzScrollbar = !AppOptions.ShowHorzScrollbar;
-        reInput->setHorizontalScrollBarPolicy(AppOptions.ShowHorzScrollbar
-                                                  ? Qt::ScrollBarAsNeeded
-                                                  : Qt::ScrollBarAlwaysOff);
+        applyHorzScrollbar();
         recalcWithoutModifying();
     });
     addViewSwitches(menu);

@@ -1,6 +1,7 @@
 #include "panels/ui_texts.h"
 #include "app/vexal_window.h"
 
+#include "core/text_lines.h"
 #include "panels/skin_colors.h"
 
 #include <QFontMetrics>
@@ -10,26 +11,11 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 
-namespace {
-
-// A line as the sheet keeps it: without its result and trailing blanks.
-QString inputOfLine(const QString& line, QChar resultChar) {
-    QString input = line;
-    const qsizetype at = input.indexOf(resultChar);
-    if (at >= 0) input.truncate(at);
-    qsizetype end = input.size();
-    while (end > 0 && input[end - 1].isSpace()) --end;
-    input.truncate(end);
-    return input;
-}
-
-} // namespace
-
 void TfrmVexal::StoreEditorToSheet() {
     TVSheet* sheet = FDocument->GetSheet(FDocument->ActiveSheetIndex());
     if (!sheet) return;
     QStringList inputs;
-    for (const QString& line : reInput->lines()) inputs.append(inputOfLine(line, AppOptions.ResultChar));
+    for (const QString& line : reInput->lines()) inputs.append(lineInput(line, AppOptions.ResultChar));
     sheet->setLines(std::move(inputs));
     sheet->SelStart = reInput->selStart();
     sheet->SelLength = reInput->selLength();
@@ -85,6 +71,7 @@ bool TfrmVexal::ShowPage(int index) {
             FUndoHistory->AddStep(reInput->text(), sheet->SelStart, sheet->SelLength,
                                   sheet->FirstVisibleLine);
             FUndoHistory->Paused = false;
+            if (!FModified) markSaved();
         }
     } else {
         pPages->setCurrentWidget(pHomePage);

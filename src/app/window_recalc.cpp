@@ -33,13 +33,22 @@ bool TfrmVexal::calculateShownSheet(bool byEdit) {
     } thaw{this};
     if (FHeaderSheets.isEmpty()) {
         const TRecalcMode mode = FRecalc->mode();
+        const QString input = byEdit ? shownInput() : QString();
         if (mode == rmAllSheets || mode == rmAllSheetsToCurrent) FDocument->Cache().Clear();
         FHeaderSheets = RecalcDocument(FDocument.get(), reInput, mode, FCurrentPage).SheetHeaders;
         UpdateTotalLabel();
         // A download during the calculation shows its progress where the
         // caret's place is shown.
         lbRowCol->setText(CaretStatusText());
-        if (byEdit) SetModified(true);
+        if (byEdit) {
+            // A calculation owed to something else than the text (the
+            // reference date, the kind of total) changes what was saved.
+            if (FRecalc->request() == PendingRequest::Enter || input != FLastInput)
+                setModifiedByText();
+            else
+                SetModified(true);
+        }
+        FLastInput = shownInput();
         FRecalc->setMode(rmCurrentSheetWOSave);
     } else {
         addHeaderSheets();

@@ -65,6 +65,17 @@ TfrmVexal& WindowTest::startWithLines(const QStringList& lines) {
 
 void WindowTest::pause(int ms) { QTest::qWait(ms); }
 
+bool WindowTest::waitFor(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 5000);
+}
+
+bool WindowTest::waitUntilIdle() {
+    return waitFor([this] {
+        return !window->Recalc().isPending() && !window->tmrSelection->isActive() &&
+               !window->tmrDelayedChange->isActive();
+    });
+}
+
 void WindowTest::caretToEndOfLine(int line) {
     const QTextBlock block = editor().document()->findBlockByNumber(line);
     QTextCursor cursor(block);

@@ -28,6 +28,11 @@ protected:
 
     // Lets the timers run for the given time.
     static void pause(int ms);
+    // Waits until the window is idle: no recalculation, caret status or page
+    // switch pending (a few seconds at most; false when it never is).
+    bool waitUntilIdle();
+    // Waits until a condition holds (a few seconds at most).
+    static bool waitFor(const std::function<bool()>& condition);
     InputEditor& editor() { return *window->reInput; }
     // The caret at the end of a line.
     void caretToEndOfLine(int line);
