@@ -1,5 +1,6 @@
 #include "support_window.h"
 
+#include "app/vexal_application.h"
 #include "core/app_options.h"
 #include "engine/file_utils.h"
 
@@ -12,7 +13,7 @@ void WindowTest::SetUpTestSuite() {
     static int argc = 1;
     static char name[] = "vexal-window-test";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    new VexalApplication(argc, argv);
 }
 
 void WindowTest::SetUp() {

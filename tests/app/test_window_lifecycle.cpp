@@ -1,5 +1,6 @@
 #include "support_window.h"
 
+#include "app/vexal_application.h"
 #include "core/app_options.h"
 
 #include "engine/file_utils.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
+#include <stdexcept>
 
 namespace {
 
@@ -89,6 +92,23 @@ TEST_F(LifecycleTest, ACalculationDelayOfZeroWaitsForEnter) {
     EXPECT_EQ(editor().lineText(0), "2*4");
     QTest::keyClick(&editor(), Qt::Key_Return);
     EXPECT_TRUE(editor().lineText(0).startsWith("2*4\t= "));
+}
+
+// A command that fails is reported and the window goes on: the failure
+// never crosses the event loop.
+TEST_F(LifecycleTest, AFailingCommandIsReportedAndTheWindowGoesOn) {
+    startWithLines({"1 + 1"});
+    QStringList reports;
+    VexalApplication::onFailure = [&reports](const QString& text) { reports.append(text); };
+    QTimer::singleShot(0, window.get(), [] { throw std::runtime_error("disk on fire"); });
+    ASSERT_TRUE(waitFor([&reports] { return !reports.isEmpty(); }));
+    VexalApplication::onFailure = nullptr;
+    EXPECT_EQ(reports, QStringList{failureText("disk on fire")});
+    EXPECT_TRUE(reports[0].startsWith("The command failed:"));
+    caretToEndOfLine(0);
+    QTest::keyClicks(&editor(), "0");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(editor().lineText(0).startsWith("1 + 10\t")) << editor().lineText(0).toStdString();
 }
 
 } // namespace
