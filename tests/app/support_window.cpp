@@ -41,7 +41,8 @@ TfrmVexal& WindowTest::startWindow(const QString& parameter) {
     window = std::make_unique<TfrmVexal>();
     window->StartParameter = parameter;
     window->show();
-    pause(150);
+    EXPECT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+    EXPECT_TRUE(waitUntilIdle());
     editor().setFocus();
     return *window;
 }
@@ -64,13 +65,14 @@ TfrmVexal& WindowTest::startWithLines(const QStringList& lines) {
     return startWindow(path);
 }
 
-void WindowTest::pause(int ms) { QTest::qWait(ms); }
-
 bool WindowTest::waitFor(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, 5000);
 }
 
 bool WindowTest::waitUntilIdle() {
+    // Layouts and widgets gone with deleteLater settle first.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return waitFor([this] {
         return !window->Recalc().isPending() && !window->tmrSelection->isActive() &&
                !window->tmrDelayedChange->isActive();

@@ -26,8 +26,6 @@ protected:
     TfrmVexal& startWithLines(const QStringList& lines);
     QString writeDocument(const QString& name, const QString& text);
 
-    // Lets the timers run for the given time.
-    static void pause(int ms);
     // Waits until the window is idle: no recalculation, caret status or page
     // switch pending (a few seconds at most; false when it never is).
     bool waitUntilIdle();

@@ -17,9 +17,9 @@ TEST_F(CommandsTest, UndoAndRedoAfterTyping) {
     startWithLines({""});
     editor().moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor(), "2+3");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     QTest::keyClicks(&editor(), "*2");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(editor().lineText(0).startsWith("2+3*2\t= "));
     window->SetModified(false);
 
@@ -38,7 +38,7 @@ TEST_F(CommandsTest, UndoAndRedoAfterTyping) {
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(editor().lineText(0).startsWith("2+3*2\t= "));
     // Putting a snapshot back records no step of its own.
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(editor().lineText(0).startsWith("2+3*2\t= "));
 
@@ -53,7 +53,7 @@ TEST_F(CommandsTest, CarryOverPutsTheResultOnANewLine) {
     startWithLines({""});
     editor().moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor(), "12 * 3");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     QTest::keyClick(&editor(), Qt::Key_Return, Qt::ShiftModifier);
     ASSERT_EQ(editor().lineCount(), 2);
     EXPECT_TRUE(editor().lineText(0).startsWith("12 * 3\t= "));
@@ -67,7 +67,7 @@ TEST_F(CommandsTest, CarryOverPutsTheResultOnANewLine) {
 TEST_F(CommandsTest, CopyWithoutSelectionTakesTheBareResult) {
     loadOptions({"[viewing]", "decimalSep=,", "thousandsSep=."});
     startWithLines({"1234.5 * 2 EUR", "", "0x1F", "// no result"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(editor().lineText(0).contains("2.469,00 EUR"))
         << editor().lineText(0).toStdString();
     struct Case {
@@ -97,7 +97,7 @@ TEST_F(CommandsTest, CopyWithoutSelectionTakesTheBareResult) {
 // Tab steps over the numbers typed, never those of results, and wraps.
 TEST_F(CommandsTest, NextNumberSkipsResultsAndWraps) {
     startWithLines({"a = 5 * -3", "b = a + 10.5", "// 7 in a comment"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().setSelection(0, 0);
     QStringList seen;
     for (int i = 0; i < 4; ++i) {
@@ -115,7 +115,7 @@ TEST_F(CommandsTest, NextNumberSkipsResultsAndWraps) {
 
 TEST_F(CommandsTest, ToggleCommentOnLines) {
     startWithLines({"//a", "b", "//c", "d"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     // A selection ending at a line's start leaves that line out.
     editor().setSelection(editor().lineStart(0), editor().lineStart(3));
     QTest::keyClick(&editor(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -134,7 +134,7 @@ TEST_F(CommandsTest, ToggleCommentOnLines) {
 
 TEST_F(CommandsTest, SurroundWithParenthesesAddsAndRemoves) {
     startWithLines({"2*(1+2)"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().setSelection(2, 5);
     QTest::keyClick(&editor(), Qt::Key_P, Qt::AltModifier);
     EXPECT_TRUE(editor().lineText(0).startsWith("2*1+2"));
@@ -149,7 +149,7 @@ TEST_F(CommandsTest, SurroundWithParenthesesAddsAndRemoves) {
 
 TEST_F(CommandsTest, SeparatorLines) {
     startWithLines({"1", "", "2"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     // On a blank line the line itself becomes the separator...
     editor().setSelection(editor().lineStart(1), 0);
     window->action("acSingleLine")->trigger();
@@ -172,7 +172,7 @@ TEST_F(CommandsTest, SeparatorLines) {
 // End goes to the end of the input, then to the line's end, then back.
 TEST_F(CommandsTest, SmartEndStopsBeforeTheResult) {
     startWithLines({"12  // note", "7"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(editor().lineText(0).contains('\t'));
     const int lineEnd = int(editor().lineText(0).size());
     editor().setSelection(0, 0);
@@ -209,10 +209,10 @@ TEST_F(CommandsTest, GoToLineAsksForTheNumber) {
 
 TEST_F(CommandsTest, ClearEmptiesTheSheetAndUndoBringsItBack) {
     startWithLines({"1+1"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     window->action("acClear")->trigger();
     EXPECT_EQ(editor().text(), "");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     window->action("acUndo")->trigger();
     EXPECT_TRUE(editor().lineText(0).startsWith("1+1\t= "));
 }

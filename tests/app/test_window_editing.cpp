@@ -12,26 +12,26 @@ using EditingTest = WindowTest;
 // end in one column.
 TEST_F(EditingTest, TypingAndPausingShowsTheResultAligned) {
     startWithLines({"1000*2", ""});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor(), "2+3");
     EXPECT_EQ(editor().lineText(1), "2+3");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(editor().lineText(0), "1000*2\t= 2 000.00    ");
     EXPECT_EQ(editor().lineText(1), "2+3\t=     5.00    ");
 }
 
 TEST_F(EditingTest, ACaretMoveBeforeThePauseCancelsTheCalculation) {
     startWithLines({"", "1"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().moveCursor(QTextCursor::Start);
     QTest::keyClicks(&editor(), "2+3");
     QTest::keyClick(&editor(), Qt::Key_Down);
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(editor().lineText(0), "2+3");
     // The next edit calculates again.
     QTest::keyClicks(&editor(), "1");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(editor().lineText(0).startsWith("2+3\t= "));
 }
 
@@ -40,7 +40,7 @@ TEST_F(EditingTest, ACaretMoveBeforeThePauseCancelsTheCalculation) {
 // following line.
 TEST_F(EditingTest, EnterInsideADeclarationNeverSplitsIt) {
     startWithLines({"rent = 800", "food = 300"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     QTextCursor cursor(editor().document()->findBlockByNumber(0));
     cursor.setPosition(3);
     editor().setTextCursor(cursor);
@@ -57,7 +57,7 @@ TEST_F(EditingTest, EnterInsideADeclarationNeverSplitsIt) {
 // result stays on its line.
 TEST_F(EditingTest, EnterOnTheLastLineKeepsTheResultWithItsLine) {
     startWithLines({"12"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     caretToEndOfLine(0);
     QTest::keyClick(&editor(), Qt::Key_Return);
     ASSERT_EQ(editor().lineCount(), 2);
@@ -77,10 +77,10 @@ TEST_F(EditingTest, ATabIsNeverTyped) {
 
 TEST_F(EditingTest, ASheetHeaderLineBecomesASheet) {
     startWithLines({"1+1", ""});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor(), "[Costs]");
-    pause(700);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->Document().SheetsCount(), 2);
     EXPECT_EQ(window->Document().sheetName(1), "Costs");
     EXPECT_EQ(window->CurrentPage(), 0);
@@ -103,17 +103,17 @@ TEST_F(EditingTest, PasteOfADecimalCommaAmountWithEuro) {
 
 TEST_F(EditingTest, ASelectedExpressionShowsItsValueInPlaceOfTheTotal) {
     startWithLines({"x = 2*3 + 1"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     const QString total = window->lbTotal->text();
     QTextCursor cursor(editor().document());
     cursor.setPosition(4);
     cursor.setPosition(7, QTextCursor::KeepAnchor);
     editor().setTextCursor(cursor);
-    pause(150);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->lbTotal->text(), " Selection: 6.00 ");
     cursor.clearSelection();
     editor().setTextCursor(cursor);
-    pause(150);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->lbTotal->text(), total);
 }
 
@@ -123,7 +123,7 @@ TEST_F(EditingTest, TypingOverASelectionKeepsThePause) {
     startWithLines({"5"});
     editor().selectAll();
     QTest::keyClicks(&editor(), "4*2");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(editor().lineText(0).startsWith("4*2\t= "));
 }
 
@@ -132,9 +132,9 @@ TEST_F(EditingTest, BackspaceWaitsLongerOnce) {
     caretToEndOfLine(0);
     QTest::keyClick(&editor(), Qt::Key_Backspace);
     EXPECT_EQ(window->Recalc().currentDelay(), 351);
-    pause(250);
+    EXPECT_TRUE(window->Recalc().isPending());
     EXPECT_TRUE(editor().lineText(0).startsWith("1\t= 12.00"));
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(editor().lineText(0).startsWith("1\t= 1.00"));
     EXPECT_EQ(window->Recalc().currentDelay(), AppOptions.AutoCalcInterval);
 }

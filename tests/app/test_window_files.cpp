@@ -45,11 +45,11 @@ protected:
 TEST_F(FilesTest, SaveReopenAndSaveAgainGiveTheSameBytes) {
     startWithLines({"rent = 800 EUR", "rent * 12"});
     answerDialogs();
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().moveCursor(QTextCursor::End);
     QTest::keyClick(&editor(), Qt::Key_Return);
     QTest::keyClicks(&editor(), "// more");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     answer = QMessageBox::Cancel; // New asks; Cancel keeps the document
     window->action("acNew")->trigger();
     ASSERT_TRUE(window->Modified());

@@ -80,7 +80,7 @@ TEST_F(FindTest, ReplaceAllWithoutAsking) {
     findText = "alpha";
     replaceText = "omega";
     QTest::keyClick(&editor(), Qt::Key_R, Qt::ControlModifier);
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     window->StoreEditorToSheet();
     TVDocument& doc = window->Document();
     EXPECT_EQ(doc.GetSheet(0)->lines().value(0), "omega = 1");

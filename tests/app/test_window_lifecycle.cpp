@@ -32,7 +32,7 @@ TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
     EXPECT_EQ(window->FileName(), QFileInfo(file).absoluteFilePath());
     caretToEndOfLine(0);
     QTest::keyClicks(&editor(), " + 50");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(window->windowTitle(), "costs* - Vexal");
     closeWindow();
@@ -50,7 +50,7 @@ TEST_F(LifecycleTest, AnUnnamedDocumentComesBackUnnamed) {
     startWindow();
     editor().selectAll();
     QTest::keyClicks(&editor(), "7*6");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     closeWindow();
 
     loadOptions();
@@ -62,7 +62,7 @@ TEST_F(LifecycleTest, AnUnnamedDocumentComesBackUnnamed) {
 TEST_F(LifecycleTest, AMissingFileParameterGivesAnEmptyDocument) {
     startWindow();
     QTest::keyClicks(&editor(), "1+1");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     closeWindow();
 
     loadOptions();
@@ -88,7 +88,7 @@ TEST_F(LifecycleTest, ACalculationDelayOfZeroWaitsForEnter) {
     startWindow();
     editor().selectAll();
     QTest::keyClicks(&editor(), "2*4");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(editor().lineText(0), "2*4");
     QTest::keyClick(&editor(), Qt::Key_Return);
     EXPECT_TRUE(editor().lineText(0).startsWith("2*4\t= "));

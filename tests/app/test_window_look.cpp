@@ -25,7 +25,7 @@ TVCharLook lookOf(InputEditor& editor, int line, const QString& text) {
 TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
     loadOptions({"[misc]", "useUnits=1"});
     startWithLines({"rate = 2", "x = 2 * rate", "~1 * 2", "sum", "// note", "3 kg + 1"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     const TAppSkin& s = AppOptions.Skin;
     EXPECT_EQ(lookOf(editor(), 1, "x").color, toQColor(s.variable));
     EXPECT_EQ(lookOf(editor(), 1, "=").color, toQColor(s.normalOp));
@@ -47,7 +47,7 @@ TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
 // changed row above still reaches the lines that depend on it.
 TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
     startWithLines({"rate = 2", "rate * 3", "5", "6"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     const TAppSkin& s = AppOptions.Skin;
     EXPECT_EQ(lookOf(editor(), 1, "rate").color, toQColor(s.variable));
     caretToEndOfLine(0);
@@ -55,7 +55,7 @@ TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
     c.movePosition(QTextCursor::StartOfBlock);
     c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 4);
     c.insertText("cost");
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_NE(lookOf(editor(), 1, "rate").color, toQColor(s.variable))
         << "rate is no longer declared";
     EXPECT_EQ(lookOf(editor(), 0, "cost").color, toQColor(s.variable));
@@ -64,16 +64,16 @@ TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
     c.movePosition(QTextCursor::Down);
     c.movePosition(QTextCursor::StartOfBlock);
     c.insertText("sum + ");
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(lookOf(editor(), 2, "sum").bold) << "the edited line took its new row";
 }
 
 TEST_F(LookTest, AnotherSkinRecoloursTheLines) {
     startWithLines({"x = 2"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     SelectSkin(QStringLiteral("Light"));
     window->ApplySkinAndFonts(false);
-    pause(100);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(lookOf(editor(), 0, "x").color, toQColor(AppOptions.Skin.variable));
     EXPECT_EQ(editor().palette().color(QPalette::Base), toQColor(AppOptions.Skin.appBackground));
     EXPECT_EQ(window->pStatus->palette().color(QPalette::Window),

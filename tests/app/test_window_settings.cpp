@@ -37,7 +37,7 @@ protected:
 // the document modified.
 TEST_F(SettingsTest, RoundingAndNotationChangeTheShownResults) {
     startWithLines({"2/3", "1500000"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(result(0), "0.67");
     settingsItem("4 decimal place", "Rounding")->trigger();
     EXPECT_EQ(AppOptions.RoundingKind, rkDecimal4);
@@ -56,7 +56,7 @@ TEST_F(SettingsTest, RoundingAndNotationChangeTheShownResults) {
 TEST_F(SettingsTest, SeparatorsThatWouldClashAreIgnored) {
     loadOptions({"[viewing]", "thousandsSep=,"});
     startWithLines({"1234.5"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(AppOptions.RegionalSettings.ThousandSeparator, QChar(','));
     settingsItem(",  (comma)", "Decimal separator")->trigger();
     EXPECT_EQ(AppOptions.RegionalSettings.DecimalSeparator, QChar('.'));
@@ -100,7 +100,7 @@ TEST_F(SettingsTest, TheAutoCalculationDelayKeepsItsLimits) {
 TEST_F(SettingsTest, SwitchingUnitsOffReloadsTheLibraryAndRecalculates) {
     loadOptions({"[misc]", "useUnits=1"});
     startWithLines({"2 km in m"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(result(0).contains('!')) << result(0).toStdString();
     settingsItem("Recognize units")->trigger();
     EXPECT_FALSE(AppOptions.UseUnits);

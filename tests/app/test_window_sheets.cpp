@@ -52,7 +52,8 @@ protected:
             QTest::keyClick(&editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         else
             QTest::keyClick(&editor(), Qt::Key_Tab, Qt::ControlModifier);
-        pause(20);
+        // A switch put off by a pending calculation stays put off.
+        QCoreApplication::sendPostedEvents();
     }
 
     std::vector<SheetTab*> visibleTabs() {
@@ -97,7 +98,7 @@ TEST_F(SheetsTest, CtrlTAddsASheetAndShowsIt) {
     startWithSheets({{"Costs", "1+1"}});
     EXPECT_FALSE(window->pTabBar->isVisible()); // a single sheet shows no tabs
     QTest::keyClick(&editor(), Qt::Key_T, Qt::ControlModifier);
-    pause(20);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(sheetNames(), QStringList({"Costs", "Sheet 2"}));
     EXPECT_EQ(shownPage(), "Sheet 2");
     EXPECT_EQ(editor().text(), "");
@@ -135,7 +136,7 @@ TEST_F(SheetsTest, MovingASheetKeepsItsUnsavedEdits) {
     caretToEndOfLine(0);
     QTest::keyClicks(&editor(), "+5");
     QTest::keyClick(&editor(), Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
-    pause(20);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(sheetNames(), QStringList({"B", "A", "C"}));
     EXPECT_EQ(tabCaptions(), QStringList({"B", "A", "C"}));
     EXPECT_EQ(window->CurrentPage(), 1);
@@ -199,12 +200,12 @@ TEST_F(SheetsTest, CtrlTabSkipsHiddenSheets) {
 
 TEST_F(SheetsTest, CtrlTabDuringTheTypingPauseWaitsForTheCalculation) {
     startWithSheets({{"A", "1"}, {"B", "2"}});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     caretToEndOfLine(0);
     QTest::keyClicks(&editor(), "+1");
     ctrlTab();
     EXPECT_EQ(shownPage(), "A");
-    pause(500);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(shownPage(), "B");
     EXPECT_EQ(window->Document().GetSheet(0)->lines(), QStringList({"1+1"}));
     // The calculation that ran first marked the document modified.
@@ -248,7 +249,7 @@ TEST_F(SheetsTest, DuplicatingCopiesTheCurrentText) {
     caretToEndOfLine(0);
     QTest::keyClicks(&editor(), "0");
     QTest::keyClick(&editor(), Qt::Key_D, Qt::ControlModifier);
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(sheetNames(), QStringList({"A", "A (copy)", "Copy"}));
     EXPECT_EQ(shownPage(), "A");
     EXPECT_EQ(window->Document().GetSheet(1)->lines(), QStringList({"10"}));
@@ -305,7 +306,7 @@ TEST_F(SheetsTest, TheShownTabIsScrolledIntoView) {
     for (int i = 1; i <= 9; ++i) many.push_back({QStringLiteral("Quarterly figures %1").arg(i), "1"});
     startWithSheets(many);
     window->resize(620, 420);
-    pause(50);
+    ASSERT_TRUE(waitUntilIdle());
     const QWidget* view = window->sbTabs->viewport();
     const auto placeOf = [&](int index) {
         const SheetTab* tab = visibleTabs()[size_t(index)];
@@ -313,11 +314,11 @@ TEST_F(SheetsTest, TheShownTabIsScrolledIntoView) {
     };
     ASSERT_GT(window->pTabs->width(), view->width());
     window->action("acPage9")->trigger();
-    pause(20);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_GE(placeOf(8).left(), 0);
     EXPECT_LE(placeOf(8).right(), view->width());
     window->action("acPage1")->trigger();
-    pause(20);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(placeOf(0).left(), 0);
 }
 
@@ -337,7 +338,7 @@ TEST_F(SheetsTest, TheHomePageListsRecentFilesAndForgetsOne) {
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->currentRow(), 1);
     QTest::keyClick(list, Qt::Key_Return);
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->FileName(), three);
     EXPECT_TRUE(window->SheetPageShown());
     EXPECT_TRUE(editor().lineText(0).startsWith("7 * 6")) << editor().lineText(0).toStdString();
