@@ -5,7 +5,8 @@
 #include <QTextLayout>
 #include <cmath>
 
-EditorLayout::EditorLayout(QTextDocument* document) : QPlainTextDocumentLayout(document) {}
+EditorLayout::EditorLayout(QTextDocument* document) : QPlainTextDocumentLayout(document) {
+}
 
 void EditorLayout::setLinePitch(qreal pixels, qreal factor) {
     if (FPitch == pixels && FFactor == factor) return;
@@ -65,8 +66,8 @@ QSizeF EditorLayout::documentSize() const {
             const QTextLayout* layout = block.layout();
             if (!layout || layout->lineCount() == 0) continue;
             const QTextLine line = layout->lineAt(0);
-            FWidth = std::max(FWidth, line.x() + line.naturalTextWidth() +
-                                          document()->documentMargin());
+            FWidth =
+                std::max(FWidth, line.x() + line.naturalTextWidth() + document()->documentMargin());
         }
     }
     size.setWidth(std::max(size.width(), FWidth));
@@ -83,8 +84,7 @@ QRectF EditorLayout::blockBoundingRect(const QTextBlock& block) const {
     QTextLayout* layout = block.layout();
     // The base layout lays blocks out on its own (when the text changes);
     // a line not at our indent is one of those and is laid out again.
-    if (layout->lineCount() == 0 ||
-        layout->lineAt(0).x() != document()->documentMargin() + FIndent)
+    if (layout->lineCount() == 0 || layout->lineAt(0).x() != document()->documentMargin() + FIndent)
         layoutLine(block);
     QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
     if (!block.isVisible()) return rect;

@@ -32,6 +32,6 @@ private:
     qreal FPitch = 0;  // exact pitch in pixels, when set
     qreal FFactor = 1; // multiple of the natural height otherwise
     qreal FIndent = 0;
-    mutable qreal FWidth = 0;       // the widest line laid out
+    mutable qreal FWidth = 0;         // the widest line laid out
     mutable bool FWidthStale = false; // text went: the widest may be gone
 };

@@ -1,7 +1,7 @@
-#include "panels/ui_texts.h"
 #include "app/find_dialog.h"
 
 #include "core/app_options.h"
+#include "panels/ui_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,7 +62,8 @@ void TfrmFindText::setReplacing(bool replacing) {
     lbReplace->setEnabled(replacing);
     cbReplace->setEnabled(replacing);
     cbAsk->setEnabled(replacing);
-    setWindowTitle(uiText(replacing ? QStringLiteral("str_replace_text") : QStringLiteral("str_find_text")));
+    setWindowTitle(
+        uiText(replacing ? QStringLiteral("str_replace_text") : QStringLiteral("str_find_text")));
     sbOK->setText(uiText(replacing ? QStringLiteral("str_replace") : QStringLiteral("str_find")));
 }
 

@@ -12,9 +12,13 @@ void RecalcScheduler::setDelay(int ms) {
     FTimer->setInterval(ms);
 }
 
-int RecalcScheduler::delay() const { return FDelay; }
+int RecalcScheduler::delay() const {
+    return FDelay;
+}
 
-int RecalcScheduler::currentDelay() const { return FTimer->interval(); }
+int RecalcScheduler::currentDelay() const {
+    return FTimer->interval();
+}
 
 // A delay of 0 never fires by itself, except for a pending Enter.
 void RecalcScheduler::editMade() {
@@ -22,13 +26,21 @@ void RecalcScheduler::editMade() {
     if (FTimer->interval() != 0 || FRequest == PendingRequest::Enter) FTimer->start();
 }
 
-void RecalcScheduler::backspacePressed() { FTimer->setInterval(BackspaceDelay); }
+void RecalcScheduler::backspacePressed() {
+    FTimer->setInterval(BackspaceDelay);
+}
 
-void RecalcScheduler::schedule() { FTimer->start(); }
+void RecalcScheduler::schedule() {
+    FTimer->start();
+}
 
-void RecalcScheduler::cancel() { FTimer->stop(); }
+void RecalcScheduler::cancel() {
+    FTimer->stop();
+}
 
-bool RecalcScheduler::isPending() const { return FTimer->isActive(); }
+bool RecalcScheduler::isPending() const {
+    return FTimer->isActive();
+}
 
 void RecalcScheduler::flush() {
     if (FTimer->isActive()) runNow(true);

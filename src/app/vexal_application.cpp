@@ -7,7 +7,8 @@
 
 std::function<void(const QString& text)> VexalApplication::onFailure;
 
-VexalApplication::VexalApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+VexalApplication::VexalApplication(int& argc, char** argv) : QApplication(argc, argv) {
+}
 
 QString failureText(const QString& detail) {
     return uiText(QStringLiteral("msg_commandfailed")) + QStringLiteral("\n\n") + detail;

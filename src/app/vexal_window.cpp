@@ -19,7 +19,9 @@ const QString applicationTitle = QStringLiteral("Vexal");
 
 } // namespace
 
-TfrmVexal::TfrmVexal(QWidget* parent) : QMainWindow(parent) { FormCreate(); }
+TfrmVexal::TfrmVexal(QWidget* parent) : QMainWindow(parent) {
+    FormCreate();
+}
 
 TfrmVexal::~TfrmVexal() {
     if (&host() == FHost.get()) setHost(nullptr);
@@ -130,7 +132,8 @@ void TfrmVexal::nameParts() {
         {pumTotals, "pumTotals"},
         {miMainSeparator, "miMainSeparator"},
     };
-    for (const auto& [part, name] : parts) part->setObjectName(QString::fromLatin1(name));
+    for (const auto& [part, name] : parts)
+        part->setObjectName(QString::fromLatin1(name));
 }
 
 // The stored bounds, or the design size centred on the screen.
@@ -147,7 +150,9 @@ void TfrmVexal::setWindowBounds() {
     }
 }
 
-bool TfrmVexal::SheetPageShown() const { return FCurrentPage >= 0; }
+bool TfrmVexal::SheetPageShown() const {
+    return FCurrentPage >= 0;
+}
 
 void TfrmVexal::SetModified(bool value) {
     if (value)

@@ -5,13 +5,13 @@
 #include "app/link_info.h"
 #include "app/recalc_scheduler.h"
 #include "app/row_highlighter.h"
-#include "panels/home_page.h"
-#include "panels/sheet_host.h"
-#include "panels/window_dialogs.h"
 #include "app/window_widgets.h"
 #include "core/app_options.h"
 #include "core/document.h"
 #include "core/undo_history.h"
+#include "panels/home_page.h"
+#include "panels/sheet_host.h"
+#include "panels/window_dialogs.h"
 
 #include <QMainWindow>
 #include <QPoint>

@@ -1,9 +1,9 @@
-#include "panels/named_items.h"
-#include "panels/skin_colors.h"
 #include "app/vexal_window.h"
 #include "core/calc_formula.h"
 #include "core/text_lines.h"
 #include "engine/number_utils.h"
+#include "panels/named_items.h"
+#include "panels/skin_colors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -126,7 +126,8 @@ void TfrmVexal::acUndoExecute() {
 }
 
 void TfrmVexal::acRedoExecute() {
-    if (!SheetPageShown() || FRecalc->loading() || FUndoHistory->CurrentIndex >= FUndoHistory->Count() - 1)
+    if (!SheetPageShown() || FRecalc->loading() ||
+        FUndoHistory->CurrentIndex >= FUndoHistory->Count() - 1)
         return;
     FUndoHistory->Redo();
     loadUndoStep();
@@ -153,7 +154,8 @@ int changeEnd(const QString& from, const QString& to) {
 // The inputs of the editor's lines, one per line.
 QString TfrmVexal::shownInput() const {
     QStringList inputs;
-    for (const QString& line : reInput->lines()) inputs.append(lineInput(line, AppOptions.ResultChar));
+    for (const QString& line : reInput->lines())
+        inputs.append(lineInput(line, AppOptions.ResultChar));
     return inputs.join(QLatin1Char('\n'));
 }
 
@@ -181,7 +183,8 @@ void TfrmVexal::loadUndoStep() {
     const int changed = changeEnd(inputBefore, inputAfter);
     if (changed >= 0) {
         const int line = int(inputAfter.left(changed).count(QLatin1Char('\n')));
-        const int column = changed - int(inputAfter.lastIndexOf(QLatin1Char('\n'), changed - 1) + 1);
+        const int column =
+            changed - int(inputAfter.lastIndexOf(QLatin1Char('\n'), changed - 1) + 1);
         reInput->setSelection(reInput->lineStart(line) + column, 0);
         reInput->ensureCursorVisible();
     }
@@ -485,9 +488,9 @@ void TfrmVexal::acSurroundWParExecute() {
 void TfrmVexal::acGoToLineExecute() {
     if (!SheetPageShown()) return;
     bool ok = false;
-    const QString text = Dialogs.input(applicationTitle,
-                                       action("acGoToLine")->statusTip() + QLatin1Char(':'),
-                                       QString::number(reInput->caretLine() + 1), ok);
+    const QString text =
+        Dialogs.input(applicationTitle, action("acGoToLine")->statusTip() + QLatin1Char(':'),
+                      QString::number(reInput->caretLine() + 1), ok);
     if (!ok) return;
     bool isNumber = false;
     int line = text.trimmed().toInt(&isNumber);

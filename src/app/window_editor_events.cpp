@@ -1,6 +1,5 @@
-#include "app/vexal_window.h"
-
 #include "app/paste_text.h"
+#include "app/vexal_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,8 +58,10 @@ bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
     // The editor would take these keys for its own clipboard and undo; the
     // window's commands do them instead.
     const std::pair<QKeySequence::StandardKey, QAction*> ownKeys[] = {
-        {QKeySequence::Undo, action("acUndo")}, {QKeySequence::Redo, action("acRedo")},
-        {QKeySequence::Cut, action("acCut")},   {QKeySequence::Copy, action("acCopy")}};
+        {QKeySequence::Undo, action("acUndo")},
+        {QKeySequence::Redo, action("acRedo")},
+        {QKeySequence::Cut, action("acCut")},
+        {QKeySequence::Copy, action("acCopy")}};
     for (const auto& [key, action] : ownKeys)
         if (event->matches(key)) {
             action->trigger();
@@ -74,8 +75,12 @@ bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
         return true;
     }
     switch (event->key()) {
-    case Qt::Key_Backspace: FRecalc->backspacePressed(); return false;
-    case Qt::Key_Control: FQLink.CtrlIsDown = true; return false;
+    case Qt::Key_Backspace:
+        FRecalc->backspacePressed();
+        return false;
+    case Qt::Key_Control:
+        FQLink.CtrlIsDown = true;
+        return false;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         // Tab separates a line from its result: it is never typed. The keys
@@ -121,7 +126,8 @@ bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
         }
         return false;
     }
-    default: break;
+    default:
+        break;
     }
     const bool decimalKey = event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma;
     if (decimalKey && (event->modifiers() & Qt::KeypadModifier)) {
@@ -151,4 +157,6 @@ void TfrmVexal::acPasteExecute() {
 }
 
 // Esc closes the window.
-void TfrmVexal::acExitExecute() { close(); }
+void TfrmVexal::acExitExecute() {
+    close();
+}

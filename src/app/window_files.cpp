@@ -1,11 +1,11 @@
-#include "panels/named_items.h"
-#include "panels/ui_texts.h"
 #include "app/vexal_window.h"
 #include "core/keywords.h"
 #include "core/text_lines.h"
 #include "core/used_files.h"
 #include "engine/file_utils.h"
 #include "engine/path_utils.h"
+#include "panels/named_items.h"
+#include "panels/ui_texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,8 +85,8 @@ void TfrmVexal::showMessage(const QString& text, QMessageBox::Icon icon) {
 
 bool TfrmVexal::AskToSaveChanges() {
     if (!FModified) return true;
-    const QString name =
-        FFileName.isEmpty() ? uiText(QStringLiteral("str_untitled")) : QFileInfo(FFileName).completeBaseName();
+    const QString name = FFileName.isEmpty() ? uiText(QStringLiteral("str_untitled"))
+                                             : QFileInfo(FFileName).completeBaseName();
     const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle,
                                         uiText(QStringLiteral("msg_savechanges")).arg(name),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -123,7 +123,8 @@ void TfrmVexal::acNewExecute() {
             FDocument->GetSheet(0)->HiddenFlag = true;
             FDocument->Sheets()[0].Name = uiText(QStringLiteral("str_sheet_first_hidden"));
             const int second = FDocument->AddSheet();
-            FDocument->Sheets()[size_t(second)].Name = uiText(QStringLiteral("str_sheet")) + QStringLiteral(" 1");
+            FDocument->Sheets()[size_t(second)].Name =
+                uiText(QStringLiteral("str_sheet")) + QStringLiteral(" 1");
             FDocument->SetActiveSheetIndex(second);
         }
         QStringList lines;
@@ -139,8 +140,8 @@ void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString
     FProposedFileName = proposedName;
     QString name = fileName;
     if (name.isEmpty()) {
-        name = Dialogs.openFileName(withoutAccelerator(action("acOpen")->text()), documentFolder(FFileName),
-                                    documentFilter());
+        name = Dialogs.openFileName(withoutAccelerator(action("acOpen")->text()),
+                                    documentFolder(FFileName), documentFilter());
         if (name.isEmpty()) return;
     }
     // A file that cannot be read leaves the open document as it is.
@@ -185,7 +186,8 @@ bool TfrmVexal::saveDocumentAs(const QString& fileName) {
     if (SheetPageShown()) StoreEditorToSheet();
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder)) {
-        showMessage(uiText(QStringLiteral("msg_cannotcreatefolder")) + QStringLiteral("\n\n") + folder,
+        showMessage(uiText(QStringLiteral("msg_cannotcreatefolder")) + QStringLiteral("\n\n") +
+                        folder,
                     QMessageBox::Critical);
         return false;
     }
@@ -200,7 +202,8 @@ bool TfrmVexal::saveDocumentAs(const QString& fileName) {
 
 void TfrmVexal::acSaveAsExecute() {
     const QString start = FFileName.isEmpty() ? AppOptions.FolderDocs : FFileName;
-    const QString name = Dialogs.saveFileName(withoutAccelerator(action("acSaveAs")->text()), start, documentFilter());
+    const QString name = Dialogs.saveFileName(withoutAccelerator(action("acSaveAs")->text()), start,
+                                              documentFilter());
     if (name.isEmpty()) return;
     SetFileName(QFileInfo(name).absoluteFilePath());
     acSaveExecute();
@@ -222,8 +225,8 @@ void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
 void TfrmVexal::acSaveSelAsSnippetExecute() {
     if (!SheetPageShown() || !reInput->textCursor().hasSelection()) return;
     const QString name = Dialogs.saveFileName(
-        action("acSaveSelAsSnippet")->statusTip(), libraryStartPath(FFileName, AppOptions.FolderSnippets),
-        documentFilter());
+        action("acSaveSelAsSnippet")->statusTip(),
+        libraryStartPath(FFileName, AppOptions.FolderSnippets), documentFilter());
     if (name.isEmpty()) return;
     QString text = reInput->textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));

@@ -1,6 +1,6 @@
-#include "panels/ui_texts.h"
 #include "app/find_dialog.h"
 #include "app/vexal_window.h"
+#include "panels/ui_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,8 +140,7 @@ void TfrmVexal::ReplaceOccurrences() {
     bool ask = caseOnly || FFindDialog->cbAsk->isChecked();
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     if (!caseOnly) buttons |= QMessageBox::YesToAll;
-    const QString question =
-        uiText(QStringLiteral("msg_replacetext")).arg(find, replacement);
+    const QString question = uiText(QStringLiteral("msg_replacetext")).arg(find, replacement);
 
     TextSpot origin =
         spotOf(*reInput, std::max(FCurrentPage, 0), reInput->selStart() + reInput->selLength());

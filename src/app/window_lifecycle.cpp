@@ -1,5 +1,4 @@
 #include "app/vexal_window.h"
-
 #include "engine/file_utils.h"
 
 #include <QApplication>
@@ -22,7 +21,8 @@ QString lastStateFolder() {
 
 void TfrmVexal::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (AppOptions.FormMax && !event->spontaneous()) setWindowState(windowState() | Qt::WindowMaximized);
+    if (AppOptions.FormMax && !event->spontaneous())
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // Runs once, 50 ms after the window was created: loads the document of the

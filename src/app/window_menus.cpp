@@ -1,8 +1,7 @@
 #include "app/vexal_window.h"
-
+#include "core/skin.h"
 #include "panels/named_items.h"
 #include "panels/ui_texts.h"
-#include "core/skin.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -36,7 +35,8 @@ void TfrmVexal::createMenus() {
     pumMain->addSeparator();
     pumMain->addActions({action("acRecalc"), action("acClear")});
     pumMain->addSeparator();
-    pumMain->addActions({action("miCarryOver"), action("acToggleComment"), action("miNextNumber"), action("miPrevNumber")});
+    pumMain->addActions({action("miCarryOver"), action("acToggleComment"), action("miNextNumber"),
+                         action("miPrevNumber")});
     pumMain->addSeparator();
     pumMain->addAction(action("acChartsPopup"));
     pumMain->addSeparator();
@@ -48,7 +48,8 @@ void TfrmVexal::createMenus() {
     miTools = createToolsMenu();
     miSettings = createSettingsMenu();
     miHelp = createHelpMenu();
-    for (QMenu* menu : {miFile, miEdit, miView, miTools, miSettings}) pumMain->addMenu(menu);
+    for (QMenu* menu : {miFile, miEdit, miView, miTools, miSettings})
+        pumMain->addMenu(menu);
     pumMain->addSeparator();
     pumMain->addMenu(miHelp);
     connect(pumMain, &QMenu::aboutToShow, this, [this] { pumMainPopup(); });
@@ -63,12 +64,14 @@ QMenu* TfrmVexal::createFileMenu() {
     auto* menu = newMenu(QStringLiteral("miFile"), this);
     menu->addActions({action("acNew"), action("acOpen"), action("acSave"), action("acSaveAs")});
     menu->addSeparator();
-    menu->addActions({action("acSaveAsSnippet"), action("acSaveAsSample"), action("acSaveAsDeclaration"), action("acSaveSelAsSnippet")});
+    menu->addActions({action("acSaveAsSnippet"), action("acSaveAsSample"),
+                      action("acSaveAsDeclaration"), action("acSaveSelAsSnippet")});
     menu->addSeparator();
     miRecentFiles = addSubmenu(menu, QStringLiteral("miRecentFiles"));
     miRecentFiles->setEnabled(false);
     menu->addSeparator();
-    menu->addActions({action("acExport"), action("acExportAll"), action("acPrint"), action("acPrintAll")});
+    menu->addActions(
+        {action("acExport"), action("acExportAll"), action("acPrint"), action("acPrintAll")});
     menu->addSeparator();
     menu->addAction(action("acExit"));
     return menu;
@@ -78,9 +81,11 @@ QMenu* TfrmVexal::createEditMenu() {
     auto* menu = newMenu(QStringLiteral("miEdit"), this);
     menu->addActions({action("acUndo"), action("acRedo")});
     menu->addSeparator();
-    menu->addActions({action("acFindText"), action("acFindNext"), action("acReplaceText"), action("acGoToLine")});
+    menu->addActions({action("acFindText"), action("acFindNext"), action("acReplaceText"),
+                      action("acGoToLine")});
     menu->addSeparator();
-    menu->addActions({action("acToggleComment"), action("acSingleLine"), action("acDoubleLine"), action("acSurroundWPar")});
+    menu->addActions({action("acToggleComment"), action("acSingleLine"), action("acDoubleLine"),
+                      action("acSurroundWPar")});
     menu->addSeparator();
     miRefDate = addItem(menu, QStringLiteral("miRefDate"));
     connect(miRefDate, &QAction::triggered, this, [this] { askReferenceDate(); });
@@ -148,9 +153,11 @@ QMenu* TfrmVexal::createToolsMenu() {
     auto* menu = newMenu(QStringLiteral("miTools"), this);
     menu->addActions({action("acCodeCompletion"), action("acCodeCompletionLocal")});
     menu->addSeparator();
-    menu->addActions({action("acRenameSheet"), action("acDuplicateSheet"), action("acMoveLeft"), action("acMoveRight")});
+    menu->addActions({action("acRenameSheet"), action("acDuplicateSheet"), action("acMoveLeft"),
+                      action("acMoveRight")});
     menu->addSeparator();
-    for (int k = 1; k <= 9; ++k) menu->addAction(action(QStringLiteral("acPage%1").arg(k)));
+    for (int k = 1; k <= 9; ++k)
+        menu->addAction(action(QStringLiteral("acPage%1").arg(k)));
     return menu;
 }
 
@@ -214,8 +221,8 @@ void TfrmVexal::rebuildSkinMenu() {
     miSkin->clear();
     QStringList names;
     ListSkins(names);
-    const QString current = AppOptions.Skin.Name.isEmpty() ? QStringLiteral("Dark")
-                                                           : AppOptions.Skin.Name;
+    const QString current =
+        AppOptions.Skin.Name.isEmpty() ? QStringLiteral("Dark") : AppOptions.Skin.Name;
     for (const QString& name : names) {
         QAction* item = checkItem(miSkin, name, FSkinGroup);
         item->setChecked(name == current);
@@ -231,10 +238,9 @@ void TfrmVexal::miSkinClick(const QString& name) {
 
 void TfrmVexal::miResultsIndicatorClick() {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, applicationTitle,
-                              captionOf(QStringLiteral("miResultsIndicator")) + ":",
-                              QLineEdit::Normal, AppOptions.ResultInd, &ok);
+    const QString text = QInputDialog::getText(
+        this, applicationTitle, captionOf(QStringLiteral("miResultsIndicator")) + ":",
+        QLineEdit::Normal, AppOptions.ResultInd, &ok);
     if (!ok) return;
     AppOptions.ResultInd = text;
     recalcWithoutModifying();
@@ -243,8 +249,8 @@ void TfrmVexal::miResultsIndicatorClick() {
 void TfrmVexal::miResultsMinSpacingClick() {
     bool ok = false;
     const QString text = QInputDialog::getText(
-        this, applicationTitle, captionOf(QStringLiteral("miResultsMinSpacing")) + " [pt]:",
-        QLineEdit::Normal,
+        this, applicationTitle,
+        captionOf(QStringLiteral("miResultsMinSpacing")) + " [pt]:", QLineEdit::Normal,
         QString::number(AppOptions.ResultTabMinSize), &ok);
     if (!ok) return;
     AppOptions.ResultTabMinSize = text.trimmed().toInt();

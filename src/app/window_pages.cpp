@@ -1,8 +1,7 @@
-#include "panels/ui_texts.h"
 #include "app/vexal_window.h"
-
 #include "core/text_lines.h"
 #include "panels/skin_colors.h"
+#include "panels/ui_texts.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -15,7 +14,8 @@ void TfrmVexal::StoreEditorToSheet() {
     TVSheet* sheet = FDocument->GetSheet(FDocument->ActiveSheetIndex());
     if (!sheet) return;
     QStringList inputs;
-    for (const QString& line : reInput->lines()) inputs.append(lineInput(line, AppOptions.ResultChar));
+    for (const QString& line : reInput->lines())
+        inputs.append(lineInput(line, AppOptions.ResultChar));
     sheet->setLines(std::move(inputs));
     sheet->SelStart = reInput->selStart();
     sheet->SelLength = reInput->selLength();
@@ -35,7 +35,8 @@ bool TfrmVexal::ShowPage(int index) {
     const int count = FDocument->SheetsCount();
     if (!AppOptions.ShowHiddenPages) {
         const int step = index < FCurrentPage ? -1 : 1;
-        while (index >= 0 && index < count && FDocument->GetSheet(index)->HiddenFlag) index += step;
+        while (index >= 0 && index < count && FDocument->GetSheet(index)->HiddenFlag)
+            index += step;
     }
     index = std::clamp(index, -1, count - 1);
     FCurrentPage = index;
@@ -113,7 +114,8 @@ void TfrmVexal::switchPageByTab(bool forward) {
     int target = -1;
     if (forward) {
         target = start + 1;
-        while (target < count && !shown(target)) ++target;
+        while (target < count && !shown(target))
+            ++target;
         if (target >= count) {
             target = -1;
             if (AppOptions.SkipHomePageFromTab)
@@ -124,7 +126,8 @@ void TfrmVexal::switchPageByTab(bool forward) {
         target = lastShown();
     } else {
         target = start - 1;
-        while (target >= 0 && !shown(target)) --target;
+        while (target >= 0 && !shown(target))
+            --target;
         if (target < 0 && AppOptions.SkipHomePageFromTab) target = lastShown();
     }
     tmrDelayedChange->setProperty("tag", target);
@@ -167,7 +170,8 @@ void TfrmVexal::RebuildSheetTabs() {
         tab->setMinimumHeight(pNewSheet->sizeHint().height());
         tab->Label->setFont(pNewSheet->font());
         tab->Label->setColors(background, toQColor(AppOptions.Skin.appFont),
-                              toQColor(AppOptions.Skin._tabHover), toQColor(AppOptions.Skin.hotFont));
+                              toQColor(AppOptions.Skin._tabHover),
+                              toQColor(AppOptions.Skin.hotFont));
         tab->Label->onClick = [this, tab](QMouseEvent* event) {
             const int at = int(std::find(FTabs.begin(), FTabs.end(), tab) - FTabs.begin());
             if (event->button() == Qt::RightButton) {
@@ -245,9 +249,10 @@ void TfrmVexal::ScrollTabIntoView(SheetTab* tab) {
 // Appends a sheet without showing it.
 int TfrmVexal::AddSheet(const QString& name) {
     const int index = FDocument->AddSheet();
-    const QString sheetName = name.isEmpty() ? uiText(QStringLiteral("str_sheet")) + QStringLiteral(" %1").arg(
-                                                   index - FDocument->HiddenSheetsCount() + 1)
-                                             : name;
+    const QString sheetName =
+        name.isEmpty() ? uiText(QStringLiteral("str_sheet")) +
+                             QStringLiteral(" %1").arg(index - FDocument->HiddenSheetsCount() + 1)
+                       : name;
     FDocument->Sheets()[size_t(index)].Name = sheetName;
     RebuildSheetTabs();
     SetModified(true);
@@ -260,7 +265,9 @@ int TfrmVexal::InsertSheetAt(int index, const QString& name) {
     if (index < 0 || index > FDocument->SheetsCount()) return AddSheet(name);
     FDocument->InsertSheet(index);
     FDocument->Sheets()[size_t(index)].Name =
-        name.isEmpty() ? uiText(QStringLiteral("str_sheet")) + QStringLiteral(" %1").arg(FDocument->SheetsCount()) : name;
+        name.isEmpty() ? uiText(QStringLiteral("str_sheet")) +
+                             QStringLiteral(" %1").arg(FDocument->SheetsCount())
+                       : name;
     if (FDocument->ActiveSheetIndex() >= index)
         FDocument->SetActiveSheetIndex(FDocument->ActiveSheetIndex() + 1);
     if (FCurrentPage >= index) ++FCurrentPage;
@@ -283,10 +290,12 @@ void TfrmVexal::DeleteSheetAt(int index) {
 // show, or always with ShowSingleSheet.
 void TfrmVexal::UpdateTabBarVisibility() {
     const bool visible =
-        AppOptions.ShowTabs &&
-        (AppOptions.ShowSingleSheet || FDocument->VisibleSheetsCount(AppOptions.ShowHiddenPages) > 1);
+        AppOptions.ShowTabs && (AppOptions.ShowSingleSheet ||
+                                FDocument->VisibleSheetsCount(AppOptions.ShowHiddenPages) > 1);
     pTabBar->setVisible(visible);
     pDocument->layout()->setContentsMargins(26, visible ? 16 : 24, 0, 0);
 }
 
-void TfrmVexal::UpdatePageDotsVisibility() { pPageDots->setVisible(AppOptions.ShowPageDots); }
+void TfrmVexal::UpdatePageDotsVisibility() {
+    pPageDots->setVisible(AppOptions.ShowPageDots);
+}

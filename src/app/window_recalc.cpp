@@ -1,9 +1,8 @@
-#include "panels/ui_texts.h"
 #include "app/vexal_window.h"
-
 #include "core/exchange_rates.h"
 #include "core/recalc_document.h"
 #include "core/result_format.h"
+#include "panels/ui_texts.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -72,7 +71,8 @@ void TfrmVexal::addHeaderSheets() {
     reInput->setLines(lines);
     reInput->restoreState(state);
     const QStringList names = std::exchange(FHeaderSheets, {});
-    for (const QString& name : names) AddSheet(name);
+    for (const QString& name : names)
+        AddSheet(name);
 }
 
 // Enter was held back until the calculation ran: its line break now goes
@@ -89,7 +89,8 @@ void TfrmVexal::finishPendingEnter() {
         cursor.setPosition(cursor.block().next().position());
     } else {
         QString rest = cursor.block().text().mid(cursor.positionInBlock());
-        while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+        while (rest.startsWith(QLatin1Char(' ')))
+            rest.remove(0, 1);
         if (rest.isEmpty() || rest.startsWith(AppOptions.ResultChar))
             cursor.movePosition(QTextCursor::EndOfBlock);
     }
@@ -134,7 +135,9 @@ void TfrmVexal::acRecalcAllExecute() {
 }
 
 // Runs a pending recalculation at once.
-void TfrmVexal::recalculateNow() { FRecalc->flush(); }
+void TfrmVexal::recalculateNow() {
+    FRecalc->flush();
+}
 
 // The status after a caret move: position, and the value of a selected
 // expression in place of the total.
@@ -144,16 +147,15 @@ void TfrmVexal::tmrSelectionTimer() {
     if (!SheetPageShown()) return;
     lbRowCol->setText(CaretStatusText());
     const QString selected = reInput->textCursor().selectedText().trimmed();
-    const QString value = reInput->selLength() > 1 && !selected.isEmpty()
-                              ? EvaluateSelection(selected)
-                              : QString();
+    const QString value =
+        reInput->selLength() > 1 && !selected.isEmpty() ? EvaluateSelection(selected) : QString();
     if (!value.isEmpty()) {
         if (lbTotalTag == 0) {
             lbTotalHint = lbTotal->text();
             lbTotalTag = 1;
         }
-        lbTotal->setText(QLatin1Char(' ') + uiText(QStringLiteral("str_selection")) + QStringLiteral(": ") + value +
-                         QLatin1Char(' '));
+        lbTotal->setText(QLatin1Char(' ') + uiText(QStringLiteral("str_selection")) +
+                         QStringLiteral(": ") + value + QLatin1Char(' '));
     } else if (lbTotalTag == 1) {
         lbTotal->setText(lbTotalHint);
         lbTotalHint.clear();

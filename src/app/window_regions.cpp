@@ -1,5 +1,5 @@
-#include "panels/ui_texts.h"
 #include "app/vexal_window.h"
+#include "panels/ui_texts.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

@@ -1,5 +1,4 @@
 #include "app/vexal_window.h"
-
 #include "core/result_format.h"
 
 // The value of a selected expression for the status bar, formatted as a

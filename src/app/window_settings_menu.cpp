@@ -1,8 +1,8 @@
-#include "panels/named_items.h"
 #include "app/vexal_window.h"
 #include "core/currency_library.h"
 #include "core/skin.h"
 #include "core/unit_library.h"
+#include "panels/named_items.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -43,7 +43,8 @@ QAction* TfrmVexal::optionItem(QMenu* menu, const QString& id, bool& option,
 
 // The View menu's switches of the sheet page.
 void TfrmVexal::addViewSwitches(QMenu* menu) {
-    optionItem(menu, QStringLiteral("miShowTabs"), AppOptions.ShowTabs, [this] { UpdateTabBarVisibility(); });
+    optionItem(menu, QStringLiteral("miShowTabs"), AppOptions.ShowTabs,
+               [this] { UpdateTabBarVisibility(); });
     optionItem(menu, QStringLiteral("miShowSingleSheet"), AppOptions.ShowSingleSheet,
                [this] { UpdateTabBarVisibility(); });
     optionItem(menu, QStringLiteral("miShowPageDots"), AppOptions.ShowPageDots,
@@ -127,7 +128,8 @@ QMenu* TfrmVexal::createSettingsMenu() {
 
     menu->addAction(action("miShowHiddenSheets"));
     optionItem(menu, QStringLiteral("miSkipHomePageFromTab"), AppOptions.SkipHomePageFromTab);
-    optionItem(menu, QStringLiteral("miOpenAtCursorInNewWindow"), AppOptions.OpenAtCursorInNewWindow);
+    optionItem(menu, QStringLiteral("miOpenAtCursorInNewWindow"),
+               AppOptions.OpenAtCursorInNewWindow);
     // The library panel is not part of this window yet: the switch is kept
     // for when it is.
     optionItem(menu, QStringLiteral("miLibraryAsMenu"), AppOptions.LibraryAsMenu);
@@ -142,8 +144,8 @@ QMenu* TfrmVexal::createSettingsMenu() {
         connect(item, &QAction::triggered, this,
                 [item] { AppOptions.ButtonsPnlClr = item->data().toInt(); });
     menu->addSeparator();
-    miUseMainMenu =
-        optionItem(menu, QStringLiteral("miUseMainMenu"), AppOptions.UseMainMenu, [this] { ApplyMainMenu(); });
+    miUseMainMenu = optionItem(menu, QStringLiteral("miUseMainMenu"), AppOptions.UseMainMenu,
+                               [this] { ApplyMainMenu(); });
     return menu;
 }
 
@@ -198,8 +200,9 @@ void TfrmVexal::setSeparators(QChar decimal, QChar thousands) {
 void TfrmVexal::miAutoCalcDelayClick() {
     bool ok = false;
     const QString text = QInputDialog::getText(
-        this, applicationTitle, captionOf(QStringLiteral("miAutoCalcDelay")) + QStringLiteral(" [ms]:"),
-        QLineEdit::Normal, QString::number(AppOptions.AutoCalcInterval), &ok);
+        this, applicationTitle,
+        captionOf(QStringLiteral("miAutoCalcDelay")) + QStringLiteral(" [ms]:"), QLineEdit::Normal,
+        QString::number(AppOptions.AutoCalcInterval), &ok);
     if (!ok) return;
     bool isNumber = false;
     int delay = text.trimmed().toInt(&isNumber);

@@ -2,19 +2,31 @@
 
 // The window as the parts see it (SheetHost).
 
-QString TfrmVexal::editorText() const { return reInput->text(); }
+QString TfrmVexal::editorText() const {
+    return reInput->text();
+}
 
-int TfrmVexal::selectionStart() const { return reInput->selStart(); }
+int TfrmVexal::selectionStart() const {
+    return reInput->selStart();
+}
 
-int TfrmVexal::selectionLength() const { return reInput->selLength(); }
+int TfrmVexal::selectionLength() const {
+    return reInput->selLength();
+}
 
 void TfrmVexal::insertText(const QString& text) {
     if (!SheetPageShown()) return;
     reInput->textCursor().insertText(text);
 }
 
-void TfrmVexal::scheduleRecalc() { FRecalc->schedule(); }
+void TfrmVexal::scheduleRecalc() {
+    FRecalc->schedule();
+}
 
-void TfrmVexal::flushRecalc() { FRecalc->flush(); }
+void TfrmVexal::flushRecalc() {
+    FRecalc->flush();
+}
 
-void TfrmVexal::showStatus(const QString& text) { lbRowCol->setText(text); }
+void TfrmVexal::showStatus(const QString& text) {
+    lbRowCol->setText(text);
+}

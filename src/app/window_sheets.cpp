@@ -1,5 +1,5 @@
-#include "panels/ui_texts.h"
 #include "app/vexal_window.h"
+#include "panels/ui_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,9 +113,9 @@ void TfrmVexal::acRenameSheetExecute() {
     if (p < 0 || p >= int(FTabs.size()) || !action("acRenameSheet")->isEnabled()) return;
     SheetTab* tab = FTabs[size_t(p)];
     bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, applicationTitle, action("acRenameSheet")->statusTip() + QLatin1Char(':'),
-                              QLineEdit::Normal, tab->Label->text(), &ok);
+    const QString name = QInputDialog::getText(
+        this, applicationTitle, action("acRenameSheet")->statusTip() + QLatin1Char(':'),
+        QLineEdit::Normal, tab->Label->text(), &ok);
     if (!ok) return;
     // Any text is taken, an empty one too: the next rebuild names it.
     tab->Label->setText(name);
@@ -152,7 +152,8 @@ void TfrmVexal::moveSheet(int delta) {
     updateSheetActions();
     const int p = FCurrentPage;
     const int q = p + delta;
-    if (p < 0 || q < 0 || q >= FDocument->SheetsCount() || !action("acMoveLeft")->isEnabled()) return;
+    if (p < 0 || q < 0 || q >= FDocument->SheetsCount() || !action("acMoveLeft")->isEnabled())
+        return;
     StoreEditorToSheet();
     std::swap(FDocument->Sheets()[size_t(p)], FDocument->Sheets()[size_t(q)]);
     SetModified(true);

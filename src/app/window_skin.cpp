@@ -1,5 +1,4 @@
 #include "app/vexal_window.h"
-
 #include "panels/skin_colors.h"
 
 #include <QFontDatabase>
@@ -60,8 +59,8 @@ void TfrmVexal::applyWindowColors() {
     const QColor text = toQColor(s.appFont);
     setFont(windowFont());
     for (QWidget* w : {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
-                       pTabBar, static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs, static_cast<QWidget*>(pHomePage),
-                       pSuggest, pButtons, pPageDots, pStatus,
+                       pTabBar, static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs,
+                       static_cast<QWidget*>(pHomePage), pSuggest, pButtons, pPageDots, pStatus,
                        static_cast<QWidget*>(splSuggest)})
         setColors(w, background, text);
     setColors(menuBar(), background, text);
@@ -127,4 +126,6 @@ void TfrmVexal::SetEditorZoom(int percent) {
     if (numerator > 1 && numerator < 4096) reInput->setZoomRatio(numerator);
 }
 
-void TfrmVexal::SetLineSpacing(int value) { reInput->setLineSpacing(value); }
+void TfrmVexal::SetLineSpacing(int value) {
+    reInput->setLineSpacing(value);
+}

@@ -1,9 +1,9 @@
-#include "panels/named_items.h"
-#include "panels/ui_texts.h"
 #include "app/vexal_window.h"
 #include "core/keywords.h"
 #include "core/result_format.h"
 #include "engine/date_utils.h"
+#include "panels/named_items.h"
+#include "panels/ui_texts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -182,8 +182,9 @@ void TfrmVexal::lbRefDateSelectorMouseUp(QMouseEvent* event) {
 void TfrmVexal::askReferenceDate() {
     bool ok = false;
     const QString text = QInputDialog::getText(
-        this, applicationTitle, captionOf(QStringLiteral("miRefDate")) + QLatin1Char(':'), QLineEdit::Normal,
-        FDocument->RefDate() != 0 ? FormatDate(FDocument->RefDate()) : QString(), &ok);
+        this, applicationTitle, captionOf(QStringLiteral("miRefDate")) + QLatin1Char(':'),
+        QLineEdit::Normal, FDocument->RefDate() != 0 ? FormatDate(FDocument->RefDate()) : QString(),
+        &ok);
     if (!ok) return;
     FDocument->SetRefDate(ReadDateFlexible(text, 0, true, false));
     referenceDateChanged();

@@ -145,10 +145,10 @@ HomePage::HomePage(SheetHost& host, QWidget* parent) : QWidget(parent), FHost(ho
     entries->setSpacing(4);
     const auto entry = [this](QStyle::StandardPixmap icon, const char* id, const char* command) {
         const QString name = QString::fromLatin1(id);
-        auto* item = new HomeEntry(style()->standardIcon(icon),
-                                   uiText(name + QStringLiteral(".Caption")),
-                                   uiText(name + QStringLiteral(".Hint"), QString()),
-                                   FHost.command(QString::fromLatin1(command)), this);
+        auto* item =
+            new HomeEntry(style()->standardIcon(icon), uiText(name + QStringLiteral(".Caption")),
+                          uiText(name + QStringLiteral(".Hint"), QString()),
+                          FHost.command(QString::fromLatin1(command)), this);
         item->setObjectName(name);
         return item;
     };
@@ -191,8 +191,7 @@ HomePage::HomePage(SheetHost& host, QWidget* parent) : QWidget(parent), FHost(ho
     open->setObjectName(QStringLiteral("miOpenRecentFile"));
     connect(open, &QAction::triggered, this,
             [this] { openRecentFile(delegateOf(lvRecentFiles)->Hovered); });
-    auto* remove =
-        new QAction(uiText(QStringLiteral("miRemoveRecentFile.Caption")), lvRecentFiles);
+    auto* remove = new QAction(uiText(QStringLiteral("miRemoveRecentFile.Caption")), lvRecentFiles);
     remove->setObjectName(QStringLiteral("miRemoveRecentFile"));
     remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     remove->setShortcutContext(Qt::WidgetShortcut);

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QMenu>
 
-QString captionOf(const QString& id) { return uiText(id + QStringLiteral(".Caption")); }
+QString captionOf(const QString& id) {
+    return uiText(id + QStringLiteral(".Caption"));
+}
 
 QAction* addItem(QMenu* menu, const QString& id) {
     QAction* item = menu->addAction(captionOf(id));

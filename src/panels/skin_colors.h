@@ -4,4 +4,6 @@
 
 #include <QColor>
 
-inline QColor toQColor(TColor color) { return QColor(redOf(color), greenOf(color), blueOf(color)); }
+inline QColor toQColor(TColor color) {
+    return QColor(redOf(color), greenOf(color), blueOf(color));
+}

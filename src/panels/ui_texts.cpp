@@ -232,6 +232,7 @@ void setUiText(const QString& id, const QString& text) {
 
 QStringList uiTextIds() {
     QStringList ids;
-    for (const NamedText& t : englishTexts) ids.append(QString::fromLatin1(t.id));
+    for (const NamedText& t : englishTexts)
+        ids.append(QString::fromLatin1(t.id));
     return ids;
 }

@@ -1,5 +1,6 @@
-#include "panels/ui_texts.h"
 #include "panels/window_dialogs.h"
+
+#include "panels/ui_texts.h"
 
 #include <QDialog>
 #include <QFileDialog>

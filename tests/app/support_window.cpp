@@ -20,8 +20,8 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(folder.isValid());
     const QString root = folder.path() + QStringLiteral("/");
     for (const char* sub : {"skins", "library", "docs"})
-        CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"),
-                  root + sub, true, true);
+        CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), root + sub, true,
+                  true);
     programFile = root + QStringLiteral("vexal");
     settingsFile = root + QStringLiteral("vexal.ini");
     loadOptions();

@@ -1,6 +1,5 @@
-#include "support_window.h"
-
 #include "core/exchange_rates.h"
+#include "support_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,7 @@
-#include "support_window.h"
-
 #include "app/vexal_application.h"
 #include "core/app_options.h"
-
 #include "engine/file_utils.h"
+#include "support_window.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,6 @@
-#include "support_window.h"
-
-#include "panels/skin_colors.h"
-
 #include "core/skin.h"
+#include "panels/skin_colors.h"
+#include "support_window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -103,8 +101,11 @@ TEST_F(LookTest, CtrlWheelZoomStopsAtOneHundredPercent) {
 TEST_F(LookTest, LineSpacingSetsTheLinePitch) {
     startWithLines({"1", "2"});
     const auto pitch = [this] {
-        return editor().document()->documentLayout()->blockBoundingRect(
-                   editor().document()->firstBlock()).height();
+        return editor()
+            .document()
+            ->documentLayout()
+            ->blockBoundingRect(editor().document()->firstBlock())
+            .height();
     };
     window->SetLineSpacing(0);
     const qreal single = pitch();

@@ -1,7 +1,6 @@
 #include "../core/qt_print.h"
 #include "core/app_options.h"
 #include "core/core_info.h"
-
 #include "panels/skin_colors.h"
 #include "support_dialogs.h"
 #include "support_window.h"
@@ -303,7 +302,8 @@ TEST_F(SheetsTest, DotsShowTheirPagesAndTheirHover) {
 // In a narrow window the shown sheet's tab is scrolled whole into the bar.
 TEST_F(SheetsTest, TheShownTabIsScrolledIntoView) {
     std::vector<SheetText> many;
-    for (int i = 1; i <= 9; ++i) many.push_back({QStringLiteral("Quarterly figures %1").arg(i), "1"});
+    for (int i = 1; i <= 9; ++i)
+        many.push_back({QStringLiteral("Quarterly figures %1").arg(i), "1"});
     startWithSheets(many);
     window->resize(620, 420);
     ASSERT_TRUE(waitUntilIdle());

@@ -1,6 +1,5 @@
-#include "support_window.h"
-
 #include "panels/ui_texts.h"
+#include "support_window.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,16 +15,55 @@ using TextsTest = WindowTest;
 // The ids the language files and the menus address.
 TEST_F(TextsTest, EveryCommandIsFoundByItsId) {
     startWithLines({"1"});
-    const char* ids[] = {
-        "acNew", "acOpen", "acSave", "acSaveAs", "acSaveAsSnippet", "acSaveAsSample",
-        "acSaveAsDeclaration", "acSaveSelAsSnippet", "acExport", "acExportAll", "acPrint",
-        "acPrintAll", "acExit", "acCut", "acCopy", "acPaste", "acUndo", "acRedo", "acClear",
-        "acFindText", "acFindNext", "acReplaceText", "acGoToLine", "acToggleComment",
-        "acSingleLine", "acDoubleLine", "acSurroundWPar", "acOpenFileAtCursor", "acRecalc",
-        "acRecalcAll", "acAddSheet", "acDelSheet", "acRenameSheet", "acDuplicateSheet",
-        "acMoveLeft", "acMoveRight", "acHomePage", "acPage1", "acPage9", "acSuggest", "acButtons",
-        "acCodeCompletion", "acCodeCompletionLocal", "acChartsPopup", "miCarryOver",
-        "miNextNumber", "miPrevNumber", "miMarkSheetHidden", "miShowHiddenSheets"};
+    const char* ids[] = {"acNew",
+                         "acOpen",
+                         "acSave",
+                         "acSaveAs",
+                         "acSaveAsSnippet",
+                         "acSaveAsSample",
+                         "acSaveAsDeclaration",
+                         "acSaveSelAsSnippet",
+                         "acExport",
+                         "acExportAll",
+                         "acPrint",
+                         "acPrintAll",
+                         "acExit",
+                         "acCut",
+                         "acCopy",
+                         "acPaste",
+                         "acUndo",
+                         "acRedo",
+                         "acClear",
+                         "acFindText",
+                         "acFindNext",
+                         "acReplaceText",
+                         "acGoToLine",
+                         "acToggleComment",
+                         "acSingleLine",
+                         "acDoubleLine",
+                         "acSurroundWPar",
+                         "acOpenFileAtCursor",
+                         "acRecalc",
+                         "acRecalcAll",
+                         "acAddSheet",
+                         "acDelSheet",
+                         "acRenameSheet",
+                         "acDuplicateSheet",
+                         "acMoveLeft",
+                         "acMoveRight",
+                         "acHomePage",
+                         "acPage1",
+                         "acPage9",
+                         "acSuggest",
+                         "acButtons",
+                         "acCodeCompletion",
+                         "acCodeCompletionLocal",
+                         "acChartsPopup",
+                         "miCarryOver",
+                         "miNextNumber",
+                         "miPrevNumber",
+                         "miMarkSheetHidden",
+                         "miShowHiddenSheets"};
     for (const char* id : ids) {
         QAction* action = window->action(id);
         ASSERT_NE(action, nullptr) << id;
@@ -33,8 +71,8 @@ TEST_F(TextsTest, EveryCommandIsFoundByItsId) {
         EXPECT_EQ(window->findChild<QAction*>(id), action) << id;
     }
     EXPECT_EQ(window->action("acNoSuchCommand"), nullptr);
-    for (const char* name : {"reInput", "pStatus", "lbRowCol", "lbTotal", "pPageDots",
-                             "pHomePage", "lvRecentFiles", "pumMain", "pumTotals"})
+    for (const char* name : {"reInput", "pStatus", "lbRowCol", "lbTotal", "pPageDots", "pHomePage",
+                             "lvRecentFiles", "pumMain", "pumTotals"})
         EXPECT_NE(window->findChild<QObject*>(name), nullptr) << name;
 }
 
@@ -50,7 +88,8 @@ void collectCaptions(QMenu* menu, QStringList& captions) {
 TEST_F(TextsTest, EveryMenuCaptionHasItsText) {
     startWithLines({"1"});
     QStringList captions;
-    for (QMenu* menu : window->findChildren<QMenu*>()) collectCaptions(menu, captions);
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        collectCaptions(menu, captions);
     ASSERT_GT(captions.size(), 100);
     for (const QString& caption : captions) {
         EXPECT_FALSE(caption.contains(".Caption")) << caption.toStdString();
