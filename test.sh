@@ -8,6 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
 vexal_install_deps
+# The format check runs when asked (VEXAL_FORMAT_CHECK=1) until the whole
+# tree has been formatted once.
+if [ "${VEXAL_FORMAT_CHECK:-0}" = 1 ]; then
+  echo "== Format (clang-format 14)"
+  tools/format_check.sh
+fi
 vexal_build build
 (cd build && ctest --output-on-failure --timeout 300 -j "$(nproc)")
 

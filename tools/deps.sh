@@ -9,6 +9,7 @@ vexal_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   curl python3 units tzdata
   clang libclang-rt-14-dev   # the fuzz targets (fuzz/run.sh)
+  clang-format-14            # tools/format_check.sh
 )
 
 vexal_install_deps() {
