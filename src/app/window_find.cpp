@@ -1,5 +1,5 @@
-#include "app/find_dialog.h"
 #include "app/vexal_window.h"
+#include "panels/find_dialog.h"
 #include "panels/ui_texts.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/find_dialog.h"
+#include "panels/find_dialog.h"
 #include "support_window.h"
 
 #include <QAction>

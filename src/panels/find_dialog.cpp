@@ -1,4 +1,4 @@
-#include "app/find_dialog.h"
+#include "panels/find_dialog.h"
 
 #include "core/app_options.h"
 #include "panels/ui_texts.h"
