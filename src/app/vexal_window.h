@@ -21,7 +21,6 @@
 
 class QAction;
 class QActionGroup;
-class QListWidget;
 class QMenu;
 class QScrollArea;
 class QSplitter;
@@ -29,9 +28,11 @@ class QStackedWidget;
 class TfrmFindText;
 class WindowHost;
 
-// The main window: the sheet page (tabs and editor), the home page, the
-// library panel and toolbar areas, the page dots and the status bar, with
-// the commands, the popup menu and the timers that pace the recalculation.
+// The main window: the sheet page (tabs and editor), the page dots and the
+// status bar, composed with its parts (the home page and the find dialog
+// of the panels library, which see it as a SheetHost); the commands of its
+// action registry, the popup menu, and the scheduler that paces the
+// recalculation.
 class TfrmVexal : public QMainWindow, public SheetHost {
 public:
     explicit TfrmVexal(QWidget* parent = nullptr);
@@ -156,8 +157,7 @@ public:
     QAction *miResultsIndicator, *miResultsMinSpacing, *miAlignLeft, *miAlignRight,
         *miSpacingSingle, *miSpacing125, *miSpacing15, *miSpacingDouble, *miTotalsBold,
         *miShowHorzScrollbar, *miZoom, *miUseMainMenu;
-    // Sheets: the tab bar's popup menu and its two switches (the second is
-    // in the Settings menu too).
+    // Sheets: the tab bar's popup menu.
     QMenu* pumSheet = nullptr;
     // Status bar: the totals menu; the reference date of the Edit menu.
     QMenu* pumTotals = nullptr;
