@@ -13,8 +13,10 @@ endfunction()
 # vexal_tests(folder lib): one test program for the folder, made of every
 # test_*.cpp and support_*.cpp in it, so a new test file is picked up
 # without edits. Its tests carry the folder's name as their label; the
-# stress tests (names with "Million") also carry the label "slow", so that
-# a run can leave them out (the sanitizer run of test.sh does).
+# stress tests (names with "Million") carry the label "slow" instead, so a
+# run by folder leaves them out (the sanitizer run of test.sh does) and
+# "ctest -L slow" runs them alone. (A test's labels cannot be a list here:
+# test discovery splits it.)
 function(vexal_tests folder lib)
   file(GLOB _sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp
@@ -37,5 +39,5 @@ function(vexal_tests folder lib)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
   gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     TEST_FILTER "*Million*" TEST_LIST ${_target}_slow
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${folder};slow")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS slow)
 endfunction()
