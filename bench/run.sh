@@ -19,7 +19,12 @@ repeat=${REPEAT:-5}
 filter=${1:-.}
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
-vexal_build "$dir" >"$results/build.log" 2>&1 || { cat "$results/build.log"; exit 1; }
+vexal_build "$dir" -DVEXAL_BUILD_BENCH=ON >"$results/build.log" 2>&1 ||
+  { cat "$results/build.log"; exit 1; }
+# A build folder made without the benchmarks gets them now.
+cmake -S . -B "$dir" -DVEXAL_BUILD_BENCH=ON >>"$results/build.log" 2>&1 &&
+  cmake --build "$dir" --parallel "$(nproc)" >>"$results/build.log" 2>&1 ||
+  { cat "$results/build.log"; exit 1; }
 
 for program in "$dir"/bin/*_bench; do
   [ -x "$program" ] || continue

@@ -78,7 +78,7 @@ void BM_KeyToRecalculatedSheet(benchmark::State& state) {
     editor.setTextCursor(cursor);
     for (auto _ : state) {
         QTest::keyClick(&editor, Qt::Key_1);
-        window->tmrChangeTimer(window->tmrChange);
+        window->Recalc().runNow(true);
         QApplication::processEvents();
     }
     state.SetLabel(QString::number(editor.lineCount()).toStdString() + " lines");

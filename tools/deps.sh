@@ -4,11 +4,12 @@
 # for the fuzz targets of fuzz/run.sh, Google Benchmark for bench/run.sh.
 # Sourced by run.sh, test.sh, fuzz/run.sh and bench/run.sh.
 vexal_packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   curl python3 units tzdata
   clang libclang-rt-14-dev   # the fuzz targets (fuzz/run.sh)
+  clang-format-14            # tools/format_check.sh
 )
 
 vexal_install_deps() {

@@ -5,7 +5,8 @@
 #include <QTextLayout>
 #include <cmath>
 
-EditorLayout::EditorLayout(QTextDocument* document) : QPlainTextDocumentLayout(document) {}
+EditorLayout::EditorLayout(QTextDocument* document) : QPlainTextDocumentLayout(document) {
+}
 
 void EditorLayout::setLinePitch(qreal pixels, qreal factor) {
     if (FPitch == pixels && FFactor == factor) return;
@@ -44,6 +45,38 @@ void EditorLayout::layoutLine(const QTextBlock& block) const {
         y += std::max(height, line.height());
     }
     layout->endLayout();
+    if (layout->lineCount() > 0) {
+        const QTextLine first = layout->lineAt(0);
+        widenTo(first.x() + first.naturalTextWidth() + margin);
+    }
+}
+
+void EditorLayout::widenTo(qreal width) const {
+    if (FWidthStale || width <= FWidth) return;
+    FWidth = width;
+    emit const_cast<EditorLayout*>(this)->documentSizeChanged(documentSize());
+}
+
+QSizeF EditorLayout::documentSize() const {
+    QSizeF size = QPlainTextDocumentLayout::documentSize();
+    if (FWidthStale) {
+        FWidthStale = false;
+        FWidth = 0;
+        for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            if (!layout || layout->lineCount() == 0) continue;
+            const QTextLine line = layout->lineAt(0);
+            FWidth =
+                std::max(FWidth, line.x() + line.naturalTextWidth() + document()->documentMargin());
+        }
+    }
+    size.setWidth(std::max(size.width(), FWidth));
+    return size;
+}
+
+void EditorLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
+    if (charsRemoved > 0) FWidthStale = true;
+    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 
 QRectF EditorLayout::blockBoundingRect(const QTextBlock& block) const {
@@ -51,8 +84,7 @@ QRectF EditorLayout::blockBoundingRect(const QTextBlock& block) const {
     QTextLayout* layout = block.layout();
     // The base layout lays blocks out on its own (when the text changes);
     // a line not at our indent is one of those and is laid out again.
-    if (layout->lineCount() == 0 ||
-        layout->lineAt(0).x() != document()->documentMargin() + FIndent)
+    if (layout->lineCount() == 0 || layout->lineAt(0).x() != document()->documentMargin() + FIndent)
         layoutLine(block);
     QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
     if (!block.isVisible()) return rect;
@@ -67,6 +99,7 @@ QRectF EditorLayout::blockBoundingRect(const QTextBlock& block) const {
 }
 
 void EditorLayout::relayoutAll() {
+    FWidth = 0;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
         block.layout()->clearLayout();
     requestUpdate();

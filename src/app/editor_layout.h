@@ -16,8 +16,15 @@ public:
     qreal indent() const { return FIndent; }
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
+    // As wide as the widest line laid out, so the horizontal scroll bar can
+    // reach the end of every line (and its result).
+    QSizeF documentSize() const override;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
+    void widenTo(qreal width) const;
     qreal lineHeightFor(qreal natural) const;
     void layoutLine(const QTextBlock& block) const;
     void relayoutAll();
@@ -25,4 +32,6 @@ private:
     qreal FPitch = 0;  // exact pitch in pixels, when set
     qreal FFactor = 1; // multiple of the natural height otherwise
     qreal FIndent = 0;
+    mutable qreal FWidth = 0;         // the widest line laid out
+    mutable bool FWidthStale = false; // text went: the widest may be gone
 };

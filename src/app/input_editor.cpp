@@ -2,6 +2,7 @@
 
 #include "app/editor_layout.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -48,7 +49,9 @@ QString InputEditor::lineText(int index) const {
     return document()->findBlockByNumber(index).text();
 }
 
-QString InputEditor::text() const { return toPlainText(); }
+QString InputEditor::text() const {
+    return toPlainText();
+}
 
 void InputEditor::setText(const QString& text) {
     setLines(text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
@@ -73,7 +76,8 @@ void InputEditor::setLines(const QStringList& newLines) {
         // the part between them in one go.
         const QStringList old = lines();
         int head = 0;
-        while (head < oldCount && head < newCount && old[head] == newLines[head]) ++head;
+        while (head < oldCount && head < newCount && old[head] == newLines[head])
+            ++head;
         int tail = 0;
         while (tail < oldCount - head && tail < newCount - head &&
                old[oldCount - 1 - tail] == newLines[newCount - 1 - tail])
@@ -104,7 +108,9 @@ void InputEditor::setLines(const QStringList& newLines) {
     cursor.endEditBlock();
 }
 
-int InputEditor::selStart() const { return textCursor().selectionStart(); }
+int InputEditor::selStart() const {
+    return textCursor().selectionStart();
+}
 
 int InputEditor::selLength() const {
     const QTextCursor cursor = textCursor();
@@ -120,18 +126,26 @@ void InputEditor::setSelection(int start, int length) {
     setTextCursor(cursor);
 }
 
-int InputEditor::caretLine() const { return textCursor().blockNumber(); }
+int InputEditor::caretLine() const {
+    return textCursor().blockNumber();
+}
 
-int InputEditor::caretColumn() const { return textCursor().positionInBlock(); }
+int InputEditor::caretColumn() const {
+    return textCursor().positionInBlock();
+}
 
 int InputEditor::lineStart(int index) const {
     const QTextBlock block = document()->findBlockByNumber(index);
     return block.isValid() ? block.position() : -1;
 }
 
-int InputEditor::firstVisibleLine() const { return firstVisibleBlock().blockNumber(); }
+int InputEditor::firstVisibleLine() const {
+    return firstVisibleBlock().blockNumber();
+}
 
-void InputEditor::scrollToLine(int line) { verticalScrollBar()->setValue(std::max(line, 0)); }
+void InputEditor::scrollToLine(int line) {
+    verticalScrollBar()->setValue(std::max(line, 0));
+}
 
 void InputEditor::setBaseFont(const QFont& font) {
     FBaseFont = font;
@@ -186,7 +200,8 @@ EditorState InputEditor::state() const {
 
 void InputEditor::restoreState(const EditorState& state) {
     const int count = document()->blockCount();
-    const QTextBlock block = document()->findBlockByNumber(std::clamp(state.CaretLine, 0, count - 1));
+    const QTextBlock block =
+        document()->findBlockByNumber(std::clamp(state.CaretLine, 0, count - 1));
     const int column = std::clamp(state.CaretColumn, 0, block.length() - 1);
     setSelection(block.position() + column, state.SelLength);
     scrollToLine(state.FirstVisibleLine);
@@ -240,6 +255,15 @@ void InputEditor::insertFromMimeData(const QMimeData* source) {
 void InputEditor::keyPressEvent(QKeyEvent* event) {
     if (!onKeyDown || !onKeyDown(event)) QPlainTextEdit::keyPressEvent(event);
     if (onKeyDone) onKeyDone();
+}
+
+void InputEditor::contextMenuEvent(QContextMenuEvent* event) {
+    if (!onContextMenu) {
+        QPlainTextEdit::contextMenuEvent(event);
+        return;
+    }
+    onContextMenu(event->globalPos());
+    event->accept();
 }
 
 void InputEditor::keyReleaseEvent(QKeyEvent* event) {

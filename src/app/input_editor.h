@@ -71,6 +71,8 @@ public:
     std::function<void()> onFocusOut;
     // A key press has been handled completely (with its edit and caret move).
     std::function<void()> onKeyDone;
+    // The right click: the window shows its own menu at the global point.
+    std::function<void(const QPoint&)> onContextMenu;
     // Turns clipboard text into what is inserted (paste, drop).
     std::function<QString(const QString&)> onPasteText;
 
@@ -84,6 +86,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:

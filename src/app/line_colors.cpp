@@ -20,7 +20,8 @@ public:
     void paint(int from, int to, SyntaxColor color, bool bold = false, bool italic = false) {
         from = std::max(from, 0);
         to = std::min(to, length());
-        for (int i = from; i < to; ++i) FLooks[size_t(i)] = {color, bold, italic};
+        for (int i = from; i < to; ++i)
+            FLooks[size_t(i)] = {color, bold, italic};
     }
     void paintChar(int at, SyntaxColor color) { paint(at, at + 1, color); }
 
@@ -48,8 +49,12 @@ private:
 bool isAsciiLetter(QChar ch) {
     return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
 }
-bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
-bool isIdentChar(QChar ch) { return isAsciiLetter(ch) || isDigit(ch) || ch == u'_'; }
+bool isDigit(QChar ch) {
+    return ch >= u'0' && ch <= u'9';
+}
+bool isIdentChar(QChar ch) {
+    return isAsciiLetter(ch) || isDigit(ch) || ch == u'_';
+}
 
 bool isOperator(QChar ch) {
     static const QString operators = QStringLiteral("!%()*+,-/:<=>?^");
@@ -206,8 +211,8 @@ void colorCalculation(const QString& line, const TVRow& row, const LineColorCont
         if (row.R_Kind == vrError && row.R_Text.startsWith(QLatin1Char('!'))) {
             painter.paint(tab + 1, length, SyntaxColor::ResError);
         } else {
-            const bool bold = context.totalsBold &&
-                              (row.R_Kind == vrTotalValue || context.previousIsSeparator);
+            const bool bold =
+                context.totalsBold && (row.R_Kind == vrTotalValue || context.previousIsSeparator);
             painter.paint(tab + 1, length, SyntaxColor::ResValue, bold);
         }
         codeEnd = std::min(codeEnd, tab);
@@ -225,21 +230,36 @@ void colorCalculation(const QString& line, const TVRow& row, const LineColorCont
 
 TColor skinColor(const TAppSkin& skin, SyntaxColor color) {
     switch (color) {
-    case SyntaxColor::PlainText: return skin.plainText;
-    case SyntaxColor::Sheet: return skin.sheet;
-    case SyntaxColor::Group: return skin.group;
-    case SyntaxColor::Comment: return skin.comment;
-    case SyntaxColor::Command: return skin.command;
-    case SyntaxColor::Config: return skin.config;
-    case SyntaxColor::Title: return skin.title;
-    case SyntaxColor::Variable: return skin.variable;
-    case SyntaxColor::FuncId: return skin.funcId;
-    case SyntaxColor::ExprUnit: return skin.exprUnit;
-    case SyntaxColor::NormalOp: return skin.normalOp;
-    case SyntaxColor::SmartOp: return skin.smartOp;
-    case SyntaxColor::ResValue: return skin.resValue;
-    case SyntaxColor::ResError: return skin.resError;
-    case SyntaxColor::String: return skin.appFont;
+    case SyntaxColor::PlainText:
+        return skin.plainText;
+    case SyntaxColor::Sheet:
+        return skin.sheet;
+    case SyntaxColor::Group:
+        return skin.group;
+    case SyntaxColor::Comment:
+        return skin.comment;
+    case SyntaxColor::Command:
+        return skin.command;
+    case SyntaxColor::Config:
+        return skin.config;
+    case SyntaxColor::Title:
+        return skin.title;
+    case SyntaxColor::Variable:
+        return skin.variable;
+    case SyntaxColor::FuncId:
+        return skin.funcId;
+    case SyntaxColor::ExprUnit:
+        return skin.exprUnit;
+    case SyntaxColor::NormalOp:
+        return skin.normalOp;
+    case SyntaxColor::SmartOp:
+        return skin.smartOp;
+    case SyntaxColor::ResValue:
+        return skin.resValue;
+    case SyntaxColor::ResError:
+        return skin.resError;
+    case SyntaxColor::String:
+        return skin.appFont;
     }
     return skin.plainText;
 }
@@ -248,8 +268,11 @@ QVector<LineSpan> LineColors(const QString& line, const TVRow& row,
                              const LineColorContext& context) {
     LinePainter painter(int(line.size()));
     switch (row.I_Kind) {
-    case viEmpty: return {};
-    case viSheet: painter.paint(0, painter.length(), SyntaxColor::Sheet); break;
+    case viEmpty:
+        return {};
+    case viSheet:
+        painter.paint(0, painter.length(), SyntaxColor::Sheet);
+        break;
     case viGroup:
         painter.paint(0, painter.length(), SyntaxColor::Group, !context.previousIsGroup);
         break;
@@ -259,13 +282,23 @@ QVector<LineSpan> LineColors(const QString& line, const TVRow& row,
         else
             painter.paint(0, painter.length(), SyntaxColor::Comment, false, true);
         break;
-    case viCommand: colorCommand(line, row, context, painter); break;
-    case viConfig: colorConfig(line, painter); break;
-    case viTitle: colorTitle(line, row, painter); break;
-    case viChart: colorChart(line, row, painter); break;
+    case viCommand:
+        colorCommand(line, row, context, painter);
+        break;
+    case viConfig:
+        colorConfig(line, painter);
+        break;
+    case viTitle:
+        colorTitle(line, row, painter);
+        break;
+    case viChart:
+        colorChart(line, row, painter);
+        break;
     case viDeclaration:
     case viExpression:
-    case viFncDecl: colorCalculation(line, row, context, painter); break;
+    case viFncDecl:
+        colorCalculation(line, row, context, painter);
+        break;
     }
     return painter.spans();
 }

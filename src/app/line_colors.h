@@ -53,7 +53,10 @@ struct LineColorContext {
 // The colours and styles of one editor line after its calculation, as runs
 // covering the whole line; an empty line kind gives no runs (the editor's
 // default look).
-QVector<LineSpan> LineColors(const QString& line, const TVRow& row, const LineColorContext& context);
+QVector<LineSpan> LineColors(const QString& line, const TVRow& row,
+                             const LineColorContext& context);
 
 // Whether the row is a separator line (a comment marked with value 1).
-inline bool isSeparatorRow(const TVRow& row) { return row.I_Kind == viComment && row.R_Value == 1; }
+inline bool isSeparatorRow(const TVRow& row) {
+    return row.I_Kind == viComment && row.R_Value == 1;
+}

@@ -10,22 +10,32 @@ namespace {
 
 QString replacementOfTypographic(QChar ch) {
     switch (ch.unicode()) {
-    case 0x0060: return QStringLiteral("'");
+    case 0x0060:
+        return QStringLiteral("'");
     case 0x008B:
-    case 0x2039: return QStringLiteral("<");
+    case 0x2039:
+        return QStringLiteral("<");
     case 0x0096:
     case 0x0097:
     case 0x00AD:
     case 0x2013:
-    case 0x2014: return QStringLiteral("-");
+    case 0x2014:
+        return QStringLiteral("-");
     case 0x009B:
-    case 0x203A: return QStringLiteral(">");
-    case 0x00A0: return QStringLiteral(" ");
-    case 0x00B2: return QStringLiteral("^2");
-    case 0x00B3: return QStringLiteral("^3");
-    case 0x00D7: return QStringLiteral("*");
-    case 0x00F7: return QStringLiteral("/");
-    default: return QString();
+    case 0x203A:
+        return QStringLiteral(">");
+    case 0x00A0:
+        return QStringLiteral(" ");
+    case 0x00B2:
+        return QStringLiteral("^2");
+    case 0x00B3:
+        return QStringLiteral("^3");
+    case 0x00D7:
+        return QStringLiteral("*");
+    case 0x00F7:
+        return QStringLiteral("/");
+    default:
+        return QString();
     }
 }
 
@@ -33,25 +43,37 @@ QString codeOfCurrencySymbol(QChar ch) {
     switch (ch.unicode()) {
     case 0x0024:
     case 0xFE69:
-    case 0xFF04: return QStringLiteral("USD");
+    case 0xFF04:
+        return QStringLiteral("USD");
     case 0x0080:
-    case 0x20AC: return QStringLiteral("EUR");
+    case 0x20AC:
+        return QStringLiteral("EUR");
     case 0x00A3:
-    case 0xFFE1: return QStringLiteral("GBP");
+    case 0xFFE1:
+        return QStringLiteral("GBP");
     case 0x00A5:
-    case 0xFFE5: return QStringLiteral("JPY");
+    case 0xFFE5:
+        return QStringLiteral("JPY");
     case 0x20A8:
-    case 0x20B9: return QStringLiteral("INR");
+    case 0x20B9:
+        return QStringLiteral("INR");
     case 0x20A9:
-    case 0xFFE6: return QStringLiteral("KRW");
-    case 0x20B3: return QStringLiteral("AUD");
-    case 0x20BA: return QStringLiteral("TRY");
-    case 0x20BF: return QStringLiteral("BTC");
-    default: return QString();
+    case 0xFFE6:
+        return QStringLiteral("KRW");
+    case 0x20B3:
+        return QStringLiteral("AUD");
+    case 0x20BA:
+        return QStringLiteral("TRY");
+    case 0x20BF:
+        return QStringLiteral("BTC");
+    default:
+        return QString();
     }
 }
 
-bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+bool isDigit(QChar ch) {
+    return ch >= u'0' && ch <= u'9';
+}
 
 bool isTokenChar(QChar ch) {
     return ch == u' ' || ch == u',' || ch == u'.' || isDigit(ch) || ch == u'E' || ch == u'e';
@@ -76,7 +98,8 @@ bool isNumberExpression(const QString& text) {
 // rewritten number would lose ("007.50" keeps "00").
 QString leadingZeros(const QString& number) {
     int n = 0;
-    while (n + 1 < number.size() && number[n] == u'0' && isDigit(number[n + 1])) ++n;
+    while (n + 1 < number.size() && number[n] == u'0' && isDigit(number[n + 1]))
+        ++n;
     return QString(n, QLatin1Char('0'));
 }
 
@@ -124,7 +147,8 @@ QString rewriteTokens(const QString& text, SeparatorVote* vote, QChar keepOnly) 
             continue;
         }
         qsizetype end = i;
-        while (end < text.size() && isTokenChar(text[end])) ++end;
+        while (end < text.size() && isTokenChar(text[end]))
+            ++end;
         QString token = text.mid(i, end - i);
         if (!keepOnly.isNull()) {
             QString blanked = token;
@@ -177,7 +201,8 @@ QString PreparePastedText(const QString& text) {
     result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     result = ReplaceTypographicChars(result);
-    result = ReplaceCurrencySymbols(result, AppOptions.UseCurrencies, AppOptions.CheckPastedCurrSymb);
+    result =
+        ReplaceCurrencySymbols(result, AppOptions.UseCurrencies, AppOptions.CheckPastedCurrSymb);
     if (AppOptions.UsePasteCorrections) result = CorrectPastedNumbers(result);
     result.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return result;

@@ -1,10 +1,10 @@
 #include "app/row_highlighter.h"
 
-#include "app/skin_colors.h"
 #include "core/currency_library.h"
 #include "core/document.h"
 #include "core/formula_pool.h"
 #include "core/unit_library.h"
+#include "panels/skin_colors.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -25,7 +25,8 @@ const TVRow* rowOf(const QTextBlock& block) {
 
 } // namespace
 
-RowHighlighter::RowHighlighter(QTextDocument* parent) : QSyntaxHighlighter(parent) {}
+RowHighlighter::RowHighlighter(QTextDocument* parent) : QSyntaxHighlighter(parent) {
+}
 
 void RowHighlighter::setSkin(const TAppSkin& skin, bool totalsBold, QChar resultChar) {
     FSkin = skin;
@@ -142,8 +143,7 @@ void RowHighlighter::highlightBlock(const QString& text) {
     }
 }
 
-TVCharLook ReadCharFormat(const QTextDocument& document, int position,
-                          const QColor& defaultColor) {
+TVCharLook ReadCharFormat(const QTextDocument& document, int position, const QColor& defaultColor) {
     const QTextBlock block = document.findBlock(position);
     TVCharLook look{defaultColor};
     if (!block.isValid()) return look;
@@ -151,8 +151,7 @@ TVCharLook ReadCharFormat(const QTextDocument& document, int position,
     QTextCharFormat format;
     for (const QTextLayout::FormatRange& range : block.layout()->formats())
         if (at >= range.start && at < range.start + range.length) format = range.format;
-    if (format.hasProperty(QTextFormat::ForegroundBrush))
-        look.color = format.foreground().color();
+    if (format.hasProperty(QTextFormat::ForegroundBrush)) look.color = format.foreground().color();
     look.bold = format.fontWeight() >= QFont::Bold;
     look.italic = format.fontItalic();
     look.underline = format.underlineStyle() != QTextCharFormat::NoUnderline;

@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
 
 namespace {
 
@@ -15,33 +19,41 @@ const QString applicationTitle = QStringLiteral("Vexal");
 
 } // namespace
 
-TfrmVexal::TfrmVexal(QWidget* parent) : QMainWindow(parent) { FormCreate(); }
+TfrmVexal::TfrmVexal(QWidget* parent) : QMainWindow(parent) {
+    FormCreate();
+}
 
 TfrmVexal::~TfrmVexal() {
     if (&host() == FHost.get()) setHost(nullptr);
+    // The editor outlives the window's fields: closing the widgets moves
+    // its focus, which must no longer reach the commands.
+    reInput->onFocusIn = {};
+    reInput->onFocusOut = {};
+    reInput->onKeyDone = {};
+    reInput->onContextMenu = {};
+    disconnect(reInput, nullptr, this, nullptr);
 }
 
 void TfrmVexal::FormCreate() {
     // The version is compiled in; there is no resource that could fail.
     FVersion = vexalVersion();
-    FCopyright = QStringLiteral(VEXAL_COPYRIGHT);
     FCopyright2 = QStringLiteral("%1 The Vexal developers").arg(QDate::currentDate().year());
 
-    FLoading = false;
     FModified = false;
-    FRecalcMode = rmAllSheetsToCurrent;
     FQLink.Clear();
     FUndoHistory = std::make_unique<TVSheetUndoHistory>();
     FDocument = std::make_unique<TVDocument>();
 
+    FRecalc = new RecalcScheduler(this);
+    FRecalc->onRun = [this](bool byEdit) { return calculateShownSheet(byEdit); };
     createTimers();
     createActions();
     createRegions();
     createSheetCommands();
-    createHomePage();
     createMenus();
     connectEditor();
     connectCommands();
+    nameParts();
 
     FHost = std::make_unique<WindowHost>(this, reInput);
     FHost->onStatus = [this](const QString& text) { lbRowCol->setText(text); };
@@ -58,8 +70,7 @@ void TfrmVexal::FormCreate() {
     // Downloads stopped by a window closed before this one run again.
     resumeRunningPrograms();
 
-    reInput->setHorizontalScrollBarPolicy(AppOptions.ShowHorzScrollbar ? Qt::ScrollBarAsNeeded
-                                                                       : Qt::ScrollBarAlwaysOff);
+    applyHorzScrollbar();
     setMinimumSize(620, 420);
     setWindowBounds();
     ApplySkinAndFonts(true);
@@ -68,7 +79,7 @@ void TfrmVexal::FormCreate() {
 
     if (AppOptions.AutoCalcInterval > 0 && AppOptions.AutoCalcInterval < tmrSelection->interval())
         AppOptions.AutoCalcInterval = tmrSelection->interval() + 10;
-    tmrChange->setInterval(AppOptions.AutoCalcInterval);
+    FRecalc->setDelay(AppOptions.AutoCalcInterval);
     UpdateWindowTitle();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) StartParameter = arguments[1];
@@ -83,18 +94,12 @@ void TfrmVexal::createTimers() {
         return timer;
     };
     tmrAfterStart = make(50, true);
-    tmrChange = make(200);
     tmrSelection = make(50);
     tmrDelayedChange = make(120);
     tmrResize = make(500);
     tmrLink = make(150);
     tmrZoom = make(1000);
-    tmrSearch = make(200);
-    tmrHideSuggest = make(100);
-    tmrCheckUpdates = make(100);
-    tmrDelayedAny = make(20);
     connect(tmrAfterStart, &QTimer::timeout, this, [this] { tmrAfterStartTimer(); });
-    connect(tmrChange, &QTimer::timeout, this, [this] { tmrChangeTimer(tmrChange); });
     connect(tmrSelection, &QTimer::timeout, this, [this] { tmrSelectionTimer(); });
     connect(tmrResize, &QTimer::timeout, this, [this] { tmrResizeTimer(); });
     connect(tmrLink, &QTimer::timeout, this, [this] { tmrLinkTimer(); });
@@ -106,6 +111,40 @@ void TfrmVexal::createTimers() {
         tmrDelayedChange->stop();
         if (!ShowPage(tmrDelayedChange->property("tag").toInt())) tmrDelayedChange->start();
     });
+}
+
+// The window's regions, labels and menus carry their names as object names,
+// so that the language files and the tests address them.
+void TfrmVexal::nameParts() {
+    const std::pair<QObject*, const char*> parts[] = {
+        {pMain, "pMain"},
+        {pPages, "pPages"},
+        {pDocument, "pDocument"},
+        {pTabBar, "pTabBar"},
+        {sbTabs, "sbTabs"},
+        {pTabs, "pTabs"},
+        {shpTabsBorder, "shpTabsBorder"},
+        {pNewSheet, "pNewSheet"},
+        {reInput, "reInput"},
+        {splSuggest, "splSuggest"},
+        {pSuggest, "pSuggest"},
+        {pButtons, "pButtons"},
+        {pPageDots, "pPageDots"},
+        {shpHomeDot, "shpHomeDot"},
+        {pStatus, "pStatus"},
+        {lbRowCol, "lbRowCol"},
+        {lbTotal, "lbTotal"},
+        {lbRefDateSelector, "lbRefDateSelector"},
+        {lbToolbarStatus, "lbToolbarStatus"},
+        {lbLibraryStatus, "lbLibraryStatus"},
+        {lbNextStatus, "lbNextStatus"},
+        {pumMain, "pumMain"},
+        {pumSheet, "pumSheet"},
+        {pumTotals, "pumTotals"},
+        {miMainSeparator, "miMainSeparator"},
+    };
+    for (const auto& [part, name] : parts)
+        part->setObjectName(QString::fromLatin1(name));
 }
 
 // The stored bounds, or the design size centred on the screen.
@@ -122,18 +161,46 @@ void TfrmVexal::setWindowBounds() {
     }
 }
 
-bool TfrmVexal::SheetPageShown() const { return FCurrentPage >= 0; }
+bool TfrmVexal::SheetPageShown() const {
+    return FCurrentPage >= 0;
+}
 
 void TfrmVexal::SetModified(bool value) {
+    if (value)
+        FSavedSheet = -1;
+    else
+        markSaved();
     if (FModified == value) return;
     FModified = value;
     UpdateWindowTitle();
 }
 
+// Results stay reachable in a narrow window: the horizontal scroll bar
+// appears whenever a line is wider than the editor; "Show horizontal
+// scrollbar" keeps it shown.
+void TfrmVexal::applyHorzScrollbar() {
+    reInput->setHorizontalScrollBarPolicy(AppOptions.ShowHorzScrollbar ? Qt::ScrollBarAlwaysOn
+                                                                       : Qt::ScrollBarAsNeeded);
+}
+
+// The shown sheet's text is the saved one.
+void TfrmVexal::markSaved() {
+    FSavedSheet = SheetPageShown() ? FCurrentPage : -1;
+    FSavedInput = FSavedSheet >= 0 ? shownInput() : QString();
+}
+
+// A change of the shown sheet's text: undoing it can bring the saved text
+// back, so the mark of the saved text stays.
+void TfrmVexal::setModifiedByText() {
+    const int saved = FSavedSheet;
+    SetModified(true);
+    FSavedSheet = saved;
+}
+
 void TfrmVexal::SetFileName(const QString& value) {
     if (!value.isEmpty() && value == FFileName) return;
     FFileName = value;
-    FRecalcMode = rmAllSheetsToCurrent;
+    FRecalc->setMode(rmAllSheetsToCurrent);
     UpdateWindowTitle();
     if (!value.isEmpty()) {
         for (qsizetype i = RecentFiles.size() - 1; i >= 0; --i)

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "app/action_registry.h"
 #include "app/input_editor.h"
 #include "app/link_info.h"
+#include "app/recalc_scheduler.h"
 #include "app/row_highlighter.h"
-#include "app/window_dialogs.h"
 #include "app/window_widgets.h"
 #include "core/app_options.h"
 #include "core/document.h"
 #include "core/undo_history.h"
+#include "panels/home_page.h"
+#include "panels/sheet_host.h"
+#include "panels/window_dialogs.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -17,7 +21,6 @@
 
 class QAction;
 class QActionGroup;
-class QListWidget;
 class QMenu;
 class QScrollArea;
 class QSplitter;
@@ -25,10 +28,12 @@ class QStackedWidget;
 class TfrmFindText;
 class WindowHost;
 
-// The main window: the sheet page (tabs and editor), the home page, the
-// library panel and toolbar areas, the page dots and the status bar, with
-// the commands, the popup menu and the timers that pace the recalculation.
-class TfrmVexal : public QMainWindow {
+// The main window: the sheet page (tabs and editor), the page dots and the
+// status bar, composed with its parts (the home page and the find dialog
+// of the panels library, which see it as a SheetHost); the commands of its
+// action registry, the popup menu, and the scheduler that paces the
+// recalculation.
+class TfrmVexal : public QMainWindow, public SheetHost {
 public:
     explicit TfrmVexal(QWidget* parent = nullptr);
     ~TfrmVexal() override;
@@ -67,7 +72,7 @@ public:
     void switchPageByTab(bool forward);
 
     // Recalculation and status.
-    void tmrChangeTimer(QObject* sender);
+    RecalcScheduler& Recalc() { return *FRecalc; }
     void tmrSelectionTimer();
     void UpdateTotalLabel();
     void UpdateRefDateSelector();
@@ -113,8 +118,7 @@ public:
     QWidget* shpTabsBorder = nullptr;
     ClickLabel* pNewSheet = nullptr;
     InputEditor* reInput = nullptr;
-    QWidget* pHomePage = nullptr;
-    QListWidget* lvRecentFiles = nullptr;
+    HomePage* pHomePage = nullptr;
     QSplitter* splSuggest = nullptr;
     QWidget* pSuggest = nullptr;
     QWidget* pButtons = nullptr;
@@ -131,32 +135,16 @@ public:
 
     // Timers, all created stopped.
     QTimer* tmrAfterStart = nullptr;
-    QTimer* tmrChange = nullptr;
     QTimer* tmrSelection = nullptr;
     QTimer* tmrDelayedChange = nullptr;
     QTimer* tmrResize = nullptr;
     QTimer* tmrLink = nullptr;
     QTimer* tmrZoom = nullptr;
-    QTimer* tmrSearch = nullptr;
-    QTimer* tmrHideSuggest = nullptr;
-    QTimer* tmrCheckUpdates = nullptr;
-    QTimer* tmrDelayedAny = nullptr;
-    // The change timer's pending request: 0 none, 1 Enter, 2 keypad decimal
-    // key, 3 next number, 4 previous number.
-    int tmrChangeTag = 0;
     int lbTotalTag = 0;
     QString lbTotalHint;
 
-    // Commands.
-    QAction *acNew, *acOpen, *acSave, *acSaveAs, *acSaveAsSnippet, *acSaveAsSample,
-        *acSaveAsDeclaration, *acSaveSelAsSnippet, *acExport, *acExportAll, *acPrint, *acPrintAll,
-        *acExit, *acCut, *acCopy, *acPaste, *acUndo, *acRedo, *acClear, *acFindText, *acFindNext,
-        *acReplaceText, *acGoToLine, *acToggleComment, *acSingleLine, *acDoubleLine,
-        *acSurroundWPar, *acOpenFileAtCursor, *acRecalc, *acRecalcAll, *acAddSheet, *acDelSheet,
-        *acRenameSheet, *acDuplicateSheet, *acMoveLeft, *acMoveRight, *acHomePage, *acSuggest,
-        *acButtons, *acCodeCompletion, *acCodeCompletionLocal, *acChartsPopup;
-    QAction* acPage[9] = {};
-    QAction *miCarryOver, *miNextNumber, *miPrevNumber;
+    // The command of an id (its object name); nullptr for an unknown id.
+    QAction* action(const QString& id) const;
     QAction *miFont = nullptr, *miToolbarFont = nullptr, *miLibraryFont = nullptr;
     QAction *miAddToDefUSEs = nullptr, *miRemoveFromDefUSEs = nullptr, *miLoadDefUSEs = nullptr,
             *miSaveDefUSEs = nullptr;
@@ -169,10 +157,8 @@ public:
     QAction *miResultsIndicator, *miResultsMinSpacing, *miAlignLeft, *miAlignRight,
         *miSpacingSingle, *miSpacing125, *miSpacing15, *miSpacingDouble, *miTotalsBold,
         *miShowHorzScrollbar, *miZoom, *miUseMainMenu;
-    // Sheets: the tab bar's popup menu and its two switches (the second is
-    // in the Settings menu too).
+    // Sheets: the tab bar's popup menu.
     QMenu* pumSheet = nullptr;
-    QAction *miMarkSheetHidden = nullptr, *miShowHiddenSheets = nullptr;
     // Status bar: the totals menu; the reference date of the Edit menu.
     QMenu* pumTotals = nullptr;
     QAction* miRefDate = nullptr;
@@ -180,6 +166,21 @@ public:
     QAction *miAutoCalcDelay = nullptr, *miDecimalDot = nullptr, *miDecimalComma = nullptr;
     QMenu *miThousandsSep = nullptr, *miRounding = nullptr, *miAddUSEsDest = nullptr,
           *miPrintSkin = nullptr, *miButtonsAppearance = nullptr;
+
+    // What the parts of the window see of it.
+    TVDocument& document() override { return *FDocument; }
+    int shownSheet() const override { return FCurrentPage; }
+    QString editorText() const override;
+    int selectionStart() const override;
+    int selectionLength() const override;
+    void insertText(const QString& text) override;
+    void scheduleRecalc() override;
+    void flushRecalc() override;
+    void showStatus(const QString& text) override;
+    WindowDialogs& dialogs() override { return Dialogs; }
+    const TAppSkin& skin() const override { return AppOptions.Skin; }
+    QAction* command(const QString& id) const override { return action(id); }
+    void openDocument(const QString& fileName) override { OpenDocument(fileName); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -203,15 +204,12 @@ private:
     QMenu* createSettingsMenu();
     QMenu* createHelpMenu();
     void createSheetCommands();
-    void createHomePage();
     void addViewSwitches(QMenu* menu);
     void connectEditor();
     void connectCommands();
-    using Command = void (TfrmVexal::*)();
-    void bindCommands(std::initializer_list<std::pair<QAction*, Command>> commands);
+    void nameParts();
     void connectEditingCommands();
     void connectFileCommands();
-    void connectFindCommands();
     void addFontItems(QMenu* menu);
     void addDefaultUsedFilesItems(QMenu* menu);
     void setWindowBounds();
@@ -259,9 +257,6 @@ private:
     int tabWidth(const QString& name) const;
 
     // Home page and status bar.
-    void refreshRecentFiles();
-    void openRecentFile(int row);
-    void removeRecentFile();
     void lbTotalClick();
     void lbRefDateSelectorMouseUp(QMouseEvent* event);
     void askReferenceDate();
@@ -279,6 +274,7 @@ private:
     bool reInputMouseWheel(QWheelEvent* event);
     void reInputMouseMove(QMouseEvent* event);
     void reInputMouseUp(QMouseEvent* event);
+    bool calculateShownSheet(bool byEdit);
     void acRecalcExecute();
     void acRecalcAllExecute();
     void acPasteExecute();
@@ -293,7 +289,6 @@ private:
     void updateEnabledActions();
 
     // Editing commands (window_editing.cpp).
-    void updateEditingActions();
     void acCutExecute();
     void acCopyExecute();
     void acClearExecute();
@@ -311,7 +306,6 @@ private:
     void recalcAfterCommand();
 
     // Document files (window_files.cpp).
-    void updateFileActions();
     void acNewExecute();
     void acSaveExecute();
     bool saveDocumentAs(const QString& fileName);
@@ -339,24 +333,30 @@ private:
     void detachEditorEvents() { ++FEventsDetached; }
     void attachEditorEvents();
 
+    ActionRegistry FActions{this};
     std::unique_ptr<TVDocument> FDocument;
     std::unique_ptr<TVSheetUndoHistory> FUndoHistory;
     std::unique_ptr<WindowHost> FHost;
-    bool FLoading = false;
+    RecalcScheduler* FRecalc = nullptr;
+    // Sheet headers met by the last calculation, made sheets by the next run.
+    QStringList FHeaderSheets;
     bool FModified = false;
+    // The shown sheet's input when the document was last unmodified, so that
+    // undoing back to it takes the modified mark away (sheet -1: none); and
+    // its input at its last calculation.
+    int FSavedSheet = -1;
+    QString FSavedInput;
+    QString FLastInput;
+    QString shownInput() const;
+    void markSaved();
+    void applyHorzScrollbar();
+    void setModifiedByText();
     QString FFileName;
     QString FProposedFileName;
-    TRecalcMode FRecalcMode = rmAllSheetsToCurrent;
     QPoint FLastMouse{-1, -1};
     QString FVersion;
-    QString FCopyright;
     QString FCopyright2;
     int FRedrawCount = 0;
-    QPoint FCCStart{-1, -1};
-    QPoint FCCEnd{-1, -1};
-    QString FCCText;
-    bool FCCLocal = false;
-    QString FDelayedParam;
     TVLinkInfo FQLink;
 
     int FCurrentPage = 0;

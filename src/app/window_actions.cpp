@@ -1,91 +1,159 @@
 #include "app/vexal_window.h"
 
 #include <QAction>
+#include <QApplication>
 
-namespace {
-
-// An action of the window: caption, hint and shortcuts (the first primary).
-// Commands of parts of the program still to come are shown disabled.
-QAction* makeAction(QWidget* owner, const QString& caption, const QList<QKeySequence>& keys = {},
-                    bool available = false, const QString& hint = QString()) {
-    auto* action = new QAction(caption, owner);
-    action->setShortcuts(keys);
-    action->setStatusTip(hint);
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    action->setEnabled(available);
-    action->setProperty("available", available);
-    owner->addAction(action);
-    return action;
-}
-
-} // namespace
-
+// Every command of the window: id, shortcuts, what it runs and when it is
+// enabled. Commands without a handler belong to parts still to come and
+// stay disabled. Cut, copy, paste and the number keys get their keys only
+// while the editor has the focus (reInputEnter), so other controls keep
+// their own.
 void TfrmVexal::createActions() {
     using K = QKeySequence;
-    acNew = makeAction(this, tr("New"), {K(Qt::CTRL | Qt::Key_N)});
-    acOpen = makeAction(this, tr("Open"), {K(Qt::CTRL | Qt::Key_O)});
-    acSave = makeAction(this, tr("Save"), {K(Qt::CTRL | Qt::Key_S)});
-    acSaveAs = makeAction(this, tr("Save as ..."), {K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
-    acSaveAsSnippet = makeAction(this, tr("Save as snippet ..."));
-    acSaveAsSample = makeAction(this, tr("Save as sample ..."));
-    acSaveAsDeclaration = makeAction(this, tr("Save as declaration ..."));
-    acSaveSelAsSnippet = makeAction(this, tr("Selection as snippet ..."), {K(Qt::Key_F6)});
-    acExport = makeAction(this, tr("Export"), {K(Qt::CTRL | Qt::Key_E)});
-    acExportAll = makeAction(this, tr("Export all"), {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
-    acPrint = makeAction(this, tr("Print"), {K(Qt::CTRL | Qt::Key_P)});
-    acPrintAll = makeAction(this, tr("Print all"), {K(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
-    acExit = makeAction(this, tr("Exit"), {K(Qt::Key_Escape)}, true);
-    connect(acExit, &QAction::triggered, this, [this] { acExitExecute(); });
+    const auto run = [this](void (TfrmVexal::*execute)()) {
+        return std::function<void()>([this, execute] { (this->*execute)(); });
+    };
+    const auto onSheet = [this] { return SheetPageShown(); };
+    const auto withSelection = [this] {
+        return SheetPageShown() && reInput->textCursor().hasSelection();
+    };
+    // The last sheet that is not hidden can never go; moving needs two.
+    const auto visibleSheets = [this] {
+        return FDocument->VisibleSheetsCount(AppOptions.ShowHiddenPages);
+    };
+    const auto canDelete = [this] {
+        const TVSheet* active = FDocument->GetSheet(FCurrentPage);
+        const bool activeHidden = SheetPageShown() && active && active->HiddenFlag;
+        return SheetPageShown() && (FDocument->VisibleSheetsCount(false) > 1 || activeHidden);
+    };
+    const ActionSpec specs[] = {
+        {"acNew", {K(Qt::CTRL | Qt::Key_N)}, run(&TfrmVexal::acNewExecute)},
+        {"acOpen", {K(Qt::CTRL | Qt::Key_O)}, [this] { OpenDocument(); }},
+        {"acSave", {K(Qt::CTRL | Qt::Key_S)}, run(&TfrmVexal::acSaveExecute)},
+        {"acSaveAs", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, run(&TfrmVexal::acSaveAsExecute)},
+        {"acSaveAsSnippet",
+         {},
+         [this] { saveIntoLibraryFolder(action("acSaveAsSnippet"), AppOptions.FolderSnippets); }},
+        {"acSaveAsSample",
+         {},
+         [this] { saveIntoLibraryFolder(action("acSaveAsSample"), AppOptions.FolderSamples); }},
+        {"acSaveAsDeclaration",
+         {},
+         [this] {
+             saveIntoLibraryFolder(action("acSaveAsDeclaration"), AppOptions.FolderLibrary);
+         }},
+        {"acSaveSelAsSnippet",
+         {K(Qt::Key_F6)},
+         run(&TfrmVexal::acSaveSelAsSnippetExecute),
+         withSelection},
+        {"acExport", {K(Qt::CTRL | Qt::Key_E)}},
+        {"acExportAll", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}},
+        {"acPrint", {K(Qt::CTRL | Qt::Key_P)}},
+        {"acPrintAll", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}},
+        {"acExit", {K(Qt::Key_Escape)}, run(&TfrmVexal::acExitExecute)},
+        {"acCut", {}, run(&TfrmVexal::acCutExecute), withSelection},
+        {"acCopy", {}, run(&TfrmVexal::acCopyExecute), onSheet},
+        {"acPaste",
+         {},
+         run(&TfrmVexal::acPasteExecute),
+         [this] { return SheetPageShown() && reInput->hasFocus() && reInput->canPaste(); }},
+        {"acUndo", {K(Qt::CTRL | Qt::Key_Z)}, run(&TfrmVexal::acUndoExecute)},
+        {"acRedo", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, run(&TfrmVexal::acRedoExecute)},
+        {"acClear",
+         {},
+         run(&TfrmVexal::acClearExecute),
+         [this] { return SheetPageShown() && reInput->lineCount() > 0; }},
+        {"acFindText",
+         {K(Qt::CTRL | Qt::Key_F), K(Qt::ALT | Qt::Key_F7)},
+         run(&TfrmVexal::acFindTextExecute)},
+        {"acFindNext", {K(Qt::Key_F3)}, run(&TfrmVexal::acFindNextExecute)},
+        {"acReplaceText",
+         {K(Qt::CTRL | Qt::Key_R), K(Qt::CTRL | Qt::Key_H)},
+         run(&TfrmVexal::acReplaceTextExecute)},
+        {"acGoToLine", {K(Qt::CTRL | Qt::Key_G)}, run(&TfrmVexal::acGoToLineExecute), onSheet},
+        {"acToggleComment",
+         {K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+         run(&TfrmVexal::acToggleCommentExecute),
+         onSheet},
+        {"acSingleLine", {}, run(&TfrmVexal::acSingleLineExecute), onSheet},
+        {"acDoubleLine", {}, run(&TfrmVexal::acDoubleLineExecute), onSheet},
+        {"acSurroundWPar",
+         {K(Qt::ALT | Qt::Key_P)},
+         run(&TfrmVexal::acSurroundWParExecute),
+         onSheet},
+        {"acOpenFileAtCursor",
+         {K(Qt::CTRL | Qt::Key_Return)},
+         run(&TfrmVexal::acOpenFileAtCursorExecute),
+         onSheet},
+        {"acRecalc", {K(Qt::Key_F5)}, run(&TfrmVexal::acRecalcExecute), onSheet},
+        {"acRecalcAll",
+         {K(Qt::CTRL | Qt::Key_F5), K(Qt::SHIFT | Qt::Key_F5)},
+         run(&TfrmVexal::acRecalcAllExecute),
+         onSheet},
+        {"acAddSheet",
+         {K(Qt::CTRL | Qt::Key_T),
+          K(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))},
+         run(&TfrmVexal::acAddSheetExecute)},
+        {"acDelSheet",
+         {K(Qt::CTRL | Qt::Key_F4), K(Qt::Key_F7)},
+         run(&TfrmVexal::acDelSheetExecute),
+         canDelete},
+        {"acRenameSheet",
+         {K(Qt::CTRL | Qt::Key_F2)},
+         run(&TfrmVexal::acRenameSheetExecute),
+         [this, onSheet, visibleSheets] { return onSheet() && visibleSheets() > 0; }},
+        {"acDuplicateSheet",
+         {K(Qt::CTRL | Qt::Key_D)},
+         run(&TfrmVexal::acDuplicateSheetExecute),
+         [this, onSheet, visibleSheets] { return onSheet() && visibleSheets() > 0; }},
+        {"acMoveLeft",
+         {K(Qt::CTRL | Qt::ALT | Qt::Key_Left)},
+         [this] { moveSheet(-1); },
+         [this, onSheet, visibleSheets] { return onSheet() && visibleSheets() > 1; }},
+        {"acMoveRight",
+         {K(Qt::CTRL | Qt::ALT | Qt::Key_Right)},
+         [this] { moveSheet(1); },
+         [this, onSheet, visibleSheets] { return onSheet() && visibleSheets() > 1; }},
+        {"acHomePage",
+         {K(Qt::ALT | Qt::Key_Home), K(Qt::ALT | Qt::Key_0)},
+         [this] { ShowPage(-1); },
+         {},
+         true},
+        {"acSuggest", {K(Qt::Key_F11), K(Qt::ALT | Qt::Key_G)}},
+        {"acButtons", {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)}},
+        {"acCodeCompletion", {K(Qt::CTRL | Qt::Key_Space)}},
+        {"acCodeCompletionLocal", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Space)}},
+        {"acChartsPopup", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)}},
+        {"miCarryOver",
+         {K(Qt::SHIFT | Qt::Key_Return)},
+         run(&TfrmVexal::miCarryOverClick),
+         onSheet},
+        {"miMarkSheetHidden",
+         {},
+         run(&TfrmVexal::miMarkSheetHiddenClick),
+         [this, onSheet, visibleSheets] {
+             const TVSheet* active = FDocument->GetSheet(FCurrentPage);
+             return onSheet() && ((active && active->HiddenFlag) || visibleSheets() > 1);
+         },
+         true},
+        {"miShowHiddenSheets", {}, run(&TfrmVexal::miShowHiddenSheetsClick), {}, true},
+        {"miNextNumber", {}, [this] { navigateNumber(true); }},
+        {"miPrevNumber", {}, [this] { navigateNumber(false); }},
+    };
+    for (const ActionSpec& spec : specs)
+        FActions.add(spec);
+    for (int k = 1; k <= 9; ++k) {
+        const QByteArray id = "acPage" + QByteArray::number(k);
+        FActions.add({id.constData(),
+                      {K(Qt::ALT | Qt::Key(Qt::Key_0 + k))},
+                      [this, k] { acPageExecute(k); },
+                      [this, k] { return k <= FDocument->SheetsCount(); },
+                      true});
+    }
+}
 
-    // Cut, copy and paste keys belong to the editor alone, so other
-    // controls keep their own.
-    acCut = makeAction(this, tr("Cut"));
-    acCopy = makeAction(this, tr("Copy"));
-    acPaste = makeAction(this, tr("Paste"), {}, true);
-    connect(acPaste, &QAction::triggered, this, [this] { acPasteExecute(); });
-    acUndo = makeAction(this, tr("Undo"), {K(Qt::CTRL | Qt::Key_Z)});
-    acRedo = makeAction(this, tr("Redo"), {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    acClear = makeAction(this, tr("Clear"), {}, false, tr("Clear current sheet"));
-    acFindText = makeAction(this, tr("Find"), {K(Qt::CTRL | Qt::Key_F), K(Qt::ALT | Qt::Key_F7)});
-    acFindNext = makeAction(this, tr("Find next ..."), {K(Qt::Key_F3)});
-    acReplaceText =
-        makeAction(this, tr("Replace"), {K(Qt::CTRL | Qt::Key_R), K(Qt::CTRL | Qt::Key_H)});
-    acGoToLine = makeAction(this, tr("Go to line ..."), {K(Qt::CTRL | Qt::Key_G)}, false,
-                            tr("Go to line"));
-    acToggleComment =
-        makeAction(this, tr("Toggle comment"), {K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
-    acSingleLine = makeAction(this, QStringLiteral("————"));
-    acDoubleLine = makeAction(this, QStringLiteral("════"));
-    acSurroundWPar = makeAction(this, tr("Surround with parentheses"), {K(Qt::ALT | Qt::Key_P)});
-    acOpenFileAtCursor =
-        makeAction(this, tr("Open file at cursor"), {K(Qt::CTRL | Qt::Key_Return)});
-    acRecalc = makeAction(this, tr("Recalc"), {K(Qt::Key_F5)}, true);
-    connect(acRecalc, &QAction::triggered, this, [this] { acRecalcExecute(); });
-    acRecalcAll = makeAction(this, tr("Recalc all"),
-                             {K(Qt::CTRL | Qt::Key_F5), K(Qt::SHIFT | Qt::Key_F5)}, true);
-    connect(acRecalcAll, &QAction::triggered, this, [this] { acRecalcAllExecute(); });
-    acAddSheet = makeAction(this, tr("Add sheet"),
-                            {K(Qt::CTRL | Qt::Key_T), K(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))});
-    acDelSheet = makeAction(this, tr("Delete sheet"), {K(Qt::CTRL | Qt::Key_F4), K(Qt::Key_F7)});
-    acRenameSheet = makeAction(this, tr("Rename sheet"), {K(Qt::CTRL | Qt::Key_F2)}, false,
-                               tr("Rename current sheet"));
-    acDuplicateSheet = makeAction(this, tr("Duplicate sheet"), {K(Qt::CTRL | Qt::Key_D)});
-    acMoveLeft = makeAction(this, tr("Move left"), {K(Qt::CTRL | Qt::ALT | Qt::Key_Left)});
-    acMoveRight = makeAction(this, tr("Move right"), {K(Qt::CTRL | Qt::ALT | Qt::Key_Right)});
-    acHomePage =
-        makeAction(this, tr("Home page"), {K(Qt::ALT | Qt::Key_Home), K(Qt::ALT | Qt::Key_0)});
-    for (int k = 0; k < 9; ++k)
-        acPage[k] = makeAction(this, QStringLiteral("%1. ").arg(k + 1),
-                               {K(Qt::ALT | Qt::Key(Qt::Key_1 + k))});
-    acSuggest = makeAction(this, tr("Function library"), {K(Qt::Key_F11), K(Qt::ALT | Qt::Key_G)});
-    acButtons = makeAction(this, tr("Toolbar"), {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)});
-    acCodeCompletion = makeAction(this, tr("Code completion"), {K(Qt::CTRL | Qt::Key_Space)});
-    acCodeCompletionLocal = makeAction(this, tr("Code completion (local)"),
-                                       {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Space)});
-    acChartsPopup = makeAction(this, tr("Chart"), {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)});
-    miCarryOver = makeAction(this, tr("Carry over the result"), {K(Qt::SHIFT | Qt::Key_Return)});
-    miNextNumber = makeAction(this, tr("Next number ..."));
-    miPrevNumber = makeAction(this, tr("Previous number ..."));
+QAction* TfrmVexal::action(const QString& id) const {
+    return FActions.find(id);
 }
 
 // Cut, copy, paste and the number keys act only while the editor has the
@@ -93,28 +161,23 @@ void TfrmVexal::createActions() {
 // leaves.
 void TfrmVexal::reInputEnter() {
     using K = QKeySequence;
-    miNextNumber->setShortcut(K(Qt::Key_Tab));
-    miPrevNumber->setShortcut(K(Qt::SHIFT | Qt::Key_Backtab));
-    acCut->setShortcut(K(Qt::CTRL | Qt::Key_X));
-    acCopy->setShortcut(K(Qt::CTRL | Qt::Key_C));
-    acPaste->setShortcut(K(Qt::CTRL | Qt::Key_V));
+    action("miNextNumber")->setShortcut(K(Qt::Key_Tab));
+    action("miPrevNumber")->setShortcut(K(Qt::SHIFT | Qt::Key_Backtab));
+    action("acCut")->setShortcut(K(Qt::CTRL | Qt::Key_X));
+    action("acCopy")->setShortcut(K(Qt::CTRL | Qt::Key_C));
+    action("acPaste")->setShortcut(K(Qt::CTRL | Qt::Key_V));
     reInputSelectionChange();
 }
 
 void TfrmVexal::reInputExit() {
-    for (QAction* action : {miNextNumber, miPrevNumber, acCut, acCopy, acPaste})
-        action->setShortcut(QKeySequence());
+    for (const char* id : {"miNextNumber", "miPrevNumber", "acCut", "acCopy", "acPaste"})
+        action(id)->setShortcut(QKeySequence());
 }
 
-// Enables the available commands by what the window shows.
+// Enables the commands by what the window shows.
 void TfrmVexal::updateEnabledActions() {
     const bool sheet = SheetPageShown();
-    acRecalc->setEnabled(sheet);
-    acRecalcAll->setEnabled(sheet);
-    acPaste->setEnabled(sheet && reInput->hasFocus() && reInput->canPaste());
-    miNextNumber->setVisible(sheet);
-    miPrevNumber->setVisible(sheet);
-    updateEditingActions();
-    updateFileActions();
+    action("miNextNumber")->setVisible(sheet);
+    action("miPrevNumber")->setVisible(sheet);
     updateSheetActions();
 }

@@ -1,7 +1,9 @@
-#include "app/skin_colors.h"
 #include "app/vexal_window.h"
 #include "core/calc_formula.h"
+#include "core/text_lines.h"
 #include "engine/number_utils.h"
+#include "panels/named_items.h"
+#include "panels/skin_colors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,47 +36,17 @@ void TfrmVexal::connectCommands() {
     Dialogs = WindowDialogs::standard(this);
     connectEditingCommands();
     connectFileCommands();
-    connectFindCommands();
-}
-
-// Commands that are built: available, enabled, and running their handler.
-void TfrmVexal::bindCommands(std::initializer_list<std::pair<QAction*, Command>> commands) {
-    for (const auto& [action, execute] : commands) {
-        action->setProperty("available", true);
-        action->setEnabled(true);
-        if (execute) connect(action, &QAction::triggered, this, execute);
-    }
 }
 
 void TfrmVexal::connectEditingCommands() {
-    bindCommands({
-        {acCut, &TfrmVexal::acCutExecute},
-        {acCopy, &TfrmVexal::acCopyExecute},
-        {acClear, &TfrmVexal::acClearExecute},
-        {acUndo, &TfrmVexal::acUndoExecute},
-        {acRedo, &TfrmVexal::acRedoExecute},
-        {miCarryOver, &TfrmVexal::miCarryOverClick},
-        {acToggleComment, &TfrmVexal::acToggleCommentExecute},
-        {acSingleLine, &TfrmVexal::acSingleLineExecute},
-        {acDoubleLine, &TfrmVexal::acDoubleLineExecute},
-        {acSurroundWPar, &TfrmVexal::acSurroundWParExecute},
-        {acGoToLine, &TfrmVexal::acGoToLineExecute},
-        {miNextNumber, nullptr},
-        {miPrevNumber, nullptr},
-    });
-    connect(miNextNumber, &QAction::triggered, this, [this] { navigateNumber(true); });
-    connect(miPrevNumber, &QAction::triggered, this, [this] { navigateNumber(false); });
     // Cut and saving the selection follow it, so its key works as soon as text is selected.
-    connect(reInput, &QPlainTextEdit::selectionChanged, this, [this] {
-        updateEditingActions();
-        updateFileActions();
-    });
+    connect(reInput, &QPlainTextEdit::selectionChanged, this, [this] { FActions.refresh(); });
 }
 
 void TfrmVexal::addFontItems(QMenu* menu) {
-    miFont = menu->addAction(tr("Font"));
-    miToolbarFont = menu->addAction(tr("Toolbar font"));
-    miLibraryFont = menu->addAction(tr("Library font"));
+    miFont = addItem(menu, QStringLiteral("miFont"));
+    miToolbarFont = addItem(menu, QStringLiteral("miToolbarFont"));
+    miLibraryFont = addItem(menu, QStringLiteral("miLibraryFont"));
     connect(miFont, &QAction::triggered, this,
             [this] { chooseFont(AppOptions.FontName, AppOptions.FontSize, miFont->text()); });
     connect(miToolbarFont, &QAction::triggered, this, [this] {
@@ -85,20 +57,9 @@ void TfrmVexal::addFontItems(QMenu* menu) {
     });
 }
 
-void TfrmVexal::updateEditingActions() {
-    const bool sheet = SheetPageShown();
-    acCut->setEnabled(sheet && reInput->textCursor().hasSelection());
-    acCopy->setEnabled(sheet);
-    acClear->setEnabled(sheet && reInput->lineCount() > 0);
-    acGoToLine->setEnabled(sheet);
-    for (QAction* action :
-         {acToggleComment, acSingleLine, acDoubleLine, acSurroundWPar, miCarryOver})
-        action->setEnabled(sheet);
-}
-
 // Text commands recalculate at once, as an edit of the user.
 void TfrmVexal::recalcAfterCommand() {
-    if (SheetPageShown()) tmrChangeTimer(tmrChange);
+    if (SheetPageShown()) FRecalc->runNow(true);
     tmrSelectionTimer();
 }
 
@@ -157,7 +118,7 @@ void TfrmVexal::acClearExecute() {
 // Typing still waiting for its calculation becomes a step first, so undo
 // takes back exactly that.
 void TfrmVexal::acUndoExecute() {
-    if (!SheetPageShown() || FLoading) return;
+    if (!SheetPageShown() || FRecalc->loading()) return;
     recalculateNow();
     if (FUndoHistory->CurrentIndex <= 0) return;
     FUndoHistory->Undo();
@@ -165,34 +126,75 @@ void TfrmVexal::acUndoExecute() {
 }
 
 void TfrmVexal::acRedoExecute() {
-    if (!SheetPageShown() || FLoading || FUndoHistory->CurrentIndex >= FUndoHistory->Count() - 1)
+    if (!SheetPageShown() || FRecalc->loading() ||
+        FUndoHistory->CurrentIndex >= FUndoHistory->Count() - 1)
         return;
     FUndoHistory->Redo();
     loadUndoStep();
 }
 
+namespace {
+
+// Where a change between two texts ends in the second one: after the part
+// that differs, found from both ends; -1 when they are equal.
+int changeEnd(const QString& from, const QString& to) {
+    if (from == to) return -1;
+    const qsizetype n = std::min(from.size(), to.size());
+    qsizetype prefix = 0;
+    while (prefix < n && from[prefix] == to[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < n - prefix && from[from.size() - 1 - suffix] == to[to.size() - 1 - suffix])
+        ++suffix;
+    return int(to.size() - suffix);
+}
+
+} // namespace
+
+// The inputs of the editor's lines, one per line.
+QString TfrmVexal::shownInput() const {
+    QStringList inputs;
+    for (const QString& line : reInput->lines())
+        inputs.append(lineInput(line, AppOptions.ResultChar));
+    return inputs.join(QLatin1Char('\n'));
+}
+
 // Puts the history's current snapshot into the editor and recalculates it
-// without recording a step. The text differs from what was saved, so the
-// document counts as modified.
+// without recording a step. The caret goes where the text changed. Back at
+// the text that was saved the document is unmodified again; any other text
+// differs from it, so the document counts as modified.
 void TfrmVexal::loadUndoStep() {
     const TVSheet* step = FUndoHistory->CurrentStep();
     if (!step) return;
     const QString before = reInput->text();
+    const QString inputBefore = shownInput();
     FUndoHistory->Paused = true;
     detachEditorEvents();
     reInput->freeze();
-    FLoading = true;
+    FRecalc->setLoading(true);
     reInput->setLines(step->lines());
-    FLoading = false;
-    tmrChangeTimer(nullptr);
+    FRecalc->setLoading(false);
+    FRecalc->runNow(false);
     reInput->unfreeze();
     attachEditorEvents();
     reInput->setSelection(step->SelStart, step->SelLength);
     reInput->scrollToLine(step->FirstVisibleLine);
-    tmrChange->stop();
+    const QString inputAfter = shownInput();
+    const int changed = changeEnd(inputBefore, inputAfter);
+    if (changed >= 0) {
+        const int line = int(inputAfter.left(changed).count(QLatin1Char('\n')));
+        const int column =
+            changed - int(inputAfter.lastIndexOf(QLatin1Char('\n'), changed - 1) + 1);
+        reInput->setSelection(reInput->lineStart(line) + column, 0);
+        reInput->ensureCursorVisible();
+    }
+    FRecalc->cancel();
     tmrSelectionTimer();
     FUndoHistory->Paused = false;
-    if (reInput->text() != before) SetModified(true);
+    if (FSavedSheet >= 0 && FSavedSheet == FCurrentPage && inputAfter == FSavedInput)
+        SetModified(false);
+    else if (reInput->text() != before)
+        setModifiedByText();
 }
 
 // Shift+Enter: the caret's result goes on a new line as a number.
@@ -207,9 +209,9 @@ void TfrmVexal::miCarryOverClick() {
 // Tab and Shift+Tab: the search for the next or previous number runs on
 // the text as it is; no calculation runs.
 void TfrmVexal::navigateNumber(bool forward) {
-    if (FLoading || !SheetPageShown()) return;
-    tmrChange->stop();
-    FLoading = true;
+    if (FRecalc->loading() || !SheetPageShown()) return;
+    FRecalc->cancel();
+    FRecalc->setLoading(true);
     detachEditorEvents();
     reInput->freeze();
     const int start = reInput->selStart();
@@ -222,7 +224,7 @@ void TfrmVexal::navigateNumber(bool forward) {
     }
     reInput->unfreeze();
     attachEditorEvents();
-    FLoading = false;
+    FRecalc->setLoading(false);
     reInput->ensureCursorVisible();
     tmrSelectionTimer();
 }
@@ -486,8 +488,9 @@ void TfrmVexal::acSurroundWParExecute() {
 void TfrmVexal::acGoToLineExecute() {
     if (!SheetPageShown()) return;
     bool ok = false;
-    const QString text = Dialogs.input(applicationTitle, acGoToLine->statusTip() + QLatin1Char(':'),
-                                       QString::number(reInput->caretLine() + 1), ok);
+    const QString text =
+        Dialogs.input(applicationTitle, action("acGoToLine")->statusTip() + QLatin1Char(':'),
+                      QString::number(reInput->caretLine() + 1), ok);
     if (!ok) return;
     bool isNumber = false;
     int line = text.trimmed().toInt(&isNumber);

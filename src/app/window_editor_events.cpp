@@ -1,11 +1,11 @@
-#include "app/vexal_window.h"
-
 #include "app/paste_text.h"
+#include "app/vexal_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTextBlock>
 
@@ -23,6 +23,7 @@ void TfrmVexal::connectEditor() {
     reInput->onFocusIn = [this] { reInputEnter(); };
     reInput->onFocusOut = [this] { reInputExit(); };
     reInput->onPasteText = [this](const QString& text) { return PastedText(text); };
+    reInput->onContextMenu = [this](const QPoint& at) { pumMain->popup(at); };
     reInput->onRowsCalculated = [this](const TVRowList& rows) {
         FHighlighter->HighlightRows(*FDocument, rows);
     };
@@ -38,8 +39,7 @@ void TfrmVexal::reInputChange() {
         FEditInProgress = true;
         QTimer::singleShot(0, this, [this] { FEditInProgress = false; });
     }
-    tmrChange->stop();
-    if (tmrChange->interval() != 0 || tmrChangeTag == 1) tmrChange->start();
+    FRecalc->editMade();
 }
 
 // A caret move without an edit cancels a pending recalculation. A typed
@@ -49,8 +49,8 @@ void TfrmVexal::reInputChange() {
 // on the pause and lets a bare move cancel it.
 void TfrmVexal::reInputSelectionChange() {
     if (FEventsDetached > 0) return;
-    if (!FEditInProgress) tmrChange->stop();
-    if (!FLoading && isVisible()) tmrSelection->start();
+    if (!FEditInProgress) FRecalc->cancel();
+    if (!FRecalc->loading() && isVisible()) tmrSelection->start();
 }
 
 bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
@@ -58,23 +58,36 @@ bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
     // The editor would take these keys for its own clipboard and undo; the
     // window's commands do them instead.
     const std::pair<QKeySequence::StandardKey, QAction*> ownKeys[] = {
-        {QKeySequence::Undo, acUndo}, {QKeySequence::Redo, acRedo},
-        {QKeySequence::Cut, acCut},   {QKeySequence::Copy, acCopy}};
+        {QKeySequence::Undo, action("acUndo")},
+        {QKeySequence::Redo, action("acRedo")},
+        {QKeySequence::Cut, action("acCut")},
+        {QKeySequence::Copy, action("acCopy")}};
     for (const auto& [key, action] : ownKeys)
         if (event->matches(key)) {
             action->trigger();
             return true;
         }
+    // Ctrl with the keypad's "+" adds a sheet even when the platform's key
+    // map let it through to the editor, which would type the "+".
+    if (event->key() == Qt::Key_Plus && mods == Qt::ControlModifier &&
+        (event->modifiers() & Qt::KeypadModifier)) {
+        action("acAddSheet")->trigger();
+        return true;
+    }
     switch (event->key()) {
-    case Qt::Key_Backspace: tmrChange->setInterval(351); return false;
-    case Qt::Key_Control: FQLink.CtrlIsDown = true; return false;
+    case Qt::Key_Backspace:
+        FRecalc->backspacePressed();
+        return false;
+    case Qt::Key_Control:
+        FQLink.CtrlIsDown = true;
+        return false;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         // Tab separates a line from its result: it is never typed. The keys
         // step between the numbers instead.
         if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
-            (event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier) ? miNextNumber
-                                                                        : miPrevNumber)
+            (event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier) ? action("miNextNumber")
+                                                                        : action("miPrevNumber"))
                 ->trigger();
         return true;
     case Qt::Key_End:
@@ -84,15 +97,17 @@ bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
     case Qt::Key_Enter:
         if (mods & (Qt::ControlModifier | Qt::AltModifier)) return true;
         if (mods & Qt::ShiftModifier) {
-            miCarryOver->trigger();
+            action("miCarryOver")->trigger();
             return true;
         }
-        if (tmrChangeTag == 0) {
-            tmrChangeTag = 1;
+        if (FRecalc->request() == PendingRequest::None) {
+            FRecalc->setRequest(PendingRequest::Enter);
             reInput->freeze();
-            tmrChangeTimer(tmrChange);
-            if (tmrChangeTag == 1) {
-                tmrChangeTag = 0;
+            FRecalc->runNow(true);
+            // No calculation ran (the home page, a load): the line break
+            // goes in as typed.
+            if (FRecalc->request() == PendingRequest::Enter) {
+                FRecalc->setRequest(PendingRequest::None);
                 reInput->unfreeze();
             }
         }
@@ -111,7 +126,8 @@ bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
         }
         return false;
     }
-    default: break;
+    default:
+        break;
     }
     const bool decimalKey = event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma;
     if (decimalKey && (event->modifiers() & Qt::KeypadModifier)) {
@@ -141,4 +157,6 @@ void TfrmVexal::acPasteExecute() {
 }
 
 // Esc closes the window.
-void TfrmVexal::acExitExecute() { close(); }
+void TfrmVexal::acExitExecute() {
+    close();
+}

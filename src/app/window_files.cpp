@@ -1,8 +1,11 @@
 #include "app/vexal_window.h"
 #include "core/keywords.h"
+#include "core/text_lines.h"
 #include "core/used_files.h"
 #include "engine/file_utils.h"
 #include "engine/path_utils.h"
+#include "panels/named_items.h"
+#include "panels/ui_texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,37 +41,17 @@ QString libraryStartPath(const QString& fileName, const QString& folder) {
 } // namespace
 
 void TfrmVexal::connectFileCommands() {
-    bindCommands({
-        {acNew, &TfrmVexal::acNewExecute},
-        {acSave, &TfrmVexal::acSaveExecute},
-        {acSaveAs, &TfrmVexal::acSaveAsExecute},
-        {acSaveSelAsSnippet, &TfrmVexal::acSaveSelAsSnippetExecute},
-        {acOpenFileAtCursor, &TfrmVexal::acOpenFileAtCursorExecute},
-        {acOpen, nullptr},
-        {acSaveAsSnippet, nullptr},
-        {acSaveAsSample, nullptr},
-        {acSaveAsDeclaration, nullptr},
-    });
-    connect(acOpen, &QAction::triggered, this, [this] { OpenDocument(); });
-    connect(acSaveAsSnippet, &QAction::triggered, this,
-            [this] { saveIntoLibraryFolder(acSaveAsSnippet, AppOptions.FolderSnippets); });
-    connect(acSaveAsSample, &QAction::triggered, this,
-            [this] { saveIntoLibraryFolder(acSaveAsSample, AppOptions.FolderSamples); });
-    connect(acSaveAsDeclaration, &QAction::triggered, this,
-            [this] { saveIntoLibraryFolder(acSaveAsDeclaration, AppOptions.FolderLibrary); });
-    acSaveAsDeclaration->setStatusTip(tr("Save file as a declaration into the library"));
-    acSaveSelAsSnippet->setStatusTip(tr("Save selection as snippet"));
     connect(miFile, &QMenu::aboutToShow, this, [this] { rebuildRecentFilesMenu(); });
     connect(miEdit, &QMenu::aboutToShow, this, [this] { updateDefaultUsedFilesItems(); });
     connect(pumMain, &QMenu::aboutToShow, this, [this] { updateDefaultUsedFilesItems(); });
 }
 
 void TfrmVexal::addDefaultUsedFilesItems(QMenu* menu) {
-    miAddToDefUSEs = menu->addAction(tr("Add to the default used files"));
-    miRemoveFromDefUSEs = menu->addAction(tr("Remove from the default used files"));
-    QMenu* lists = menu->addMenu(tr("Default used files"));
-    miLoadDefUSEs = lists->addAction(tr("Load the default used files list"));
-    miSaveDefUSEs = lists->addAction(tr("Save as the default used files list"));
+    miAddToDefUSEs = addItem(menu, QStringLiteral("miAddToDefUSEs"));
+    miRemoveFromDefUSEs = addItem(menu, QStringLiteral("miRemoveFromDefUSEs"));
+    QMenu* lists = addSubmenu(menu, QStringLiteral("miDefUSEs"));
+    miLoadDefUSEs = addItem(lists, QStringLiteral("miLoadDefUSEs"));
+    miSaveDefUSEs = addItem(lists, QStringLiteral("miSaveDefUSEs"));
     const auto caretFileId = [this] { return UsedFileId(UsedFileOfLine(reInput->caretLine())); };
     connect(miAddToDefUSEs, &QAction::triggered, this, [caretFileId] {
         const QString id = caretFileId();
@@ -78,12 +61,6 @@ void TfrmVexal::addDefaultUsedFilesItems(QMenu* menu) {
             [caretFileId] { DefaultUsedFiles.removeAll(caretFileId()); });
     connect(miLoadDefUSEs, &QAction::triggered, this, [this] { loadDefaultUsedFilesList(); });
     connect(miSaveDefUSEs, &QAction::triggered, this, [this] { saveDefaultUsedFilesList(); });
-}
-
-void TfrmVexal::updateFileActions() {
-    const bool sheet = SheetPageShown();
-    acSaveSelAsSnippet->setEnabled(sheet && reInput->textCursor().hasSelection());
-    acOpenFileAtCursor->setEnabled(sheet);
 }
 
 // The two items show only on a line that names a used file.
@@ -97,10 +74,7 @@ void TfrmVexal::updateDefaultUsedFilesItems() {
 
 QString TfrmVexal::UsedFileOfLine(int line) const {
     if (line < 0 || line >= reInput->lineCount()) return {};
-    QString input = reInput->lineText(line);
-    const qsizetype result = input.indexOf(AppOptions.ResultChar);
-    if (result >= 0) input.truncate(result);
-    input = input.trimmed();
+    const QString input = lineInput(reInput->lineText(line), AppOptions.ResultChar).trimmed();
     if (!input.startsWith(QLatin1String("use "), Qt::CaseInsensitive)) return {};
     return input.mid(4).trimmed();
 }
@@ -111,10 +85,10 @@ void TfrmVexal::showMessage(const QString& text, QMessageBox::Icon icon) {
 
 bool TfrmVexal::AskToSaveChanges() {
     if (!FModified) return true;
-    const QString name =
-        FFileName.isEmpty() ? tr("Untitled") : QFileInfo(FFileName).completeBaseName();
+    const QString name = FFileName.isEmpty() ? uiText(QStringLiteral("str_untitled"))
+                                             : QFileInfo(FFileName).completeBaseName();
     const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle,
-                                        tr("Do you want to save changes in \"%1\"?").arg(name),
+                                        uiText(QStringLiteral("msg_savechanges")).arg(name),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
         acSaveExecute();
@@ -128,7 +102,7 @@ bool TfrmVexal::AskToSaveChanges() {
 void TfrmVexal::showLoadedDocument() {
     FCurrentPage = FDocument->ActiveSheetIndex();
     RebuildSheetTabs();
-    FLoading = false;
+    FRecalc->setLoading(false);
     ShowPage(FDocument->ActiveSheetIndex());
     recalculateNow();
     SetModified(false);
@@ -138,8 +112,8 @@ void TfrmVexal::showLoadedDocument() {
 // hidden first sheet of its own when the destination says so.
 void TfrmVexal::acNewExecute() {
     if (!AskToSaveChanges()) return;
-    tmrChange->stop();
-    FLoading = true;
+    FRecalc->cancel();
+    FRecalc->setLoading(true);
     FDocument->Clear(true);
     FProposedFileName.clear();
     SetFileName(QString());
@@ -147,9 +121,10 @@ void TfrmVexal::acNewExecute() {
         if (AppOptions.AddUSEsDest == audBottomOfHidden ||
             AppOptions.AddUSEsDest == audTopOfHidden) {
             FDocument->GetSheet(0)->HiddenFlag = true;
-            FDocument->Sheets()[0].Name = tr("Preferences");
+            FDocument->Sheets()[0].Name = uiText(QStringLiteral("str_sheet_first_hidden"));
             const int second = FDocument->AddSheet();
-            FDocument->Sheets()[size_t(second)].Name = tr("Sheet") + QStringLiteral(" 1");
+            FDocument->Sheets()[size_t(second)].Name =
+                uiText(QStringLiteral("str_sheet")) + QStringLiteral(" 1");
             FDocument->SetActiveSheetIndex(second);
         }
         QStringList lines;
@@ -165,8 +140,8 @@ void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString
     FProposedFileName = proposedName;
     QString name = fileName;
     if (name.isEmpty()) {
-        name = Dialogs.openFileName(withoutAccelerator(acOpen->text()), documentFolder(FFileName),
-                                    documentFilter());
+        name = Dialogs.openFileName(withoutAccelerator(action("acOpen")->text()),
+                                    documentFolder(FFileName), documentFilter());
         if (name.isEmpty()) return;
     }
     // A file that cannot be read leaves the open document as it is.
@@ -183,8 +158,8 @@ void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString
         return;
     }
     file.close();
-    tmrChange->stop();
-    FLoading = true;
+    FRecalc->cancel();
+    FRecalc->setLoading(true);
     FDocument->LoadFromFile(name);
     SetFileName(asCopy ? QString() : QFileInfo(name).absoluteFilePath());
     UpdateWindowTitle();
@@ -196,10 +171,10 @@ void TfrmVexal::acSaveExecute() {
     const TVSheet* sheet = FDocument->GetSheet(FDocument->ActiveSheetIndex());
     if (SheetPageShown() && sheet && sheet->PlainText &&
         FDocument->sheetName(FDocument->ActiveSheetIndex()) ==
-            withoutAccelerator(tr("Default used files"))) {
+            captionOf(QStringLiteral("miDefUSEs"))) {
         const auto answer =
             Dialogs.message(QMessageBox::Question, applicationTitle,
-                            tr("Do you want to save the current sheet as the default used files?"),
+                            uiText(QStringLiteral("msg_savepageasDefUSEs")),
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) saveDefaultUsedFilesList();
         if (answer != QMessageBox::No) return;
@@ -218,7 +193,8 @@ bool TfrmVexal::saveDocumentAs(const QString& fileName) {
     if (SheetPageShown()) StoreEditorToSheet();
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder)) {
-        showMessage(tr("Cannot create a folder!") + QStringLiteral("\n\n") + folder,
+        showMessage(uiText(QStringLiteral("msg_cannotcreatefolder")) + QStringLiteral("\n\n") +
+                        folder,
                     QMessageBox::Critical);
         return false;
     }
@@ -233,7 +209,8 @@ bool TfrmVexal::saveDocumentAs(const QString& fileName) {
 
 void TfrmVexal::acSaveAsExecute() {
     const QString start = FFileName.isEmpty() ? AppOptions.FolderDocs : FFileName;
-    const QString name = Dialogs.saveFileName(tr("Save as ..."), start, documentFilter());
+    const QString name = Dialogs.saveFileName(withoutAccelerator(action("acSaveAs")->text()), start,
+                                              documentFilter());
     if (name.isEmpty()) return;
     SetFileName(QFileInfo(name).absoluteFilePath());
     acSaveExecute();
@@ -255,13 +232,13 @@ void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
 void TfrmVexal::acSaveSelAsSnippetExecute() {
     if (!SheetPageShown() || !reInput->textCursor().hasSelection()) return;
     const QString name = Dialogs.saveFileName(
-        acSaveSelAsSnippet->statusTip(), libraryStartPath(FFileName, AppOptions.FolderSnippets),
-        documentFilter());
+        action("acSaveSelAsSnippet")->statusTip(),
+        libraryStartPath(FFileName, AppOptions.FolderSnippets), documentFilter());
     if (name.isEmpty()) return;
     QString text = reInput->textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (!WriteTextFile(text, name, TextEncoding::Utf8, true)) {
-        showMessage(tr("Cannot write the file.") + QStringLiteral("\n\n") + name,
+        showMessage(uiText(QStringLiteral("msg_cannotwritefile")) + QStringLiteral("\n\n") + name,
                     QMessageBox::Critical);
         return;
     }
@@ -284,10 +261,7 @@ void TfrmVexal::rebuildRecentFilesMenu() {
 void TfrmVexal::acOpenFileAtCursorExecute() {
     if (!SheetPageShown()) return;
     const int line = reInput->caretLine();
-    QString input = reInput->lineText(line);
-    const qsizetype result = input.indexOf(AppOptions.ResultChar);
-    if (result >= 0) input.truncate(result);
-    input = input.trimmed();
+    const QString input = lineInput(reInput->lineText(line), AppOptions.ResultChar).trimmed();
     // The used-file chooser and the chart editor open here once they exist.
     if (input.startsWith(QLatin1String("use "), Qt::CaseInsensitive) &&
         UsedFileOfLine(line).isEmpty())
@@ -322,11 +296,11 @@ void TfrmVexal::loadDefaultUsedFilesList() {
     for (const QString& name : std::as_const(DefaultUsedFiles))
         text += QStringLiteral("use ") + name + QLatin1Char('\n');
     recalculateNow();
-    const int index = AddSheet(withoutAccelerator(tr("Default used files")));
+    const int index = AddSheet(captionOf(QStringLiteral("miDefUSEs")));
     FDocument->GetSheet(index)->PlainText = true;
     ShowPage(index);
     reInput->setText(text);
-    tmrChange->start();
+    FRecalc->schedule();
 }
 
 // The list sheet's "use" lines become the default used files, and the
@@ -341,7 +315,7 @@ void TfrmVexal::saveDefaultUsedFilesList() {
         if (!name.isEmpty()) names.append(UsedFileId(name));
     }
     DefaultUsedFiles = names;
-    tmrChange->stop();
+    FRecalc->cancel();
     FDocument->DeleteSheet(index);
     FDocument->SetActiveSheetIndex(std::max(0, index - 1));
     RebuildSheetTabs();

@@ -1,5 +1,6 @@
-#include "app/find_dialog.h"
 #include "app/vexal_window.h"
+#include "panels/find_dialog.h"
+#include "panels/ui_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,14 +26,6 @@ TextSpot spotOf(const InputEditor& editor, int page, int position) {
 }
 
 } // namespace
-
-void TfrmVexal::connectFindCommands() {
-    bindCommands({
-        {acFindText, &TfrmVexal::acFindTextExecute},
-        {acReplaceText, &TfrmVexal::acReplaceTextExecute},
-        {acFindNext, &TfrmVexal::acFindNextExecute},
-    });
-}
 
 void TfrmVexal::acFindTextExecute() {
     if (SheetPageShown() && ShowFindDialog()) FindNextOccurrence();
@@ -130,7 +123,7 @@ bool TfrmVexal::FindNextOccurrence() {
             }
         }
     }
-    showMessage(tr("No other occurrence of \"%1\" found.").arg(text));
+    showMessage(uiText(QStringLiteral("msg_notfound")).arg(text));
     return false;
 }
 
@@ -147,8 +140,7 @@ void TfrmVexal::ReplaceOccurrences() {
     bool ask = caseOnly || FFindDialog->cbAsk->isChecked();
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     if (!caseOnly) buttons |= QMessageBox::YesToAll;
-    const QString question =
-        tr("Replace found text?") + QStringLiteral("\n\n\"%1\" -> \"%2\"").arg(find, replacement);
+    const QString question = uiText(QStringLiteral("msg_replacetext")).arg(find, replacement);
 
     TextSpot origin =
         spotOf(*reInput, std::max(FCurrentPage, 0), reInput->selStart() + reInput->selLength());
@@ -159,7 +151,7 @@ void TfrmVexal::ReplaceOccurrences() {
         const TextSpot found = spotOf(*reInput, FCurrentPage, reInput->selStart());
         if (first ? found < origin : !(last < found)) wrapped = true;
         if (wrapped && !(found < origin)) {
-            showMessage(tr("No other occurrence of \"%1\" found.").arg(find));
+            showMessage(uiText(QStringLiteral("msg_notfound")).arg(find));
             return;
         }
         first = false;

@@ -11,9 +11,13 @@ void WindowHost::showStatus(const QString& text) {
     QApplication::processEvents();
 }
 
-void WindowHost::processEvents() { QApplication::processEvents(); }
+void WindowHost::processEvents() {
+    QApplication::processEvents();
+}
 
-int WindowHost::textWidth(const QString& text) { return FEditor->textWidth(text); }
+int WindowHost::textWidth(const QString& text) {
+    return FEditor->textWidth(text);
+}
 
 QString WindowHost::inputBox(const QString& caption, const QString& prompt, const QString& value,
                              bool& ok) {
@@ -34,12 +38,24 @@ int WindowHost::messageBox(const QString& text, const QString& caption, int butt
     };
     QMessageBox::StandardButtons shown;
     switch (buttons & 0xF) {
-    case 1: shown = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case 2: shown = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
-    case 3: shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case 4: shown = QMessageBox::Yes | QMessageBox::No; break;
-    case 5: shown = QMessageBox::Retry | QMessageBox::Cancel; break;
-    default: shown = QMessageBox::Ok; break;
+    case 1:
+        shown = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case 2:
+        shown = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        break;
+    case 3:
+        shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case 4:
+        shown = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case 5:
+        shown = QMessageBox::Retry | QMessageBox::Cancel;
+        break;
+    default:
+        shown = QMessageBox::Ok;
+        break;
     }
     QMessageBox box(QMessageBox::NoIcon, caption, text, shown, FWindow);
     const auto pressed = QMessageBox::StandardButton(box.exec());

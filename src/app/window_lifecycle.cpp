@@ -1,6 +1,5 @@
 #include "app/vexal_window.h"
 #include "core/curl_runner.h"
-
 #include "engine/file_utils.h"
 
 #include <QApplication>
@@ -23,7 +22,8 @@ QString lastStateFolder() {
 
 void TfrmVexal::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (AppOptions.FormMax && !event->spontaneous()) setWindowState(windowState() | Qt::WindowMaximized);
+    if (AppOptions.FormMax && !event->spontaneous())
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // Runs once, 50 ms after the window was created: loads the document of the
@@ -32,12 +32,12 @@ void TfrmVexal::showEvent(QShowEvent* event) {
 void TfrmVexal::tmrAfterStartTimer() {
     tmrAfterStart->stop();
     reInput->setUndoRedoEnabled(false);
-    tmrChange->stop();
-    FLoading = true;
+    FRecalc->cancel();
+    FRecalc->setLoading(true);
     loadStartDocument(StartParameter.trimmed());
     FCurrentPage = FDocument->ActiveSheetIndex();
     RebuildSheetTabs();
-    FLoading = false;
+    FRecalc->setLoading(false);
 
     pSuggest->resize(AppOptions.SuggestPnlSize, pSuggest->height());
     // The library panel and the toolbar are not part of this window yet:
@@ -85,9 +85,9 @@ void TfrmVexal::FormClose() {
     // A download still running ends now, and none starts after: the window
     // closes at once.
     cancelRunningPrograms();
-    for (QTimer* timer : {tmrChange, tmrSelection, tmrResize, tmrSearch, tmrHideSuggest})
+    FRecalc->cancel();
+    for (QTimer* timer : {tmrSelection, tmrResize})
         timer->stop();
-    tmrCheckUpdates->stop();
     if (SheetPageShown()) StoreEditorToSheet();
     const QString folder = lastStateFolder();
     if (QDir().mkpath(folder)) FDocument->SaveToFile(folder + lastStateFile);

@@ -1,6 +1,7 @@
 #include "app/vexal_window.h"
-
 #include "core/skin.h"
+#include "panels/named_items.h"
+#include "panels/ui_texts.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -12,15 +13,14 @@
 namespace {
 
 // A menu item of a part of the program still to come: shown, disabled.
-QAction* pendingItem(QMenu* menu, const QString& caption) {
-    QAction* item = menu->addAction(caption);
+QAction* pendingItem(QMenu* menu, const QString& id) {
+    QAction* item = addItem(menu, id);
     item->setEnabled(false);
     return item;
 }
 
-QAction* checkItem(QMenu* menu, const QString& caption, QActionGroup* group = nullptr) {
-    QAction* item = menu->addAction(caption);
-    item->setCheckable(true);
+QAction* checkItem(QMenu* menu, const QString& id, QActionGroup* group = nullptr) {
+    QAction* item = addCheckItem(menu, id);
     if (group) group->addAction(item);
     return item;
 }
@@ -31,15 +31,16 @@ const QString applicationTitle = QStringLiteral("Vexal");
 
 void TfrmVexal::createMenus() {
     pumMain = new QMenu(this);
-    pumMain->addActions({acCut, acCopy, acPaste});
+    pumMain->addActions({action("acCut"), action("acCopy"), action("acPaste")});
     pumMain->addSeparator();
-    pumMain->addActions({acRecalc, acClear});
+    pumMain->addActions({action("acRecalc"), action("acClear")});
     pumMain->addSeparator();
-    pumMain->addActions({miCarryOver, acToggleComment, miNextNumber, miPrevNumber});
+    pumMain->addActions({action("miCarryOver"), action("acToggleComment"), action("miNextNumber"),
+                         action("miPrevNumber")});
     pumMain->addSeparator();
-    pumMain->addAction(acChartsPopup);
+    pumMain->addAction(action("acChartsPopup"));
     pumMain->addSeparator();
-    pumMain->addActions({acAddSheet, acDelSheet});
+    pumMain->addActions({action("acAddSheet"), action("acDelSheet")});
     miMainSeparator = pumMain->addSeparator();
     miFile = createFileMenu();
     miEdit = createEditMenu();
@@ -47,7 +48,8 @@ void TfrmVexal::createMenus() {
     miTools = createToolsMenu();
     miSettings = createSettingsMenu();
     miHelp = createHelpMenu();
-    for (QMenu* menu : {miFile, miEdit, miView, miTools, miSettings}) pumMain->addMenu(menu);
+    for (QMenu* menu : {miFile, miEdit, miView, miTools, miSettings})
+        pumMain->addMenu(menu);
     pumMain->addSeparator();
     pumMain->addMenu(miHelp);
     connect(pumMain, &QMenu::aboutToShow, this, [this] { pumMainPopup(); });
@@ -59,51 +61,53 @@ void TfrmVexal::createMenus() {
 }
 
 QMenu* TfrmVexal::createFileMenu() {
-    auto* menu = new QMenu(tr("File"), this);
-    menu->addActions({acNew, acOpen, acSave, acSaveAs});
+    auto* menu = newMenu(QStringLiteral("miFile"), this);
+    menu->addActions({action("acNew"), action("acOpen"), action("acSave"), action("acSaveAs")});
     menu->addSeparator();
-    menu->addActions({acSaveAsSnippet, acSaveAsSample, acSaveAsDeclaration, acSaveSelAsSnippet});
+    menu->addActions({action("acSaveAsSnippet"), action("acSaveAsSample"),
+                      action("acSaveAsDeclaration"), action("acSaveSelAsSnippet")});
     menu->addSeparator();
-    miRecentFiles = menu->addMenu(tr("Recent files"));
+    miRecentFiles = addSubmenu(menu, QStringLiteral("miRecentFiles"));
     miRecentFiles->setEnabled(false);
     menu->addSeparator();
-    menu->addActions({acExport, acExportAll, acPrint, acPrintAll});
+    menu->addActions(
+        {action("acExport"), action("acExportAll"), action("acPrint"), action("acPrintAll")});
     menu->addSeparator();
-    menu->addAction(acExit);
+    menu->addAction(action("acExit"));
     return menu;
 }
 
 QMenu* TfrmVexal::createEditMenu() {
-    auto* menu = new QMenu(tr("Edit"), this);
-    menu->addActions({acUndo, acRedo});
+    auto* menu = newMenu(QStringLiteral("miEdit"), this);
+    menu->addActions({action("acUndo"), action("acRedo")});
     menu->addSeparator();
-    menu->addActions({acFindText, acFindNext, acReplaceText, acGoToLine});
+    menu->addActions({action("acFindText"), action("acFindNext"), action("acReplaceText"),
+                      action("acGoToLine")});
     menu->addSeparator();
-    menu->addActions({acToggleComment, acSingleLine, acDoubleLine, acSurroundWPar});
+    menu->addActions({action("acToggleComment"), action("acSingleLine"), action("acDoubleLine"),
+                      action("acSurroundWPar")});
     menu->addSeparator();
-    miRefDate = menu->addAction(tr("Document reference date"));
+    miRefDate = addItem(menu, QStringLiteral("miRefDate"));
     connect(miRefDate, &QAction::triggered, this, [this] { askReferenceDate(); });
-    menu->addAction(acOpenFileAtCursor);
+    menu->addAction(action("acOpenFileAtCursor"));
     addDefaultUsedFilesItems(menu);
     menu->addSeparator();
-    menu->addActions({acRecalc, acRecalcAll});
+    menu->addActions({action("acRecalc"), action("acRecalcAll")});
     return menu;
 }
 
 // The display settings of the editor and the other view switches.
 QMenu* TfrmVexal::createViewMenu() {
-    auto* menu = new QMenu(tr("View"), this);
-    miResultsIndicator = menu->addAction(tr("Results indicator"));
-    miResultsIndicator->setStatusTip(tr("Results indicator"));
+    auto* menu = newMenu(QStringLiteral("miView"), this);
+    miResultsIndicator = addItem(menu, QStringLiteral("miResultsIndicator"));
     connect(miResultsIndicator, &QAction::triggered, this, [this] { miResultsIndicatorClick(); });
-    miResultsMinSpacing = menu->addAction(tr("Results min. spacing"));
-    miResultsMinSpacing->setStatusTip(tr("Results min. spacing"));
+    miResultsMinSpacing = addItem(menu, QStringLiteral("miResultsMinSpacing"));
     connect(miResultsMinSpacing, &QAction::triggered, this, [this] { miResultsMinSpacingClick(); });
 
-    QMenu* alignment = menu->addMenu(tr("Results alignment"));
+    QMenu* alignment = addSubmenu(menu, QStringLiteral("miResultsAlignment"));
     auto* alignGroup = new QActionGroup(this);
-    miAlignLeft = checkItem(alignment, tr("Left"), alignGroup);
-    miAlignRight = checkItem(alignment, tr("Right"), alignGroup);
+    miAlignLeft = checkItem(alignment, QStringLiteral("miAlignLeft"), alignGroup);
+    miAlignRight = checkItem(alignment, QStringLiteral("miAlignRight"), alignGroup);
     const auto align = [this](bool right) {
         AppOptions.ResultTabAlignRight = right;
         recalcWithoutModifying();
@@ -111,56 +115,56 @@ QMenu* TfrmVexal::createViewMenu() {
     connect(miAlignLeft, &QAction::triggered, this, [align] { align(false); });
     connect(miAlignRight, &QAction::triggered, this, [align] { align(true); });
 
-    QMenu* spacing = menu->addMenu(tr("Line spacing"));
+    QMenu* spacing = addSubmenu(menu, QStringLiteral("miLineSpacing"));
     auto* spacingGroup = new QActionGroup(this);
-    miSpacingSingle = checkItem(spacing, tr("Single"), spacingGroup);
-    miSpacing125 = checkItem(spacing, tr("1.25 lines"), spacingGroup);
-    miSpacing15 = checkItem(spacing, tr("1.5 lines"), spacingGroup);
-    miSpacingDouble = checkItem(spacing, tr("Double"), spacingGroup);
+    miSpacingSingle = checkItem(spacing, QStringLiteral("miSpacingSingle"), spacingGroup);
+    miSpacing125 = checkItem(spacing, QStringLiteral("miSpacing125"), spacingGroup);
+    miSpacing15 = checkItem(spacing, QStringLiteral("miSpacing15"), spacingGroup);
+    miSpacingDouble = checkItem(spacing, QStringLiteral("miSpacingDouble"), spacingGroup);
     const std::pair<QAction*, int> spacings[] = {
         {miSpacingSingle, 0}, {miSpacing125, 345}, {miSpacing15, 1}, {miSpacingDouble, 2}};
     for (const auto& [item, value] : spacings)
         connect(item, &QAction::triggered, this, [this, v = value] { miLineSpacingClick(v); });
 
-    miTotalsBold = checkItem(menu, tr("Totals in bold"));
+    miTotalsBold = checkItem(menu, QStringLiteral("miTotalsBold"));
     connect(miTotalsBold, &QAction::triggered, this, [this] {
         AppOptions.TotalsBold = !AppOptions.TotalsBold;
         FHighlighter->setSkin(AppOptions.Skin, AppOptions.TotalsBold, AppOptions.ResultChar);
         recalcWithoutModifying();
     });
     menu->addSeparator();
-    miShowHorzScrollbar = checkItem(menu, tr("Show horizontal scrollbar"));
+    miShowHorzScrollbar = checkItem(menu, QStringLiteral("miShowHorzScrollbar"));
     connect(miShowHorzScrollbar, &QAction::triggered, this, [this] {
         AppOptions.ShowHorzScrollbar = !AppOptions.ShowHorzScrollbar;
-        reInput->setHorizontalScrollBarPolicy(AppOptions.ShowHorzScrollbar
-                                                  ? Qt::ScrollBarAsNeeded
-                                                  : Qt::ScrollBarAlwaysOff);
+        applyHorzScrollbar();
         recalcWithoutModifying();
     });
     addViewSwitches(menu);
     menu->addSeparator();
     addFontItems(menu);
     menu->addSeparator();
-    miZoom = menu->addAction(tr("Zoom In / Out    (Ctrl+Wheel)"));
+    miZoom = addItem(menu, QStringLiteral("miZoom"));
     connect(miZoom, &QAction::triggered, this, [this] { miZoomClick(); });
-    menu->addActions({acHomePage, acSuggest, acButtons});
+    menu->addActions({action("acHomePage"), action("acSuggest"), action("acButtons")});
     return menu;
 }
 
 QMenu* TfrmVexal::createToolsMenu() {
-    auto* menu = new QMenu(tr("Tools"), this);
-    menu->addActions({acCodeCompletion, acCodeCompletionLocal});
+    auto* menu = newMenu(QStringLiteral("miTools"), this);
+    menu->addActions({action("acCodeCompletion"), action("acCodeCompletionLocal")});
     menu->addSeparator();
-    menu->addActions({acRenameSheet, acDuplicateSheet, acMoveLeft, acMoveRight});
+    menu->addActions({action("acRenameSheet"), action("acDuplicateSheet"), action("acMoveLeft"),
+                      action("acMoveRight")});
     menu->addSeparator();
-    for (QAction* page : acPage) menu->addAction(page);
+    for (int k = 1; k <= 9; ++k)
+        menu->addAction(action(QStringLiteral("acPage%1").arg(k)));
     return menu;
 }
 
 QMenu* TfrmVexal::createHelpMenu() {
-    auto* menu = new QMenu(tr("Help"), this);
-    for (const char* caption : {"Help", "Web site", "Check for updates", "About"})
-        pendingItem(menu, tr(caption));
+    auto* menu = newMenu(QStringLiteral("miHelp"), this);
+    for (const char* id : {"miHelpContents", "miWebSite", "miCheckUpdates", "miAbout"})
+        pendingItem(menu, QString::fromLatin1(id));
     return menu;
 }
 
@@ -194,12 +198,12 @@ void TfrmVexal::contextMenuEvent(QContextMenuEvent* event) {
 // Brings the items up to date each time the menu or the menu bar opens.
 void TfrmVexal::pumMainPopup() {
     updateEnabledActions();
-    const QString indicator = miResultsIndicator->statusTip();
+    const QString indicator = captionOf(QStringLiteral("miResultsIndicator"));
     miResultsIndicator->setText(AppOptions.ResultInd.isEmpty()
                                     ? indicator
                                     : indicator + QStringLiteral("  [") + AppOptions.ResultInd +
                                           QStringLiteral("]"));
-    miResultsMinSpacing->setText(miResultsMinSpacing->statusTip() +
+    miResultsMinSpacing->setText(captionOf(QStringLiteral("miResultsMinSpacing")) +
                                  QStringLiteral("  [%1pt]").arg(AppOptions.ResultTabMinSize));
     (AppOptions.ResultTabAlignRight ? miAlignRight : miAlignLeft)->setChecked(true);
     const int spacing = AppOptions.LineSpacing;
@@ -217,8 +221,8 @@ void TfrmVexal::rebuildSkinMenu() {
     miSkin->clear();
     QStringList names;
     ListSkins(names);
-    const QString current = AppOptions.Skin.Name.isEmpty() ? QStringLiteral("Dark")
-                                                           : AppOptions.Skin.Name;
+    const QString current =
+        AppOptions.Skin.Name.isEmpty() ? QStringLiteral("Dark") : AppOptions.Skin.Name;
     for (const QString& name : names) {
         QAction* item = checkItem(miSkin, name, FSkinGroup);
         item->setChecked(name == current);
@@ -234,9 +238,9 @@ void TfrmVexal::miSkinClick(const QString& name) {
 
 void TfrmVexal::miResultsIndicatorClick() {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, applicationTitle, miResultsIndicator->statusTip() + ":",
-                              QLineEdit::Normal, AppOptions.ResultInd, &ok);
+    const QString text = QInputDialog::getText(
+        this, applicationTitle, captionOf(QStringLiteral("miResultsIndicator")) + ":",
+        QLineEdit::Normal, AppOptions.ResultInd, &ok);
     if (!ok) return;
     AppOptions.ResultInd = text;
     recalcWithoutModifying();
@@ -245,7 +249,8 @@ void TfrmVexal::miResultsIndicatorClick() {
 void TfrmVexal::miResultsMinSpacingClick() {
     bool ok = false;
     const QString text = QInputDialog::getText(
-        this, applicationTitle, miResultsMinSpacing->statusTip() + " [pt]:", QLineEdit::Normal,
+        this, applicationTitle,
+        captionOf(QStringLiteral("miResultsMinSpacing")) + " [pt]:", QLineEdit::Normal,
         QString::number(AppOptions.ResultTabMinSize), &ok);
     if (!ok) return;
     AppOptions.ResultTabMinSize = text.trimmed().toInt();
@@ -255,13 +260,11 @@ void TfrmVexal::miResultsMinSpacingClick() {
 void TfrmVexal::miLineSpacingClick(int value) {
     AppOptions.LineSpacing = value;
     SetLineSpacing(value);
-    tmrChange->stop();
+    FRecalc->cancel();
 }
 
 void TfrmVexal::miZoomClick() {
-    const QString question =
-        tr("Current zoom: %1 %").arg(AppOptions.Zoom) + QStringLiteral("\n\n") +
-        tr("Reset to default?");
+    const QString question = uiText(QStringLiteral("msg_resetzoom")).arg(AppOptions.Zoom);
     if (QMessageBox::question(this, applicationTitle, question) != QMessageBox::Yes) return;
     AppOptions.Zoom = 100;
     SetEditorZoom(AppOptions.Zoom);
@@ -270,5 +273,5 @@ void TfrmVexal::miZoomClick() {
 // Display settings recalculate the shown sheet without marking the
 // document modified.
 void TfrmVexal::recalcWithoutModifying() {
-    if (SheetPageShown()) tmrChangeTimer(nullptr);
+    if (SheetPageShown()) FRecalc->runNow(false);
 }

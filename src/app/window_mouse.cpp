@@ -27,9 +27,11 @@ WordSpan wordAtPoint(const InputEditor& editor, const QPoint& point) {
     if (point.x() < caret.x() && at > 0) --at;
     if (at >= text.size() || !isLinkChar(text[at])) return {};
     int start = at;
-    while (start > 0 && isLinkChar(text[start - 1])) --start;
+    while (start > 0 && isLinkChar(text[start - 1]))
+        --start;
     int end = at;
-    while (end < text.size() && isLinkChar(text[end])) ++end;
+    while (end < text.size() && isLinkChar(text[end]))
+        ++end;
     return {text.mid(start, end - start), block.position() + start, end - start};
 }
 
@@ -90,11 +92,11 @@ void TfrmVexal::reInputMouseUp(QMouseEvent* event) {
         tmrLink->start();
         return;
     }
-    if (event->position().x() >= reInput->viewport()->width() - 3) acSuggest->trigger();
+    if (event->position().x() >= reInput->viewport()->width() - 3) action("acSuggest")->trigger();
 }
 
 // Opening the clicked link is the "Open file at cursor" command.
 void TfrmVexal::tmrLinkTimer() {
     tmrLink->stop();
-    acOpenFileAtCursor->trigger();
+    action("acOpenFileAtCursor")->trigger();
 }

@@ -1,6 +1,7 @@
 #include "app/vexal_window.h"
-
-#include "app/skin_colors.h"
+#include "core/text_lines.h"
+#include "panels/skin_colors.h"
+#include "panels/ui_texts.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -9,26 +10,12 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 
-namespace {
-
-// A line as the sheet keeps it: without its result and trailing blanks.
-QString inputOfLine(const QString& line, QChar resultChar) {
-    QString input = line;
-    const qsizetype at = input.indexOf(resultChar);
-    if (at >= 0) input.truncate(at);
-    qsizetype end = input.size();
-    while (end > 0 && input[end - 1].isSpace()) --end;
-    input.truncate(end);
-    return input;
-}
-
-} // namespace
-
 void TfrmVexal::StoreEditorToSheet() {
     TVSheet* sheet = FDocument->GetSheet(FDocument->ActiveSheetIndex());
     if (!sheet) return;
     QStringList inputs;
-    for (const QString& line : reInput->lines()) inputs.append(inputOfLine(line, AppOptions.ResultChar));
+    for (const QString& line : reInput->lines())
+        inputs.append(lineInput(line, AppOptions.ResultChar));
     sheet->setLines(std::move(inputs));
     sheet->SelStart = reInput->selStart();
     sheet->SelLength = reInput->selLength();
@@ -41,14 +28,15 @@ void TfrmVexal::StoreEditorToSheet() {
 // next one to its left; passing the first sheet leads to the home page,
 // passing the last shows the last sheet even when it is hidden.
 bool TfrmVexal::ShowPage(int index) {
-    if (FLoading || tmrChange->isActive()) return false;
-    FLoading = true;
+    if (FRecalc->loading() || FRecalc->isPending()) return false;
+    FRecalc->setLoading(true);
     if (index >= -1 && SheetPageShown() && index != FDocument->ActiveSheetIndex())
         StoreEditorToSheet();
     const int count = FDocument->SheetsCount();
     if (!AppOptions.ShowHiddenPages) {
         const int step = index < FCurrentPage ? -1 : 1;
-        while (index >= 0 && index < count && FDocument->GetSheet(index)->HiddenFlag) index += step;
+        while (index >= 0 && index < count && FDocument->GetSheet(index)->HiddenFlag)
+            index += step;
     }
     index = std::clamp(index, -1, count - 1);
     FCurrentPage = index;
@@ -56,7 +44,7 @@ bool TfrmVexal::ShowPage(int index) {
     // finally runs does the rest.
     const bool delayed = tmrDelayedChange->isActive();
     if (index >= 0) {
-        FRecalcMode = rmAllSheetsToCurrent;
+        FRecalc->setMode(rmAllSheetsToCurrent);
         pPages->setCurrentWidget(pDocument);
         lbTotal->setEnabled(true);
         HighlightPage(index);
@@ -69,8 +57,8 @@ bool TfrmVexal::ShowPage(int index) {
         SetEditorZoom(AppOptions.Zoom);
         FDocument->SetActiveSheetIndex(index);
         if (!delayed) {
-            FLoading = false;
-            tmrChangeTimer(nullptr);
+            FRecalc->setLoading(false);
+            FRecalc->runNow(false);
         }
         reInput->unfreeze();
         attachEditorEvents();
@@ -78,12 +66,13 @@ bool TfrmVexal::ShowPage(int index) {
             reInput->setSelection(sheet->SelStart, sheet->SelLength);
             reInput->scrollToLine(sheet->FirstVisibleLine);
             tmrSelectionTimer();
-            tmrChange->stop();
+            FRecalc->cancel();
             if (reInput->isVisible()) reInput->setFocus();
             FUndoHistory->Clear();
             FUndoHistory->AddStep(reInput->text(), sheet->SelStart, sheet->SelLength,
                                   sheet->FirstVisibleLine);
             FUndoHistory->Paused = false;
+            if (!FModified) markSaved();
         }
     } else {
         pPages->setCurrentWidget(pHomePage);
@@ -92,14 +81,14 @@ bool TfrmVexal::ShowPage(int index) {
         lbTotal->setText(FCopyright2);
         lbTotal->setToolTip(QString());
         lbTotalTag = 0;
-        refreshRecentFiles();
-        if (lvRecentFiles->isVisible()) lvRecentFiles->setFocus();
+        pHomePage->refresh();
+        pHomePage->focusList();
     }
     if (!delayed) {
         updateEnabledActions();
         UpdateRefDateSelector();
     }
-    FLoading = false;
+    FRecalc->setLoading(false);
     return true;
 }
 
@@ -125,7 +114,8 @@ void TfrmVexal::switchPageByTab(bool forward) {
     int target = -1;
     if (forward) {
         target = start + 1;
-        while (target < count && !shown(target)) ++target;
+        while (target < count && !shown(target))
+            ++target;
         if (target >= count) {
             target = -1;
             if (AppOptions.SkipHomePageFromTab)
@@ -136,7 +126,8 @@ void TfrmVexal::switchPageByTab(bool forward) {
         target = lastShown();
     } else {
         target = start - 1;
-        while (target >= 0 && !shown(target)) --target;
+        while (target >= 0 && !shown(target))
+            --target;
         if (target < 0 && AppOptions.SkipHomePageFromTab) target = lastShown();
     }
     tmrDelayedChange->setProperty("tag", target);
@@ -169,7 +160,7 @@ void TfrmVexal::RebuildSheetTabs() {
     for (int i = 0; i < FDocument->SheetsCount(); ++i) {
         QString name = FDocument->sheetName(i);
         if (name.isEmpty()) {
-            name = tr("Sheet") + QStringLiteral(" %1").arg(i + 1);
+            name = uiText(QStringLiteral("str_sheet")) + QStringLiteral(" %1").arg(i + 1);
             FDocument->Sheets()[size_t(i)].Name = name;
         }
         const bool hidden = FDocument->GetSheet(i)->HiddenFlag;
@@ -179,7 +170,8 @@ void TfrmVexal::RebuildSheetTabs() {
         tab->setMinimumHeight(pNewSheet->sizeHint().height());
         tab->Label->setFont(pNewSheet->font());
         tab->Label->setColors(background, toQColor(AppOptions.Skin.appFont),
-                              toQColor(AppOptions.Skin._tabHover), toQColor(AppOptions.Skin.hotFont));
+                              toQColor(AppOptions.Skin._tabHover),
+                              toQColor(AppOptions.Skin.hotFont));
         tab->Label->onClick = [this, tab](QMouseEvent* event) {
             const int at = int(std::find(FTabs.begin(), FTabs.end(), tab) - FTabs.begin());
             if (event->button() == Qt::RightButton) {
@@ -257,9 +249,10 @@ void TfrmVexal::ScrollTabIntoView(SheetTab* tab) {
 // Appends a sheet without showing it.
 int TfrmVexal::AddSheet(const QString& name) {
     const int index = FDocument->AddSheet();
-    const QString sheetName = name.isEmpty() ? tr("Sheet") + QStringLiteral(" %1").arg(
-                                                   index - FDocument->HiddenSheetsCount() + 1)
-                                             : name;
+    const QString sheetName =
+        name.isEmpty() ? uiText(QStringLiteral("str_sheet")) +
+                             QStringLiteral(" %1").arg(index - FDocument->HiddenSheetsCount() + 1)
+                       : name;
     FDocument->Sheets()[size_t(index)].Name = sheetName;
     RebuildSheetTabs();
     SetModified(true);
@@ -272,7 +265,9 @@ int TfrmVexal::InsertSheetAt(int index, const QString& name) {
     if (index < 0 || index > FDocument->SheetsCount()) return AddSheet(name);
     FDocument->InsertSheet(index);
     FDocument->Sheets()[size_t(index)].Name =
-        name.isEmpty() ? tr("Sheet") + QStringLiteral(" %1").arg(FDocument->SheetsCount()) : name;
+        name.isEmpty() ? uiText(QStringLiteral("str_sheet")) +
+                             QStringLiteral(" %1").arg(FDocument->SheetsCount())
+                       : name;
     if (FDocument->ActiveSheetIndex() >= index)
         FDocument->SetActiveSheetIndex(FDocument->ActiveSheetIndex() + 1);
     if (FCurrentPage >= index) ++FCurrentPage;
@@ -295,10 +290,12 @@ void TfrmVexal::DeleteSheetAt(int index) {
 // show, or always with ShowSingleSheet.
 void TfrmVexal::UpdateTabBarVisibility() {
     const bool visible =
-        AppOptions.ShowTabs &&
-        (AppOptions.ShowSingleSheet || FDocument->VisibleSheetsCount(AppOptions.ShowHiddenPages) > 1);
+        AppOptions.ShowTabs && (AppOptions.ShowSingleSheet ||
+                                FDocument->VisibleSheetsCount(AppOptions.ShowHiddenPages) > 1);
     pTabBar->setVisible(visible);
     pDocument->layout()->setContentsMargins(26, visible ? 16 : 24, 0, 0);
 }
 
-void TfrmVexal::UpdatePageDotsVisibility() { pPageDots->setVisible(AppOptions.ShowPageDots); }
+void TfrmVexal::UpdatePageDotsVisibility() {
+    pPageDots->setVisible(AppOptions.ShowPageDots);
+}

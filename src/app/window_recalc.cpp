@@ -1,48 +1,58 @@
 #include "app/vexal_window.h"
-
 #include "core/exchange_rates.h"
 #include "core/recalc_document.h"
 #include "core/result_format.h"
-#include "core/sheet_calculation.h"
+#include "panels/ui_texts.h"
 
 #include <QApplication>
 #include <QStackedWidget>
+#include <utility>
 
-// The change timer: after an edit pause, Enter or a command, the shown
-// sheet is calculated (or, after a calculation that met sheet headers,
-// those header lines become sheets).
-void TfrmVexal::tmrChangeTimer(QObject* sender) {
-    if (FLoading) return;
-    tmrChange->stop();
-    if (SheetPageShown()) {
-        FLoading = true;
-        detachEditorEvents();
-        // After Enter the lines are frozen already.
-        if (tmrChangeTag != 1) reInput->freeze();
-        try {
-            if (SheetHeaderNames.isEmpty()) {
-                if (FRecalcMode == rmAllSheets || FRecalcMode == rmAllSheetsToCurrent)
-                    FDocument->Cache().Clear();
-                RecalcDocument(FDocument.get(), reInput, FRecalcMode, FCurrentPage);
-                UpdateTotalLabel();
-                if (sender) SetModified(true);
-                FRecalcMode = rmCurrentSheetWOSave;
-            } else {
-                addHeaderSheets();
-            }
-        } catch (...) {
-            // A failed calculation leaves the text as it was; the editor
-            // still comes back to life below.
+// The change timer's run: after an edit pause, Enter or a command, the
+// shown sheet is calculated; the "[name]" lines it met become sheets in a
+// second run, which the returned true asks for.
+bool TfrmVexal::calculateShownSheet(bool byEdit) {
+    if (!SheetPageShown()) return !FHeaderSheets.isEmpty();
+    FRecalc->setLoading(true);
+    detachEditorEvents();
+    // After Enter the lines are frozen already.
+    if (FRecalc->request() != PendingRequest::Enter) reInput->freeze();
+    // A failed calculation leaves the text as it was and the editor comes
+    // back to life; the failure itself goes on to be reported.
+    struct Thaw {
+        TfrmVexal* w;
+        ~Thaw() {
+            w->reInput->unfreeze();
+            w->finishPendingEnter();
+            w->recordUndoStep();
+            w->attachEditorEvents();
+            w->setEditorPointerHidden(true);
+            w->FRecalc->setLoading(false);
         }
-        reInput->unfreeze();
-        finishPendingEnter();
-        recordUndoStep();
-        attachEditorEvents();
-        setEditorPointerHidden(true);
-        FLoading = false;
+    } thaw{this};
+    if (FHeaderSheets.isEmpty()) {
+        const TRecalcMode mode = FRecalc->mode();
+        const QString input = byEdit ? shownInput() : QString();
+        if (mode == rmAllSheets || mode == rmAllSheetsToCurrent) FDocument->Cache().Clear();
+        FHeaderSheets = RecalcDocument(FDocument.get(), reInput, mode, FCurrentPage).SheetHeaders;
+        UpdateTotalLabel();
+        // A download during the calculation shows its progress where the
+        // caret's place is shown.
+        lbRowCol->setText(CaretStatusText());
+        if (byEdit) {
+            // A calculation owed to something else than the text (the
+            // reference date, the kind of total) changes what was saved.
+            if (FRecalc->request() == PendingRequest::Enter || input != FLastInput)
+                setModifiedByText();
+            else
+                SetModified(true);
+        }
+        FLastInput = shownInput();
+        FRecalc->setMode(rmCurrentSheetWOSave);
+    } else {
+        addHeaderSheets();
     }
-    if (tmrChange->interval() == 351) tmrChange->setInterval(AppOptions.AutoCalcInterval);
-    if (!SheetHeaderNames.isEmpty()) tmrChange->start();
+    return !FHeaderSheets.isEmpty();
 }
 
 // Each "[name]" line met by the last calculation becomes a sheet of that
@@ -50,7 +60,7 @@ void TfrmVexal::tmrChangeTimer(QObject* sender) {
 void TfrmVexal::addHeaderSheets() {
     QStringList lines = reInput->lines();
     const EditorState state = reInput->state();
-    for (const QString& name : SheetHeaderNames) {
+    for (const QString& name : std::as_const(FHeaderSheets)) {
         const QString header = QLatin1Char('[') + name + QLatin1Char(']');
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
             if (lines[i].trimmed() != header) continue;
@@ -60,8 +70,9 @@ void TfrmVexal::addHeaderSheets() {
     }
     reInput->setLines(lines);
     reInput->restoreState(state);
-    for (const QString& name : SheetHeaderNames) AddSheet(name);
-    SheetHeaderNames.clear();
+    const QStringList names = std::exchange(FHeaderSheets, {});
+    for (const QString& name : names)
+        AddSheet(name);
 }
 
 // Enter was held back until the calculation ran: its line break now goes
@@ -69,8 +80,8 @@ void TfrmVexal::addHeaderSheets() {
 // On the last line the break goes at the caret, but after the result when
 // the caret ends the input, so the result stays with its line.
 void TfrmVexal::finishPendingEnter() {
-    if (tmrChangeTag != 1) return;
-    tmrChangeTag = 0;
+    if (FRecalc->request() != PendingRequest::Enter) return;
+    FRecalc->setRequest(PendingRequest::None);
     QTextCursor cursor = reInput->textCursor();
     cursor.clearSelection();
     if (cursor.atBlockStart()) return;
@@ -78,7 +89,8 @@ void TfrmVexal::finishPendingEnter() {
         cursor.setPosition(cursor.block().next().position());
     } else {
         QString rest = cursor.block().text().mid(cursor.positionInBlock());
-        while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+        while (rest.startsWith(QLatin1Char(' ')))
+            rest.remove(0, 1);
         if (rest.isEmpty() || rest.startsWith(AppOptions.ResultChar))
             cursor.movePosition(QTextCursor::EndOfBlock);
     }
@@ -106,9 +118,9 @@ void TfrmVexal::setEditorPointerHidden(bool hidden) {
 void TfrmVexal::acRecalcExecute() {
     if (!SheetPageShown()) return;
     const QString before = reInput->text();
-    FRecalcMode = rmCurrentSheet;
+    FRecalc->setMode(rmCurrentSheet);
     StoreEditorToSheet();
-    tmrChangeTimer(nullptr);
+    FRecalc->runNow(false);
     SetModified(FModified || reInput->text() != before);
 }
 
@@ -116,35 +128,34 @@ void TfrmVexal::acRecalcAllExecute() {
     if (!SheetPageShown()) return;
     ClearRatesCache();
     const QString before = reInput->text();
-    FRecalcMode = rmAllSheets;
+    FRecalc->setMode(rmAllSheets);
     StoreEditorToSheet();
-    tmrChangeTimer(nullptr);
+    FRecalc->runNow(false);
     SetModified(FModified || reInput->text() != before);
 }
 
 // Runs a pending recalculation at once.
 void TfrmVexal::recalculateNow() {
-    if (tmrChange->isActive()) tmrChangeTimer(tmrChange);
+    FRecalc->flush();
 }
 
 // The status after a caret move: position, and the value of a selected
 // expression in place of the total.
 void TfrmVexal::tmrSelectionTimer() {
-    if (FLoading) return;
+    if (FRecalc->loading()) return;
     tmrSelection->stop();
     if (!SheetPageShown()) return;
     lbRowCol->setText(CaretStatusText());
     const QString selected = reInput->textCursor().selectedText().trimmed();
-    const QString value = reInput->selLength() > 1 && !selected.isEmpty()
-                              ? EvaluateSelection(selected)
-                              : QString();
+    const QString value =
+        reInput->selLength() > 1 && !selected.isEmpty() ? EvaluateSelection(selected) : QString();
     if (!value.isEmpty()) {
         if (lbTotalTag == 0) {
             lbTotalHint = lbTotal->text();
             lbTotalTag = 1;
         }
-        lbTotal->setText(QLatin1Char(' ') + tr("Selection") + QStringLiteral(": ") + value +
-                         QLatin1Char(' '));
+        lbTotal->setText(QLatin1Char(' ') + uiText(QStringLiteral("str_selection")) +
+                         QStringLiteral(": ") + value + QLatin1Char(' '));
     } else if (lbTotalTag == 1) {
         lbTotal->setText(lbTotalHint);
         lbTotalHint.clear();

@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "panels/ui_texts.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -35,8 +36,7 @@ void TfrmVexal::createRegions() {
     splSuggest->setChildrenCollapsible(false);
     pPages = new QStackedWidget(splSuggest);
     pDocument = createDocumentPage();
-    pHomePage = makePanel(pPages);
-    pHomePage->setContentsMargins(26, 16, 32, 0);
+    pHomePage = new HomePage(*this, pPages);
     pPages->addWidget(pDocument);
     pPages->addWidget(pHomePage);
     pSuggest = makePanel(splSuggest);
@@ -60,7 +60,7 @@ void TfrmVexal::createRegions() {
     dots->setSpacing(0);
     dots->addStretch(1);
     shpHomeDot = new PageDot(pPageDots);
-    shpHomeDot->setToolTip(tr("Home page"));
+    shpHomeDot->setToolTip(uiText(QStringLiteral("shpHomeDot.Hint")));
     dots->addWidget(shpHomeDot);
     dots->addStretch(1);
 
@@ -96,7 +96,7 @@ QWidget* TfrmVexal::createDocumentPage() {
     pNewSheet->setMinimumWidth(32);
     pNewSheet->setAlignment(Qt::AlignCenter);
     pNewSheet->setCursor(Qt::PointingHandCursor);
-    pNewSheet->onClick = [this](QMouseEvent*) { acAddSheet->trigger(); };
+    pNewSheet->onClick = [this](QMouseEvent*) { action("acAddSheet")->trigger(); };
     tabs->addWidget(pNewSheet);
     tabs->addStretch(1);
     sbTabs->setWidget(pTabs);

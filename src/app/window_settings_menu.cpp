@@ -2,6 +2,7 @@
 #include "core/currency_library.h"
 #include "core/skin.h"
 #include "core/unit_library.h"
+#include "panels/named_items.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -12,9 +13,8 @@ namespace {
 
 const QString applicationTitle = QStringLiteral("Vexal");
 
-QAction* radioItem(QMenu* menu, const QString& caption, QActionGroup* group, int tag) {
-    QAction* item = menu->addAction(caption);
-    item->setCheckable(true);
+QAction* radioItem(QMenu* menu, const QString& id, QActionGroup* group, int tag) {
+    QAction* item = addCheckItem(menu, id);
     item->setData(tag);
     group->addAction(item);
     return item;
@@ -30,10 +30,9 @@ void checkTagged(QMenu* menu, int value) {
 
 // A check item bound to an option: the click toggles it and runs the
 // consequence; the menu refresh shows its value.
-QAction* TfrmVexal::optionItem(QMenu* menu, const QString& caption, bool& option,
+QAction* TfrmVexal::optionItem(QMenu* menu, const QString& id, bool& option,
                                std::function<void()> then) {
-    QAction* item = menu->addAction(caption);
-    item->setCheckable(true);
+    QAction* item = addCheckItem(menu, id);
     connect(item, &QAction::triggered, this, [&option, then = std::move(then)] {
         option = !option;
         if (then) then();
@@ -44,105 +43,109 @@ QAction* TfrmVexal::optionItem(QMenu* menu, const QString& caption, bool& option
 
 // The View menu's switches of the sheet page.
 void TfrmVexal::addViewSwitches(QMenu* menu) {
-    optionItem(menu, tr("Show tabs"), AppOptions.ShowTabs, [this] { UpdateTabBarVisibility(); });
-    optionItem(menu, tr("Show single sheet"), AppOptions.ShowSingleSheet,
+    optionItem(menu, QStringLiteral("miShowTabs"), AppOptions.ShowTabs,
                [this] { UpdateTabBarVisibility(); });
-    optionItem(menu, tr("Show page dots"), AppOptions.ShowPageDots,
+    optionItem(menu, QStringLiteral("miShowSingleSheet"), AppOptions.ShowSingleSheet,
+               [this] { UpdateTabBarVisibility(); });
+    optionItem(menu, QStringLiteral("miShowPageDots"), AppOptions.ShowPageDots,
                [this] { UpdatePageDotsVisibility(); });
-    optionItem(menu, tr("Show home page on start"), AppOptions.HomePageOnStart);
+    optionItem(menu, QStringLiteral("miHomePageOnStart"), AppOptions.HomePageOnStart);
 }
 
 QMenu* TfrmVexal::createSettingsMenu() {
-    auto* menu = new QMenu(tr("Settings"), this);
-    miSkin = menu->addMenu(tr("Skin"));
+    auto* menu = newMenu(QStringLiteral("miSettings"), this);
+    miSkin = addSubmenu(menu, QStringLiteral("miSkin"));
     FSkinGroup = new QActionGroup(this);
-    miPrintSkin = menu->addMenu(tr("Skin for printing"));
+    miPrintSkin = addSubmenu(menu, QStringLiteral("miPrintSkin"));
     FPrintSkinGroup = new QActionGroup(this);
-    miLanguage = menu->addMenu(tr("Language"));
+    miLanguage = addSubmenu(menu, QStringLiteral("miLanguage"));
     miLanguage->setEnabled(false);
     menu->addSeparator();
 
-    QMenu* decimal = menu->addMenu(tr("Decimal separator"));
+    QMenu* decimal = addSubmenu(menu, QStringLiteral("miDecimalSeparator"));
     auto* decimalGroup = new QActionGroup(this);
-    miDecimalDot = radioItem(decimal, tr(".  (dot)"), decimalGroup, '.');
-    miDecimalComma = radioItem(decimal, tr(",  (comma)"), decimalGroup, ',');
+    miDecimalDot = radioItem(decimal, QStringLiteral("miDecimalDot"), decimalGroup, '.');
+    miDecimalComma = radioItem(decimal, QStringLiteral("miDecimalComma"), decimalGroup, ',');
     for (QAction* item : decimal->actions())
         connect(item, &QAction::triggered, this, [this, item] {
             setSeparators(QChar(item->data().toInt()),
                           AppOptions.RegionalSettings.ThousandSeparator);
         });
-    miThousandsSep = menu->addMenu(tr("Thousands separator"));
+    miThousandsSep = addSubmenu(menu, QStringLiteral("miThousandsSep"));
     auto* thousandsGroup = new QActionGroup(this);
-    radioItem(miThousandsSep, tr("None"), thousandsGroup, 0);
-    radioItem(miThousandsSep, tr("Space"), thousandsGroup, ' ');
-    radioItem(miThousandsSep, tr(",  (comma)"), thousandsGroup, ',');
-    radioItem(miThousandsSep, tr(".  (dot)"), thousandsGroup, '.');
+    radioItem(miThousandsSep, QStringLiteral("miThousandsNone"), thousandsGroup, 0);
+    radioItem(miThousandsSep, QStringLiteral("miThousandsSpace"), thousandsGroup, ' ');
+    radioItem(miThousandsSep, QStringLiteral("miThousandsComma"), thousandsGroup, ',');
+    radioItem(miThousandsSep, QStringLiteral("miThousandsDot"), thousandsGroup, '.');
     for (QAction* item : miThousandsSep->actions())
         connect(item, &QAction::triggered, this, [this, item] {
             setSeparators(AppOptions.RegionalSettings.DecimalSeparator,
                           QChar(item->data().toInt()));
         });
 
-    miRounding = menu->addMenu(tr("Rounding"));
+    miRounding = addSubmenu(menu, QStringLiteral("miRounding"));
     auto* roundingGroup = new QActionGroup(this);
-    radioItem(miRounding, tr("No rounding"), roundingGroup, rkNoRounding);
-    for (int places = 1; places <= 6; ++places)
-        radioItem(miRounding, tr("%1 decimal place").arg(places), roundingGroup, places);
-    radioItem(miRounding, tr("Integers"), roundingGroup, rkIntegers);
-    radioItem(miRounding, tr("Thousands"), roundingGroup, rkThousands);
-    radioItem(miRounding, tr("Millions"), roundingGroup, rkMillions);
-    radioItem(miRounding, tr("Billions"), roundingGroup, rkBillions);
+    radioItem(miRounding, QStringLiteral("miRoundingNone"), roundingGroup, rkNoRounding);
+    for (int places = 1; places <= 6; ++places) {
+        QAction* item = radioItem(miRounding, QStringLiteral("miRounding%1").arg(places),
+                                  roundingGroup, places);
+        item->setText(captionOf(QStringLiteral("miRoundingPlaces")).arg(places));
+    }
+    radioItem(miRounding, QStringLiteral("miRoundingIntegers"), roundingGroup, rkIntegers);
+    radioItem(miRounding, QStringLiteral("miRoundingThousands"), roundingGroup, rkThousands);
+    radioItem(miRounding, QStringLiteral("miRoundingMillions"), roundingGroup, rkMillions);
+    radioItem(miRounding, QStringLiteral("miRoundingBillions"), roundingGroup, rkBillions);
     for (QAction* item : miRounding->actions())
         connect(item, &QAction::triggered, this, [this, item] {
             AppOptions.RoundingKind = TRoundingKind(item->data().toInt());
             recalcWithoutModifying();
         });
     const auto recalc = [this] { recalcWithoutModifying(); };
-    optionItem(menu, tr("Scientific notation"), AppOptions.ENotation, recalc);
+    optionItem(menu, QStringLiteral("miENotation"), AppOptions.ENotation, recalc);
     menu->addSeparator();
 
-    miAutoCalcDelay = menu->addAction(tr("Auto-calculation delay"));
-    miAutoCalcDelay->setStatusTip(tr("Auto-calculation delay"));
+    miAutoCalcDelay = addItem(menu, QStringLiteral("miAutoCalcDelay"));
     connect(miAutoCalcDelay, &QAction::triggered, this, [this] { miAutoCalcDelayClick(); });
-    optionItem(menu, tr("Automatic formatting"), AppOptions.AutoSrcFormat, recalc);
-    optionItem(menu, tr("Check syntax of pasted numbers"), AppOptions.UsePasteCorrections);
-    optionItem(menu, tr("Check pasted currency symbols"), AppOptions.CheckPastedCurrSymb);
-    optionItem(menu, tr("Recognize units"), AppOptions.UseUnits,
+    optionItem(menu, QStringLiteral("miAutoSrcFormat"), AppOptions.AutoSrcFormat, recalc);
+    optionItem(menu, QStringLiteral("miUsePasteCorrections"), AppOptions.UsePasteCorrections);
+    optionItem(menu, QStringLiteral("miCheckPastedCurrSymb"), AppOptions.CheckPastedCurrSymb);
+    optionItem(menu, QStringLiteral("miUseUnits"), AppOptions.UseUnits,
                [this] { libraryChanged(LoadUnits); });
-    optionItem(menu, tr("Recognize currencies"), AppOptions.UseCurrencies,
+    optionItem(menu, QStringLiteral("miUseCurrencies"), AppOptions.UseCurrencies,
                [this] { libraryChanged(LoadCurrencies); });
-    optionItem(menu, tr("Recognize emoticons"), AppOptions.UseEmoticons, recalc);
+    optionItem(menu, QStringLiteral("miUseEmoticons"), AppOptions.UseEmoticons, recalc);
     menu->addSeparator();
 
-    miAddUSEsDest = menu->addMenu(tr("Destination of used files"));
+    miAddUSEsDest = addSubmenu(menu, QStringLiteral("miAddUSEsDest"));
     auto* destinationGroup = new QActionGroup(this);
-    radioItem(miAddUSEsDest, tr("Previous line"), destinationGroup, audPreviousLine);
-    radioItem(miAddUSEsDest, tr("Top of the sheet"), destinationGroup, audTopOfSheet);
-    radioItem(miAddUSEsDest, tr("Bottom of hidden sheet"), destinationGroup, audBottomOfHidden);
-    radioItem(miAddUSEsDest, tr("Top of hidden sheet"), destinationGroup, audTopOfHidden);
+    radioItem(miAddUSEsDest, QStringLiteral("miAddUSEsDest0"), destinationGroup, audPreviousLine);
+    radioItem(miAddUSEsDest, QStringLiteral("miAddUSEsDest1"), destinationGroup, audTopOfSheet);
+    radioItem(miAddUSEsDest, QStringLiteral("miAddUSEsDest2"), destinationGroup, audBottomOfHidden);
+    radioItem(miAddUSEsDest, QStringLiteral("miAddUSEsDest3"), destinationGroup, audTopOfHidden);
     for (QAction* item : miAddUSEsDest->actions())
         connect(item, &QAction::triggered, this,
                 [item] { AppOptions.AddUSEsDest = TAddUSEsDestination(item->data().toInt()); });
 
-    menu->addAction(miShowHiddenSheets);
-    optionItem(menu, tr("Skip home page from TABs"), AppOptions.SkipHomePageFromTab);
-    optionItem(menu, tr("Open file at cursor in a new window"), AppOptions.OpenAtCursorInNewWindow);
+    menu->addAction(action("miShowHiddenSheets"));
+    optionItem(menu, QStringLiteral("miSkipHomePageFromTab"), AppOptions.SkipHomePageFromTab);
+    optionItem(menu, QStringLiteral("miOpenAtCursorInNewWindow"),
+               AppOptions.OpenAtCursorInNewWindow);
     // The library panel is not part of this window yet: the switch is kept
     // for when it is.
-    optionItem(menu, tr("Library as a menu"), AppOptions.LibraryAsMenu);
-    optionItem(menu, tr("Check updates on start"), AppOptions.CheckUpdatesOnStart);
-    optionItem(menu, tr("Print to PDF"), AppOptions.PrintToPDF);
-    miButtonsAppearance = menu->addMenu(tr("Toolbar appearance"));
+    optionItem(menu, QStringLiteral("miLibraryAsMenu"), AppOptions.LibraryAsMenu);
+    optionItem(menu, QStringLiteral("miCheckUpdatesOnStart"), AppOptions.CheckUpdatesOnStart);
+    optionItem(menu, QStringLiteral("miPrintToPDF"), AppOptions.PrintToPDF);
+    miButtonsAppearance = addSubmenu(menu, QStringLiteral("miButtonsAppearance"));
     auto* appearanceGroup = new QActionGroup(this);
-    radioItem(miButtonsAppearance, tr("Lighter"), appearanceGroup, 1);
-    radioItem(miButtonsAppearance, tr("Normal"), appearanceGroup, 0);
-    radioItem(miButtonsAppearance, tr("Darker"), appearanceGroup, -1);
+    radioItem(miButtonsAppearance, QStringLiteral("miButtonsLighter"), appearanceGroup, 1);
+    radioItem(miButtonsAppearance, QStringLiteral("miButtonsNormal"), appearanceGroup, 0);
+    radioItem(miButtonsAppearance, QStringLiteral("miButtonsDarker"), appearanceGroup, -1);
     for (QAction* item : miButtonsAppearance->actions())
         connect(item, &QAction::triggered, this,
                 [item] { AppOptions.ButtonsPnlClr = item->data().toInt(); });
     menu->addSeparator();
-    miUseMainMenu =
-        optionItem(menu, tr("Use main menu"), AppOptions.UseMainMenu, [this] { ApplyMainMenu(); });
+    miUseMainMenu = optionItem(menu, QStringLiteral("miUseMainMenu"), AppOptions.UseMainMenu,
+                               [this] { ApplyMainMenu(); });
     return menu;
 }
 
@@ -156,7 +159,7 @@ void TfrmVexal::refreshSettingsItems() {
     checkTagged(miAddUSEsDest, AppOptions.AddUSEsDest);
     const int delay = AppOptions.AutoCalcInterval;
     miAutoCalcDelay->setText(
-        miAutoCalcDelay->statusTip() +
+        captionOf(QStringLiteral("miAutoCalcDelay")) +
         (delay == 0 ? QStringLiteral("  [ENTER]") : QStringLiteral("  [%1ms]").arg(delay)));
     const TFormatSettings& rs = AppOptions.RegionalSettings;
     (rs.DecimalSeparator == QChar(',') ? miDecimalComma : miDecimalDot)->setChecked(true);
@@ -197,8 +200,9 @@ void TfrmVexal::setSeparators(QChar decimal, QChar thousands) {
 void TfrmVexal::miAutoCalcDelayClick() {
     bool ok = false;
     const QString text = QInputDialog::getText(
-        this, applicationTitle, miAutoCalcDelay->statusTip() + QStringLiteral(" [ms]:"),
-        QLineEdit::Normal, QString::number(AppOptions.AutoCalcInterval), &ok);
+        this, applicationTitle,
+        captionOf(QStringLiteral("miAutoCalcDelay")) + QStringLiteral(" [ms]:"), QLineEdit::Normal,
+        QString::number(AppOptions.AutoCalcInterval), &ok);
     if (!ok) return;
     bool isNumber = false;
     int delay = text.trimmed().toInt(&isNumber);
@@ -206,7 +210,7 @@ void TfrmVexal::miAutoCalcDelayClick() {
     if (delay <= tmrSelection->interval()) delay = delay > 0 ? 60 : 0;
     delay = std::min(delay, 10000);
     AppOptions.AutoCalcInterval = delay;
-    tmrChange->setInterval(delay);
+    FRecalc->setDelay(delay);
 }
 
 // Units or currencies switched on or off: the library is read again and
@@ -214,6 +218,6 @@ void TfrmVexal::miAutoCalcDelayClick() {
 void TfrmVexal::libraryChanged(void (*reload)()) {
     reload();
     AppOptions._SuggestionLoaded = false;
-    FRecalcMode = rmAllSheetsToCurrent;
+    FRecalc->setMode(rmAllSheetsToCurrent);
     recalcWithoutModifying();
 }

@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "panels/ui_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +28,8 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (mods == Qt::AltModifier && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9)
-            return !FWindow->acPage[key->key() - Qt::Key_1]->isEnabled();
+            return !FWindow->action(QStringLiteral("acPage%1").arg(key->key() - Qt::Key_0))
+                        ->isEnabled();
         if (!(mods & Qt::ControlModifier)) return false;
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
         const bool back = key->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
@@ -43,41 +45,14 @@ private:
 } // namespace
 
 void TfrmVexal::createSheetCommands() {
-    for (QAction* action : {acAddSheet, acDelSheet, acRenameSheet, acDuplicateSheet, acMoveLeft,
-                            acMoveRight, acHomePage})
-        action->setProperty("available", true);
-    acAddSheet->setEnabled(true);
-    acHomePage->setEnabled(true);
-    acHomePage->setCheckable(true);
-    connect(acAddSheet, &QAction::triggered, this, [this] { acAddSheetExecute(); });
-    connect(acDelSheet, &QAction::triggered, this, [this] { acDelSheetExecute(); });
-    connect(acRenameSheet, &QAction::triggered, this, [this] { acRenameSheetExecute(); });
-    connect(acDuplicateSheet, &QAction::triggered, this, [this] { acDuplicateSheetExecute(); });
-    connect(acMoveLeft, &QAction::triggered, this, [this] { moveSheet(-1); });
-    connect(acMoveRight, &QAction::triggered, this, [this] { moveSheet(1); });
-    connect(acHomePage, &QAction::triggered, this, [this] { ShowPage(-1); });
-    for (int k = 1; k <= 9; ++k) {
-        QAction* page = acPage[k - 1];
-        page->setProperty("available", true);
-        page->setCheckable(true);
-        connect(page, &QAction::triggered, this, [this, k] { acPageExecute(k); });
-    }
-
-    miMarkSheetHidden = new QAction(tr("Mark sheet as hidden"), this);
-    miMarkSheetHidden->setCheckable(true);
-    connect(miMarkSheetHidden, &QAction::triggered, this, [this] { miMarkSheetHiddenClick(); });
-    miShowHiddenSheets = new QAction(tr("Show hidden sheets"), this);
-    miShowHiddenSheets->setCheckable(true);
-    connect(miShowHiddenSheets, &QAction::triggered, this, [this] { miShowHiddenSheetsClick(); });
-
     pumSheet = new QMenu(this);
-    pumSheet->addActions({acAddSheet, acDelSheet});
+    pumSheet->addActions({action("acAddSheet"), action("acDelSheet")});
     pumSheet->addSeparator();
-    pumSheet->addActions({acRenameSheet, acDuplicateSheet});
+    pumSheet->addActions({action("acRenameSheet"), action("acDuplicateSheet")});
     pumSheet->addSeparator();
-    pumSheet->addActions({acMoveLeft, acMoveRight});
+    pumSheet->addActions({action("acMoveLeft"), action("acMoveRight")});
     pumSheet->addSeparator();
-    pumSheet->addActions({miMarkSheetHidden, miShowHiddenSheets});
+    pumSheet->addActions({action("miMarkSheetHidden"), action("miShowHiddenSheets")});
     connect(pumSheet, &QMenu::aboutToShow, this, [this] { updateSheetActions(); });
 
     shpHomeDot->onClick = [this] { ShowPage(-1); };
@@ -86,7 +61,7 @@ void TfrmVexal::createSheetCommands() {
         if (event->button() == Qt::RightButton)
             tabContextMenu(-1, event->globalPosition().toPoint());
         else
-            acAddSheet->trigger();
+            action("acAddSheet")->trigger();
     };
     qApp->installEventFilter(
         new PageKeyFilter(this, [this](bool forward) { switchPageByTab(forward); }));
@@ -95,25 +70,16 @@ void TfrmVexal::createSheetCommands() {
 // What the sheet commands can do on the shown page, and the captions of the
 // page commands.
 void TfrmVexal::updateSheetActions() {
+    FActions.refresh();
     const bool sheetShown = SheetPageShown();
     const TVSheet* active = FDocument->GetSheet(FCurrentPage);
     const bool activeHidden = sheetShown && active && active->HiddenFlag;
-    const int notHidden = FDocument->VisibleSheetsCount(false);
-    const int visible = FDocument->VisibleSheetsCount(AppOptions.ShowHiddenPages);
-    // The last sheet that is not hidden can never go.
-    acDelSheet->setEnabled(sheetShown && (notHidden > 1 || activeHidden));
-    acRenameSheet->setEnabled(sheetShown && visible > 0);
-    acDuplicateSheet->setEnabled(sheetShown && visible > 0);
-    acMoveLeft->setEnabled(sheetShown && visible > 1);
-    acMoveRight->setEnabled(sheetShown && visible > 1);
-    acHomePage->setChecked(!sheetShown);
-    miMarkSheetHidden->setChecked(activeHidden);
-    miMarkSheetHidden->setEnabled(sheetShown && (activeHidden || visible > 1));
-    miShowHiddenSheets->setChecked(AppOptions.ShowHiddenPages);
+    action("acHomePage")->setChecked(!sheetShown);
+    action("miMarkSheetHidden")->setChecked(activeHidden);
+    action("miShowHiddenSheets")->setChecked(AppOptions.ShowHiddenPages);
     for (int k = 1; k <= 9; ++k) {
-        QAction* page = acPage[k - 1];
+        QAction* page = action(QStringLiteral("acPage%1").arg(k));
         const bool exists = k <= FDocument->SheetsCount();
-        page->setEnabled(exists);
         page->setText(QStringLiteral("%1. ").arg(k) + FDocument->sheetName(k - 1));
         page->setChecked(exists && sheetShown && FDocument->ActiveSheetIndex() == k - 1);
     }
@@ -136,7 +102,7 @@ void TfrmVexal::acDelSheetExecute() {
     recalculateNow();
     updateSheetActions();
     const int p = FCurrentPage;
-    if (p < 0 || !acDelSheet->isEnabled()) return;
+    if (p < 0 || !action("acDelSheet")->isEnabled()) return;
     DeleteSheetAt(p);
     ShowPage(std::min(p, FDocument->SheetsCount() - 1));
 }
@@ -144,12 +110,12 @@ void TfrmVexal::acDelSheetExecute() {
 void TfrmVexal::acRenameSheetExecute() {
     updateSheetActions();
     const int p = FCurrentPage;
-    if (p < 0 || p >= int(FTabs.size()) || !acRenameSheet->isEnabled()) return;
+    if (p < 0 || p >= int(FTabs.size()) || !action("acRenameSheet")->isEnabled()) return;
     SheetTab* tab = FTabs[size_t(p)];
     bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, applicationTitle, acRenameSheet->statusTip() + QLatin1Char(':'),
-                              QLineEdit::Normal, tab->Label->text(), &ok);
+    const QString name = QInputDialog::getText(
+        this, applicationTitle, action("acRenameSheet")->statusTip() + QLatin1Char(':'),
+        QLineEdit::Normal, tab->Label->text(), &ok);
     if (!ok) return;
     // Any text is taken, an empty one too: the next rebuild names it.
     tab->Label->setText(name);
@@ -166,8 +132,8 @@ void TfrmVexal::acRenameSheetExecute() {
 void TfrmVexal::acDuplicateSheetExecute() {
     updateSheetActions();
     const int p = FCurrentPage;
-    if (p < 0 || !acDuplicateSheet->isEnabled()) return;
-    const QString copy = tr("copy");
+    if (p < 0 || !action("acDuplicateSheet")->isEnabled()) return;
+    const QString copy = uiText(QStringLiteral("str_acopy"));
     QString name = FDocument->sheetName(p);
     if (!name.contains(copy, Qt::CaseSensitive))
         name += QStringLiteral(" (") + copy + QLatin1Char(')');
@@ -186,7 +152,8 @@ void TfrmVexal::moveSheet(int delta) {
     updateSheetActions();
     const int p = FCurrentPage;
     const int q = p + delta;
-    if (p < 0 || q < 0 || q >= FDocument->SheetsCount() || !acMoveLeft->isEnabled()) return;
+    if (p < 0 || q < 0 || q >= FDocument->SheetsCount() || !action("acMoveLeft")->isEnabled())
+        return;
     StoreEditorToSheet();
     std::swap(FDocument->Sheets()[size_t(p)], FDocument->Sheets()[size_t(q)]);
     SetModified(true);

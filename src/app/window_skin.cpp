@@ -1,6 +1,5 @@
 #include "app/vexal_window.h"
-
-#include "app/skin_colors.h"
+#include "panels/skin_colors.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -49,7 +48,7 @@ void TfrmVexal::ApplySkinAndFonts(bool initial) {
     applyStatusColors();
     if (!initial) {
         HighlightPage(FCurrentPage);
-        if (FCurrentPage >= 0 && !FLoading) recalcWithoutModifying();
+        if (FCurrentPage >= 0 && !FRecalc->loading()) recalcWithoutModifying();
         EndRedrawLock();
     }
 }
@@ -60,8 +59,8 @@ void TfrmVexal::applyWindowColors() {
     const QColor text = toQColor(s.appFont);
     setFont(windowFont());
     for (QWidget* w : {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
-                       pTabBar, static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs, pHomePage,
-                       pSuggest, pButtons, pPageDots, pStatus,
+                       pTabBar, static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs,
+                       static_cast<QWidget*>(pHomePage), pSuggest, pButtons, pPageDots, pStatus,
                        static_cast<QWidget*>(splSuggest)})
         setColors(w, background, text);
     setColors(menuBar(), background, text);
@@ -92,7 +91,7 @@ void TfrmVexal::applyEditorLook(bool initial) {
     SetLineSpacing(AppOptions.LineSpacing);
     reInput->restoreState(state);
     reInput->unfreeze();
-    tmrChange->stop();
+    FRecalc->cancel();
     FHighlighter->rehighlight();
 }
 
@@ -127,4 +126,6 @@ void TfrmVexal::SetEditorZoom(int percent) {
     if (numerator > 1 && numerator < 4096) reInput->setZoomRatio(numerator);
 }
 
-void TfrmVexal::SetLineSpacing(int value) { reInput->setLineSpacing(value); }
+void TfrmVexal::SetLineSpacing(int value) {
+    reInput->setLineSpacing(value);
+}

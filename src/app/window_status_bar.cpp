@@ -2,6 +2,8 @@
 #include "core/keywords.h"
 #include "core/result_format.h"
 #include "engine/date_utils.h"
+#include "panels/named_items.h"
+#include "panels/ui_texts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -62,12 +64,12 @@ QWidget* TfrmVexal::createStatusBar() {
     lbRefDateSelector->hide();
     lbToolbarStatus = label(32, Qt::AlignHCenter);
     lbToolbarStatus->setText(QStringLiteral("▦"));
-    lbToolbarStatus->setToolTip(tr("Toolbar"));
-    lbToolbarStatus->onClick = [this](QMouseEvent*) { acButtons->trigger(); };
+    lbToolbarStatus->setToolTip(uiText(QStringLiteral("lbToolbarStatus.Hint")));
+    lbToolbarStatus->onClick = [this](QMouseEvent*) { action("acButtons")->trigger(); };
     lbLibraryStatus = label(32, Qt::AlignHCenter);
     lbLibraryStatus->setText(QStringLiteral("ƒ"));
-    lbLibraryStatus->setToolTip(tr("Function library"));
-    lbLibraryStatus->onClick = [this](QMouseEvent*) { acSuggest->trigger(); };
+    lbLibraryStatus->setToolTip(uiText(QStringLiteral("lbLibraryStatus.Hint")));
+    lbLibraryStatus->onClick = [this](QMouseEvent*) { action("acSuggest")->trigger(); };
     lbNextStatus = label(48, Qt::AlignHCenter);
     lbNextStatus->setText(QStringLiteral(" ≡ "));
     lbNextStatus->setCursor(Qt::PointingHandCursor);
@@ -79,18 +81,18 @@ QWidget* TfrmVexal::createStatusBar() {
     pumTotals = new QMenu(this);
     auto* group = new QActionGroup(pumTotals);
     static const std::pair<TTotalIdent, const char*> kinds[] = {
-        {tiTotal, "Total"},     {tiCount, "Count"},     {tiAverage, "Average"},
-        {tiMedian, "Median"},   {tiMinimum, "Minimum"}, {tiMaximum, "Maximum"},
-        {tiProduct, "Product"},
+        {tiTotal, "miTotal"},     {tiCount, "miCount"},     {tiAverage, "miAverage"},
+        {tiMedian, "miMedian"},   {tiMinimum, "miMinimum"}, {tiMaximum, "miMaximum"},
+        {tiProduct, "miProduct"},
     };
-    for (const auto& [ident, caption] : kinds) {
-        QAction* item = pumTotals->addAction(tr(caption));
+    for (const auto& [ident, id] : kinds) {
+        QAction* item = addItem(pumTotals, QString::fromLatin1(id));
         item->setCheckable(true);
         item->setData(int(ident));
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, kind = ident] {
             FDocument->SetShowTotal(kind);
-            tmrChangeTimer(tmrChange);
+            FRecalc->runNow(true);
         });
     }
     // Only the kind of the document is checked; a kind not in the menu
@@ -180,8 +182,9 @@ void TfrmVexal::lbRefDateSelectorMouseUp(QMouseEvent* event) {
 void TfrmVexal::askReferenceDate() {
     bool ok = false;
     const QString text = QInputDialog::getText(
-        this, applicationTitle, tr("Document reference date") + QLatin1Char(':'), QLineEdit::Normal,
-        FDocument->RefDate() != 0 ? FormatDate(FDocument->RefDate()) : QString(), &ok);
+        this, applicationTitle, captionOf(QStringLiteral("miRefDate")) + QLatin1Char(':'),
+        QLineEdit::Normal, FDocument->RefDate() != 0 ? FormatDate(FDocument->RefDate()) : QString(),
+        &ok);
     if (!ok) return;
     FDocument->SetRefDate(ReadDateFlexible(text, 0, true, false));
     referenceDateChanged();
@@ -189,13 +192,13 @@ void TfrmVexal::askReferenceDate() {
 
 void TfrmVexal::referenceDateChanged() {
     UpdateRefDateSelector();
-    FRecalcMode = rmAllSheetsToCurrent;
-    tmrChangeTimer(tmrChange);
+    FRecalc->setMode(rmAllSheetsToCurrent);
+    FRecalc->runNow(true);
 }
 
 // The Edit menu's item shows the date it would change.
 void TfrmVexal::refreshRefDateItem() {
-    QString caption = tr("Document reference date");
+    QString caption = captionOf(QStringLiteral("miRefDate"));
     const QDate date = decodeDate(FDocument->RefDate());
     if (FDocument->RefDate() != 0 && date.isValid())
         caption += QStringLiteral("  [") +

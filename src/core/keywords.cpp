@@ -1,5 +1,7 @@
 #include "core/keywords.h"
 
+#include "core/text_lines.h"
+
 namespace {
 
 // Results follow a line's input after this character.
@@ -74,8 +76,7 @@ bool IsSubTotalExpr(const QString& AText) {
 }
 
 int StrToChartKind(const QString& AText) {
-    const qsizetype tab = AText.indexOf(resultChar);
-    const QString word = firstWord(tab < 0 ? AText : AText.left(tab));
+    const QString word = firstWord(lineInput(AText, resultChar));
     for (size_t i = 1; i < ChartKindNames.size(); ++i)
         if (QString::compare(ChartKindNames[i], word, Qt::CaseInsensitive) == 0) return int(i);
     return 0;

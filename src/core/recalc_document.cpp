@@ -54,9 +54,21 @@ private:
     EditorState FState;
 };
 
-void calculateActiveSheet(TVDocument& doc, EditorInterface& editor, int index, TVRowList& rows,
-                          EditorState& state) {
+// The names of the "[name]" lines among the calculated lines.
+QStringList headerNames(const QStringList& lines, const TVRowList& rows) {
+    QStringList names;
+    for (int i = 0; i < rows.count() && i < lines.size(); ++i) {
+        if (rows.row(i).I_Kind != viSheet) continue;
+        const QString s = lines[i].trimmed();
+        names.append(s.mid(1, s.size() - 2));
+    }
+    return names;
+}
+
+QStringList calculateActiveSheet(TVDocument& doc, EditorInterface& editor, int index,
+                                 TVRowList& rows, EditorState& state) {
     QStringList lines = editor.lines();
+    const QStringList input = lines;
     SheetHeaderNames.clear();
     QString widest;
     int caretColumn = state.CaretColumn;
@@ -67,6 +79,7 @@ void calculateActiveSheet(TVDocument& doc, EditorInterface& editor, int index, T
     layoutResultsColumn(editor, lines, rows, widest);
     editor.setLines(lines);
     editor.rowsCalculated(rows);
+    return headerNames(input, rows);
 }
 
 } // namespace
@@ -90,9 +103,10 @@ QString statusBarTotal(TVDocument& doc, const TVRowList& rows, int sheetIndex) {
     return text;
 }
 
-void RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMode,
-                    int AActiveSheet) {
-    if (!ADoc || !AEditor) return;
+RecalcResult RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMode,
+                            int AActiveSheet) {
+    RecalcResult result;
+    if (!ADoc || !AEditor) return result;
     const int active = std::max(AActiveSheet, 0);
     const SheetRange range = sheetRange(AMode, active, ADoc->SheetsCount());
     clearCaches(*ADoc, range);
@@ -103,7 +117,7 @@ void RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMod
         TVSheet& sheet = *ADoc->GetSheet(i);
         if (sheet.PlainText) continue;
         if (i == active) {
-            calculateActiveSheet(*ADoc, *AEditor, i, rows, finish.state());
+            result.SheetHeaders = calculateActiveSheet(*ADoc, *AEditor, i, rows, finish.state());
         } else {
             QString widest;
             int caretColumn = 0;
@@ -112,6 +126,7 @@ void RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMod
                            caretLine);
         }
     }
+    return result;
 }
 
 void RecalcEachSheet(TVDocument* ADoc, const std::function<EditorInterface*(int)>& editorFor) {

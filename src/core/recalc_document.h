@@ -3,6 +3,7 @@
 #include "core/app_options.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class EditorInterface;
@@ -15,7 +16,12 @@ class TVRowList;
 // becomes the document's CurrentTotal and its results column is laid out.
 // The editor's caret, selection and first visible line are kept. The caller
 // clears the document cache first when the range starts at the first sheet.
-void RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMode,
+// The result carries the names of the active sheet's "[name]" lines, which
+// the window turns into sheets.
+struct RecalcResult {
+    QStringList SheetHeaders;
+};
+RecalcResult RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMode,
                     int AActiveSheet);
 
 // Calculates every sheet in order, each in turn as the active sheet of the

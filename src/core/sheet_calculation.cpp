@@ -10,6 +10,7 @@
 #include "core/line_result.h"
 #include "core/operator_spacing.h"
 #include "core/row_list.h"
+#include "core/text_lines.h"
 #include "core/totals.h"
 
 QStringList SheetHeaderNames;
@@ -22,12 +23,7 @@ const QString notFoundError = QStringLiteral("!FND");
 // A line's input: everything before the first result separator, without the
 // blanks that stood before it.
 void removeResult(QString& line) {
-    const qsizetype at = line.indexOf(AppOptions.ResultChar);
-    if (at < 0) return;
-    qsizetype end = at;
-    while (end > 0 && line[end - 1] <= u' ')
-        --end;
-    line.truncate(end);
+    if (line.contains(AppOptions.ResultChar)) line = lineInput(line, AppOptions.ResultChar);
 }
 
 // One run of CalculateSheet: the flags and the caret it was given.

@@ -22,3 +22,8 @@ template <typename OnLine> void forEachTextLine(QStringView text, OnLine onLine)
 
 // The lines of a text, split as forEachTextLine does.
 QStringList splitTextLines(QStringView text);
+
+// The input part of an editor line: what stands before its first result
+// separator, without the blanks (control characters and white space) at
+// its end. A line without a separator is all input.
+QString lineInput(QStringView line, QChar resultChar);

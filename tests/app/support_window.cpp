@@ -1,5 +1,6 @@
 #include "support_window.h"
 
+#include "app/vexal_application.h"
 #include "core/app_options.h"
 #include "engine/file_utils.h"
 
@@ -12,15 +13,15 @@ void WindowTest::SetUpTestSuite() {
     static int argc = 1;
     static char name[] = "vexal-window-test";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    new VexalApplication(argc, argv);
 }
 
 void WindowTest::SetUp() {
     ASSERT_TRUE(folder.isValid());
     const QString root = folder.path() + QStringLiteral("/");
     for (const char* sub : {"skins", "library", "docs"})
-        CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"),
-                  root + sub, true, true);
+        CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), root + sub, true,
+                  true);
     programFile = root + QStringLiteral("vexal");
     settingsFile = root + QStringLiteral("vexal.ini");
     loadOptions();
@@ -40,7 +41,8 @@ TfrmVexal& WindowTest::startWindow(const QString& parameter) {
     window = std::make_unique<TfrmVexal>();
     window->StartParameter = parameter;
     window->show();
-    pause(150);
+    EXPECT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+    EXPECT_TRUE(waitUntilIdle());
     editor().setFocus();
     return *window;
 }
@@ -63,7 +65,19 @@ TfrmVexal& WindowTest::startWithLines(const QStringList& lines) {
     return startWindow(path);
 }
 
-void WindowTest::pause(int ms) { QTest::qWait(ms); }
+bool WindowTest::waitFor(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 5000);
+}
+
+bool WindowTest::waitUntilIdle() {
+    // Layouts and widgets gone with deleteLater settle first.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return waitFor([this] {
+        return !window->Recalc().isPending() && !window->tmrSelection->isActive() &&
+               !window->tmrDelayedChange->isActive();
+    });
+}
 
 void WindowTest::caretToEndOfLine(int line) {
     const QTextBlock block = editor().document()->findBlockByNumber(line);

@@ -6,14 +6,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Tests that need results skip themselves in a build without the sheet
-// calculation.
-#ifdef VEXAL_CALCULATION_STANDIN
-#define REQUIRE_CALCULATION() GTEST_SKIP() << "needs the sheet calculation, not in this build"
-#else
-#define REQUIRE_CALCULATION() (void)0
-#endif
-
 // A program folder of its own for each test: the data folder copied from the
 // build, the settings file inside it, so no test sees the user's settings.
 // The window is the real one, shown off screen.
@@ -34,8 +26,11 @@ protected:
     TfrmVexal& startWithLines(const QStringList& lines);
     QString writeDocument(const QString& name, const QString& text);
 
-    // Lets the timers run for the given time.
-    static void pause(int ms);
+    // Waits until the window is idle: no recalculation, caret status or page
+    // switch pending (a few seconds at most; false when it never is).
+    bool waitUntilIdle();
+    // Waits until a condition holds (a few seconds at most).
+    static bool waitFor(const std::function<bool()>& condition);
     InputEditor& editor() { return *window->reInput; }
     // The caret at the end of a line.
     void caretToEndOfLine(int line);

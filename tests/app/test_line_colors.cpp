@@ -43,8 +43,14 @@ TEST(LineColors, DeclarationColoursNameOperatorsNumbersAndKnownVariables) {
     const auto spans = LineColors(line, calculation(viDeclaration, vrValue), context());
     using C = SyntaxColor;
     expectColors(line, spans,
-                 {{0, C::Variable}, {2, C::NormalOp}, {4, C::PlainText}, {6, C::NormalOp},
-                  {8, C::Variable}, {11, C::Variable}, {14, C::ResValue}, {17, C::ResValue}});
+                 {{0, C::Variable},
+                  {2, C::NormalOp},
+                  {4, C::PlainText},
+                  {6, C::NormalOp},
+                  {8, C::Variable},
+                  {11, C::Variable},
+                  {14, C::ResValue},
+                  {17, C::ResValue}});
     EXPECT_FALSE(lookAt(spans, 17).bold);
 }
 
@@ -52,12 +58,22 @@ TEST(LineColors, UnitsAfterNumbersReferencesAndUnknownNames) {
     using C = SyntaxColor;
     const QString units = "12kg + 3";
     expectColors(units, LineColors(units, calculation(viExpression, vrValue), context()),
-                 {{0, C::PlainText}, {1, C::PlainText}, {2, C::ExprUnit}, {3, C::ExprUnit},
-                  {5, C::NormalOp}, {7, C::PlainText}});
+                 {{0, C::PlainText},
+                  {1, C::PlainText},
+                  {2, C::ExprUnit},
+                  {3, C::ExprUnit},
+                  {5, C::NormalOp},
+                  {7, C::PlainText}});
     const QString refs = "~1 * 2 + ~~2 + sqrt(x) + kg(1)";
     expectColors(refs, LineColors(refs, calculation(viExpression, vrValue), context()),
-                 {{0, C::Variable}, {1, C::Variable}, {5, C::PlainText}, {9, C::Variable},
-                  {11, C::Variable}, {15, C::SmartOp}, {19, C::NormalOp}, {20, C::Variable},
+                 {{0, C::Variable},
+                  {1, C::Variable},
+                  {5, C::PlainText},
+                  {9, C::Variable},
+                  {11, C::Variable},
+                  {15, C::SmartOp},
+                  {19, C::NormalOp},
+                  {20, C::Variable},
                   {25, C::SmartOp}});
 }
 
@@ -67,8 +83,14 @@ TEST(LineColors, QuotedTextTitleAndComment) {
     const auto spans =
         LineColors(line, calculation(viExpression, vrValue, "Rent:", "// note"), context());
     expectColors(line, spans,
-                 {{0, C::Title}, {4, C::Title}, {6, C::String}, {10, C::String},
-                  {12, C::NormalOp}, {14, C::PlainText}, {16, C::PlainText}, {19, C::Comment},
+                 {{0, C::Title},
+                  {4, C::Title},
+                  {6, C::String},
+                  {10, C::String},
+                  {12, C::NormalOp},
+                  {14, C::PlainText},
+                  {16, C::PlainText},
+                  {19, C::Comment},
                   {25, C::Comment}});
     EXPECT_TRUE(lookAt(spans, 20).italic);
     EXPECT_FALSE(lookAt(spans, 0).italic);
@@ -89,7 +111,8 @@ TEST(LineColors, TotalsAndTheResultBelowASeparatorAreBold) {
     EXPECT_FALSE(lookAt(spans, 0).bold);
 
     belowSeparator.totalsBold = false;
-    EXPECT_FALSE(lookAt(LineColors(total, calculation(viExpression, vrTotalValue), belowSeparator), 5).bold);
+    EXPECT_FALSE(
+        lookAt(LineColors(total, calculation(viExpression, vrTotalValue), belowSeparator), 5).bold);
 }
 
 TEST(LineColors, ErrorsGroupsSeparatorsAndComments) {
@@ -128,9 +151,9 @@ TEST(LineColors, CommandsConfigsAndFunctionDeclarations) {
     use.R_Kind = vrError;
     use.R_Text = "!FND";
     const QString useLine = "Use rates.vxlx\t= !FND";
-    expectColors(useLine, LineColors(useLine, use, context()),
-                 {{0, C::Command}, {2, C::Command}, {3, C::NormalOp}, {5, C::NormalOp},
-                  {17, C::ResError}});
+    expectColors(
+        useLine, LineColors(useLine, use, context()),
+        {{0, C::Command}, {2, C::Command}, {3, C::NormalOp}, {5, C::NormalOp}, {17, C::ResError}});
 
     TVRow config;
     config.I_Kind = viConfig;
@@ -140,8 +163,12 @@ TEST(LineColors, CommandsConfigsAndFunctionDeclarations) {
 
     const QString fn = "area(w, h) = w * h";
     expectColors(fn, LineColors(fn, calculation(viFncDecl, vrEmpty), context()),
-                 {{0, C::Variable}, {4, C::NormalOp}, {9, C::NormalOp}, {11, C::NormalOp},
-                  {13, C::SmartOp}, {15, C::NormalOp}});
+                 {{0, C::Variable},
+                  {4, C::NormalOp},
+                  {9, C::NormalOp},
+                  {11, C::NormalOp},
+                  {13, C::SmartOp},
+                  {15, C::NormalOp}});
 }
 
 } // namespace

@@ -33,8 +33,7 @@ const PasteCase cases[] = {
     {"DollarCodeWithoutBlank", u"$5 + 1", true, true, u"USD5 + 1"},
     {"GroupedNumberWithBlankGroups", u"1 000,50 + 2", true, true, u"1000.5 + 2"},
     {"TypographicSignsInText", u"a \u2013 b \u00D7 c \u00F7 d", true, true, u"a - b * c / d"},
-    {"ColumnReadWithSeparatorOfLongestFraction", u"1,234.5\r\n2,5", true, true,
-     u"1234.5\n25"},
+    {"ColumnReadWithSeparatorOfLongestFraction", u"1,234.5\r\n2,5", true, true, u"1234.5\n25"},
     {"TabsBecomeBlanks", u"a\tb", true, true, u"a b"},
     {"TextWithLettersUntouched", u"rent 1,5", true, true, u"rent 1,5"},
 };

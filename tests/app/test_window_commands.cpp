@@ -14,13 +14,12 @@ QString selected(InputEditor& editor) {
 }
 
 TEST_F(CommandsTest, UndoAndRedoAfterTyping) {
-    REQUIRE_CALCULATION();
     startWithLines({""});
     editor().moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor(), "2+3");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     QTest::keyClicks(&editor(), "*2");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(editor().lineText(0).startsWith("2+3*2\t= "));
     window->SetModified(false);
 
@@ -39,7 +38,7 @@ TEST_F(CommandsTest, UndoAndRedoAfterTyping) {
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(editor().lineText(0).startsWith("2+3*2\t= "));
     // Putting a snapshot back records no step of its own.
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(editor().lineText(0).startsWith("2+3*2\t= "));
 
@@ -51,11 +50,10 @@ TEST_F(CommandsTest, UndoAndRedoAfterTyping) {
 }
 
 TEST_F(CommandsTest, CarryOverPutsTheResultOnANewLine) {
-    REQUIRE_CALCULATION();
     startWithLines({""});
     editor().moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor(), "12 * 3");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     QTest::keyClick(&editor(), Qt::Key_Return, Qt::ShiftModifier);
     ASSERT_EQ(editor().lineCount(), 2);
     EXPECT_TRUE(editor().lineText(0).startsWith("12 * 3\t= "));
@@ -67,10 +65,9 @@ TEST_F(CommandsTest, CarryOverPutsTheResultOnANewLine) {
 // Copy without a selection gives the bare number of the caret's line, or of
 // the line above: no grouping, a decimal point, no currency.
 TEST_F(CommandsTest, CopyWithoutSelectionTakesTheBareResult) {
-    REQUIRE_CALCULATION();
     loadOptions({"[viewing]", "decimalSep=,", "thousandsSep=."});
     startWithLines({"1234.5 * 2 EUR", "", "0x1F", "// no result"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(editor().lineText(0).contains("2.469,00 EUR"))
         << editor().lineText(0).toStdString();
     struct Case {
@@ -87,7 +84,7 @@ TEST_F(CommandsTest, CopyWithoutSelectionTakesTheBareResult) {
     caretToEndOfLine(0);
     editor().clearFocus();
     QApplication::clipboard()->setText("before");
-    window->acCopy->trigger();
+    window->action("acCopy")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "2469");
     editor().setFocus();
 
@@ -99,9 +96,8 @@ TEST_F(CommandsTest, CopyWithoutSelectionTakesTheBareResult) {
 
 // Tab steps over the numbers typed, never those of results, and wraps.
 TEST_F(CommandsTest, NextNumberSkipsResultsAndWraps) {
-    REQUIRE_CALCULATION();
     startWithLines({"a = 5 * -3", "b = a + 10.5", "// 7 in a comment"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().setSelection(0, 0);
     QStringList seen;
     for (int i = 0; i < 4; ++i) {
@@ -119,7 +115,7 @@ TEST_F(CommandsTest, NextNumberSkipsResultsAndWraps) {
 
 TEST_F(CommandsTest, ToggleCommentOnLines) {
     startWithLines({"//a", "b", "//c", "d"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     // A selection ending at a line's start leaves that line out.
     editor().setSelection(editor().lineStart(0), editor().lineStart(3));
     QTest::keyClick(&editor(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -138,7 +134,7 @@ TEST_F(CommandsTest, ToggleCommentOnLines) {
 
 TEST_F(CommandsTest, SurroundWithParenthesesAddsAndRemoves) {
     startWithLines({"2*(1+2)"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().setSelection(2, 5);
     QTest::keyClick(&editor(), Qt::Key_P, Qt::AltModifier);
     EXPECT_TRUE(editor().lineText(0).startsWith("2*1+2"));
@@ -153,33 +149,30 @@ TEST_F(CommandsTest, SurroundWithParenthesesAddsAndRemoves) {
 
 TEST_F(CommandsTest, SeparatorLines) {
     startWithLines({"1", "", "2"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     // On a blank line the line itself becomes the separator...
     editor().setSelection(editor().lineStart(1), 0);
-    window->acSingleLine->trigger();
+    window->action("acSingleLine")->trigger();
     EXPECT_EQ(editor().lineCount(), 3);
     EXPECT_EQ(editor().caretLine(), 1);
     // ...on a line with text a new one goes above it.
     editor().setSelection(editor().lineStart(2) + 1, 0);
-    window->acDoubleLine->trigger();
+    window->action("acDoubleLine")->trigger();
     EXPECT_EQ(editor().lineCount(), 4);
     EXPECT_EQ(editor().caretLine(), 2);
     EXPECT_EQ(editor().caretColumn(), 1);
     EXPECT_TRUE(editor().lineText(3).startsWith("2"));
-#ifndef VEXAL_CALCULATION_STANDIN
     // The calculation draws both as lines.
     EXPECT_TRUE(editor().lineText(1).startsWith(QString(2, QChar(0x2014))))
         << editor().lineText(1).toStdString();
     EXPECT_TRUE(editor().lineText(2).startsWith(QString(2, QChar(0x2550))))
         << editor().lineText(2).toStdString();
-#endif
 }
 
 // End goes to the end of the input, then to the line's end, then back.
 TEST_F(CommandsTest, SmartEndStopsBeforeTheResult) {
-    REQUIRE_CALCULATION();
     startWithLines({"12  // note", "7"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(editor().lineText(0).contains('\t'));
     const int lineEnd = int(editor().lineText(0).size());
     editor().setSelection(0, 0);
@@ -210,18 +203,17 @@ TEST_F(CommandsTest, GoToLineAsksForTheNumber) {
     EXPECT_EQ(editor().caretLine(), 2);
     EXPECT_EQ(editor().caretColumn(), 0);
     answer = "line";
-    window->acGoToLine->trigger();
+    window->action("acGoToLine")->trigger();
     EXPECT_EQ(editor().caretLine(), 0);
 }
 
 TEST_F(CommandsTest, ClearEmptiesTheSheetAndUndoBringsItBack) {
-    REQUIRE_CALCULATION();
     startWithLines({"1+1"});
-    pause(300);
-    window->acClear->trigger();
+    ASSERT_TRUE(waitUntilIdle());
+    window->action("acClear")->trigger();
     EXPECT_EQ(editor().text(), "");
-    pause(400);
-    window->acUndo->trigger();
+    ASSERT_TRUE(waitUntilIdle());
+    window->action("acUndo")->trigger();
     EXPECT_TRUE(editor().lineText(0).startsWith("1+1\t= "));
 }
 

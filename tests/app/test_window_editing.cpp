@@ -11,29 +11,27 @@ using EditingTest = WindowTest;
 // A typed line gets its result after the pause; the results of all lines
 // end in one column.
 TEST_F(EditingTest, TypingAndPausingShowsTheResultAligned) {
-    REQUIRE_CALCULATION();
     startWithLines({"1000*2", ""});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor(), "2+3");
     EXPECT_EQ(editor().lineText(1), "2+3");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(editor().lineText(0), "1000*2\t= 2 000.00    ");
     EXPECT_EQ(editor().lineText(1), "2+3\t=     5.00    ");
 }
 
 TEST_F(EditingTest, ACaretMoveBeforeThePauseCancelsTheCalculation) {
-    REQUIRE_CALCULATION();
     startWithLines({"", "1"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().moveCursor(QTextCursor::Start);
     QTest::keyClicks(&editor(), "2+3");
     QTest::keyClick(&editor(), Qt::Key_Down);
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(editor().lineText(0), "2+3");
     // The next edit calculates again.
     QTest::keyClicks(&editor(), "1");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(editor().lineText(0).startsWith("2+3\t= "));
 }
 
@@ -41,9 +39,8 @@ TEST_F(EditingTest, ACaretMoveBeforeThePauseCancelsTheCalculation) {
 // line goes between it and the following one, the caret at the start of the
 // following line.
 TEST_F(EditingTest, EnterInsideADeclarationNeverSplitsIt) {
-    REQUIRE_CALCULATION();
     startWithLines({"rent = 800", "food = 300"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     QTextCursor cursor(editor().document()->findBlockByNumber(0));
     cursor.setPosition(3);
     editor().setTextCursor(cursor);
@@ -59,9 +56,8 @@ TEST_F(EditingTest, EnterInsideADeclarationNeverSplitsIt) {
 // On the last line Enter breaks at the caret; at the end of the input the
 // result stays on its line.
 TEST_F(EditingTest, EnterOnTheLastLineKeepsTheResultWithItsLine) {
-    REQUIRE_CALCULATION();
     startWithLines({"12"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     caretToEndOfLine(0);
     QTest::keyClick(&editor(), Qt::Key_Return);
     ASSERT_EQ(editor().lineCount(), 2);
@@ -80,12 +76,11 @@ TEST_F(EditingTest, ATabIsNeverTyped) {
 }
 
 TEST_F(EditingTest, ASheetHeaderLineBecomesASheet) {
-    REQUIRE_CALCULATION();
     startWithLines({"1+1", ""});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor(), "[Costs]");
-    pause(700);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->Document().SheetsCount(), 2);
     EXPECT_EQ(window->Document().sheetName(1), "Costs");
     EXPECT_EQ(window->CurrentPage(), 0);
@@ -107,44 +102,41 @@ TEST_F(EditingTest, PasteOfADecimalCommaAmountWithEuro) {
 }
 
 TEST_F(EditingTest, ASelectedExpressionShowsItsValueInPlaceOfTheTotal) {
-    REQUIRE_CALCULATION();
     startWithLines({"x = 2*3 + 1"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     const QString total = window->lbTotal->text();
     QTextCursor cursor(editor().document());
     cursor.setPosition(4);
     cursor.setPosition(7, QTextCursor::KeepAnchor);
     editor().setTextCursor(cursor);
-    pause(150);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->lbTotal->text(), " Selection: 6.00 ");
     cursor.clearSelection();
     editor().setTextCursor(cursor);
-    pause(150);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->lbTotal->text(), total);
 }
 
 // Typing over a selection reports the edit and two caret moves; the pause
 // still runs.
 TEST_F(EditingTest, TypingOverASelectionKeepsThePause) {
-    REQUIRE_CALCULATION();
     startWithLines({"5"});
     editor().selectAll();
     QTest::keyClicks(&editor(), "4*2");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(editor().lineText(0).startsWith("4*2\t= "));
 }
 
 TEST_F(EditingTest, BackspaceWaitsLongerOnce) {
-    REQUIRE_CALCULATION();
     startWithLines({"12"});
     caretToEndOfLine(0);
     QTest::keyClick(&editor(), Qt::Key_Backspace);
-    EXPECT_EQ(window->tmrChange->interval(), 351);
-    pause(250);
+    EXPECT_EQ(window->Recalc().currentDelay(), 351);
+    EXPECT_TRUE(window->Recalc().isPending());
     EXPECT_TRUE(editor().lineText(0).startsWith("1\t= 12.00"));
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(editor().lineText(0).startsWith("1\t= 1.00"));
-    EXPECT_EQ(window->tmrChange->interval(), AppOptions.AutoCalcInterval);
+    EXPECT_EQ(window->Recalc().currentDelay(), AppOptions.AutoCalcInterval);
 }
 
 } // namespace

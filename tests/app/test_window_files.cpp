@@ -43,16 +43,15 @@ protected:
 
 // The file written, read back and written again, is the same to the byte.
 TEST_F(FilesTest, SaveReopenAndSaveAgainGiveTheSameBytes) {
-    REQUIRE_CALCULATION();
     startWithLines({"rent = 800 EUR", "rent * 12"});
     answerDialogs();
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     editor().moveCursor(QTextCursor::End);
     QTest::keyClick(&editor(), Qt::Key_Return);
     QTest::keyClicks(&editor(), "// more");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     answer = QMessageBox::Cancel; // New asks; Cancel keeps the document
-    window->acNew->trigger();
+    window->action("acNew")->trigger();
     ASSERT_TRUE(window->Modified());
 
     saveName = folder.path() + "/saved/budget.vxlx";
@@ -67,16 +66,16 @@ TEST_F(FilesTest, SaveReopenAndSaveAgainGiveTheSameBytes) {
     EXPECT_TRUE(first.contains("rent = 800 EUR\r\nrent * 12\r\n// more\r\n"));
     EXPECT_FALSE(first.contains("\t")) << "results are not stored";
 
-    window->acNew->trigger();
+    window->action("acNew")->trigger();
     EXPECT_EQ(editor().text(), "");
     openName = saveName;
-    window->acOpen->trigger();
+    window->action("acOpen")->trigger();
     EXPECT_EQ(window->FileName(), saveName);
     EXPECT_FALSE(window->Modified());
     EXPECT_TRUE(editor().lineText(1).startsWith("rent * 12\t= "));
 
     saveName = folder.path() + "/again.vxlx";
-    window->acSaveAs->trigger();
+    window->action("acSaveAs")->trigger();
     EXPECT_EQ(bytesOf(saveName), first);
     EXPECT_EQ(saveStarts.value(1), folder.path() + "/saved/budget.vxlx");
 }
@@ -88,18 +87,18 @@ TEST_F(FilesTest, SavingAnUnnamedDocumentAsksForAName) {
     window->SetModified(true);
     EXPECT_EQ(window->windowTitle(), "Vexal*");
     saveName.clear(); // cancelled
-    window->acSave->trigger();
+    window->action("acSave")->trigger();
     EXPECT_TRUE(window->Modified());
     EXPECT_TRUE(window->FileName().isEmpty());
     EXPECT_EQ(saveStarts, QStringList({AppOptions.FolderDocs}));
 
     // Asked to save before New: Yes with a cancelled name keeps the text.
     answer = QMessageBox::Yes;
-    window->acNew->trigger();
+    window->action("acNew")->trigger();
     EXPECT_EQ(messages.value(0), "Do you want to save changes in \"Untitled\"?");
     EXPECT_TRUE(editor().lineText(0).startsWith("1"));
     answer = QMessageBox::No;
-    window->acNew->trigger();
+    window->action("acNew")->trigger();
     EXPECT_EQ(editor().text(), "");
     EXPECT_FALSE(window->Modified());
 }
@@ -123,7 +122,7 @@ TEST_F(FilesTest, AFailedSaveKeepsTheDocumentModified) {
         messages.clear();
         window->SetFileName(target);
         window->SetModified(true);
-        window->acSave->trigger();
+        window->action("acSave")->trigger();
         EXPECT_TRUE(window->Modified()) << target.toStdString();
         EXPECT_EQ(window->FileName(), target);
         ASSERT_EQ(messages.size(), 1) << target.toStdString();
@@ -151,7 +150,7 @@ TEST_P(NewDocumentTest, NewWithADefaultUsedFile) {
     window->SetModified(false);
     AppOptions.AddUSEsDest = c.destination;
     DefaultUsedFiles = QStringList({"finance"});
-    window->acNew->trigger();
+    window->action("acNew")->trigger();
     DefaultUsedFiles.clear();
 
     TVDocument& doc = window->Document();
@@ -178,12 +177,11 @@ INSTANTIATE_TEST_SUITE_P(Destinations, NewDocumentTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, RecentFilesMenuOpensItsDocument) {
-    REQUIRE_CALCULATION();
     const QString other = writeDocument("other.vxlx", "[~]\nactiveSheet=0\n\n[A]\n40+2\n");
     startWithLines({"1"});
     answerDialogs();
     window->SetFileName(other);
-    window->acNew->trigger();
+    window->action("acNew")->trigger();
     window->miFile->popup({0, 0});
     window->miFile->hide();
     ASSERT_TRUE(window->miRecentFiles->isEnabled());
@@ -196,7 +194,7 @@ TEST_F(FilesTest, RecentFilesMenuOpensItsDocument) {
 
     // A recent file deleted meanwhile: a message, the document stays.
     QFile::remove(other);
-    window->acNew->trigger();
+    window->action("acNew")->trigger();
     window->OpenDocument(other);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(window->FileName().isEmpty());
@@ -210,7 +208,6 @@ TEST_F(FilesTest, OpenFileAtCursorOnAnEmptyLineTypesAReference) {
 }
 
 TEST_F(FilesTest, OpenFileAtCursorOpensTheNamedDocument) {
-    REQUIRE_CALCULATION();
     const QString other = writeDocument("prices.vxlx", "[~]\nactiveSheet=0\n\n[A]\n2*21\n");
     AppOptions.OpenAtCursorInNewWindow = false;
     // Found beside the open document.
@@ -218,7 +215,7 @@ TEST_F(FilesTest, OpenFileAtCursorOpensTheNamedDocument) {
     answerDialogs();
     window->SetModified(false);
     editor().setSelection(editor().lineStart(0) + 6, 0);
-    window->acOpenFileAtCursor->trigger();
+    window->action("acOpenFileAtCursor")->trigger();
     EXPECT_EQ(window->FileName(), other);
     EXPECT_TRUE(editor().lineText(0).startsWith("2*21\t= 42"));
 }
@@ -245,7 +242,7 @@ TEST_F(FilesTest, DefaultUsedFilesAsAPlainTextSheet) {
     QTest::keyClick(&editor(), Qt::Key_Return);
     QTest::keyClicks(&editor(), "use other");
     answer = QMessageBox::Yes;
-    window->acSave->trigger();
+    window->action("acSave")->trigger();
     EXPECT_EQ(messages.value(0),
               "Do you want to save the current sheet as the default used files?");
     EXPECT_EQ(DefaultUsedFiles, QStringList({"finance", "other"}));
@@ -264,9 +261,9 @@ TEST_F(FilesTest, SavingIntoTheLibraryFolders) {
         QAction* action;
         QString folder;
     };
-    for (const Case& c : {Case{window->acSaveAsSnippet, AppOptions.FolderSnippets},
-                          Case{window->acSaveAsSample, AppOptions.FolderSamples},
-                          Case{window->acSaveAsDeclaration, AppOptions.FolderLibrary}}) {
+    for (const Case& c : {Case{window->action("acSaveAsSnippet"), AppOptions.FolderSnippets},
+                          Case{window->action("acSaveAsSample"), AppOptions.FolderSamples},
+                          Case{window->action("acSaveAsDeclaration"), AppOptions.FolderLibrary}}) {
         saveStarts.clear();
         saveName = c.folder + "mine.vxlx";
         window->SetModified(true);
@@ -281,7 +278,7 @@ TEST_F(FilesTest, SavingIntoTheLibraryFolders) {
     window->SetFileName(AppOptions.FolderLibrary + "sub/own.vxlx");
     saveStarts.clear();
     saveName.clear();
-    window->acSaveAsDeclaration->trigger();
+    window->action("acSaveAsDeclaration")->trigger();
     EXPECT_EQ(saveStarts.value(0), AppOptions.FolderLibrary + "sub/own.vxlx");
 }
 

@@ -1,4 +1,4 @@
-#include "app/find_dialog.h"
+#include "panels/find_dialog.h"
 #include "support_window.h"
 
 #include <QAction>
@@ -70,7 +70,7 @@ TEST_F(FindTest, FindGoesAcrossSheetsIntoAHiddenSheet) {
 TEST_F(FindTest, NothingFoundShowsTheMessage) {
     startWith(threeSheets);
     findText = "gamma";
-    window->acFindText->trigger();
+    window->action("acFindText")->trigger();
     EXPECT_EQ(messages, QStringList({"No other occurrence of \"gamma\" found."}));
     EXPECT_EQ(window->CurrentPage(), 0);
 }
@@ -80,7 +80,7 @@ TEST_F(FindTest, ReplaceAllWithoutAsking) {
     findText = "alpha";
     replaceText = "omega";
     QTest::keyClick(&editor(), Qt::Key_R, Qt::ControlModifier);
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     window->StoreEditorToSheet();
     TVDocument& doc = window->Document();
     EXPECT_EQ(doc.GetSheet(0)->lines().value(0), "omega = 1");
@@ -95,7 +95,7 @@ TEST_F(FindTest, AReplacementHoldingTheTextEndsAfterOnePass) {
     editor().setSelection(editor().lineStart(1), 0);
     findText = "ab";
     replaceText = "abab";
-    window->acReplaceText->trigger();
+    window->action("acReplaceText")->trigger();
     window->StoreEditorToSheet();
     TVDocument& doc = window->Document();
     EXPECT_EQ(doc.GetSheet(0)->lines().mid(0, 3), QStringList({"// abab", "// x", "// abab"}));
@@ -110,7 +110,7 @@ TEST_F(FindTest, AskingWithYesToAll) {
     replaceText = "cd";
     ask = true;
     answers = {QMessageBox::Yes, QMessageBox::No, QMessageBox::YesToAll};
-    window->acReplaceText->trigger();
+    window->action("acReplaceText")->trigger();
     EXPECT_EQ(messages.size(), 4);
     EXPECT_EQ(messages.value(0), "Replace found text?\n\n\"ab\" -> \"cd\"");
     EXPECT_EQ(messages.value(3), "No other occurrence of \"ab\" found.");
@@ -127,7 +127,7 @@ TEST_F(FindTest, ACaseOnlyReplacementAsksEachTime) {
     findText = "rent";
     replaceText = "Rent";
     answers = {QMessageBox::Yes, QMessageBox::Cancel};
-    window->acReplaceText->trigger();
+    window->action("acReplaceText")->trigger();
     EXPECT_EQ(messages.size(), 2);
     EXPECT_TRUE(editor().lineText(0).startsWith("Rent = 1"));
     EXPECT_TRUE(editor().lineText(1).startsWith("rent * 2"));

@@ -1,12 +1,13 @@
-#include "support_window.h"
-
+#include "app/vexal_application.h"
 #include "core/app_options.h"
-
 #include "engine/file_utils.h"
+#include "support_window.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
+#include <stdexcept>
 
 namespace {
 
@@ -24,13 +25,12 @@ TEST_F(LifecycleTest, TheVeryFirstStartShowsTheBasicSampleUnnamed) {
 // Closing never asks; the next start brings back the text, the file name
 // and the modified mark.
 TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
-    REQUIRE_CALCULATION();
     const QString file = writeDocument("costs.vxlx", "[~]\nactiveSheet=0\n\n[Main]\nrent = 800\n");
     startWindow(file);
     EXPECT_EQ(window->FileName(), QFileInfo(file).absoluteFilePath());
     caretToEndOfLine(0);
     QTest::keyClicks(&editor(), " + 50");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(window->windowTitle(), "costs* - Vexal");
     closeWindow();
@@ -45,11 +45,10 @@ TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
 }
 
 TEST_F(LifecycleTest, AnUnnamedDocumentComesBackUnnamed) {
-    REQUIRE_CALCULATION();
     startWindow();
     editor().selectAll();
     QTest::keyClicks(&editor(), "7*6");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     closeWindow();
 
     loadOptions();
@@ -61,7 +60,7 @@ TEST_F(LifecycleTest, AnUnnamedDocumentComesBackUnnamed) {
 TEST_F(LifecycleTest, AMissingFileParameterGivesAnEmptyDocument) {
     startWindow();
     QTest::keyClicks(&editor(), "1+1");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     closeWindow();
 
     loadOptions();
@@ -74,7 +73,7 @@ TEST_F(LifecycleTest, ClosingWritesTheSettingsAndEmptiesTheTemporaryFolder) {
     loadOptions({"[misc]", "autoCalcInterval=30"});
     startWindow();
     EXPECT_EQ(AppOptions.AutoCalcInterval, 60);
-    EXPECT_EQ(window->tmrChange->interval(), 60);
+    EXPECT_EQ(window->Recalc().currentDelay(), 60);
     QDir().mkpath(AppOptions.FolderTemp + "chart");
     WriteTextFile("x", AppOptions.FolderTemp + "chart/page.html");
     closeWindow();
@@ -86,7 +85,6 @@ TEST_F(LifecycleTest, ClosingWritesTheSettingsAndEmptiesTheTemporaryFolder) {
 // the host, before anything is contacted, and keeps the allowed host in the
 // settings.
 TEST_F(LifecycleTest, AUseLineOnAnotherHostAsksAndKeepsTheAllowedHost) {
-    REQUIRE_CALCULATION();
     loadOptions();
     const QString path = writeDocument(
         "hosts.vxlx", "[~]\nactiveSheet=0\n\n[Sheet 1]\nuse http://localhost:9/lib/extra\n");
@@ -99,8 +97,7 @@ TEST_F(LifecycleTest, AUseLineOnAnotherHostAsksAndKeepsTheAllowedHost) {
     };
     window->StartParameter = path;
     window->show();
-    for (int i = 0; i < 100 && asked.isEmpty(); ++i)
-        pause(50);
+    ASSERT_TRUE(waitFor([&asked] { return !asked.isEmpty(); }));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains("localhost")) << asked[0].toStdString();
     closeWindow();
@@ -110,15 +107,31 @@ TEST_F(LifecycleTest, AUseLineOnAnotherHostAsksAndKeepsTheAllowedHost) {
 }
 
 TEST_F(LifecycleTest, ACalculationDelayOfZeroWaitsForEnter) {
-    REQUIRE_CALCULATION();
     loadOptions({"[misc]", "autoCalcInterval=0"});
     startWindow();
     editor().selectAll();
     QTest::keyClicks(&editor(), "2*4");
-    pause(400);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(editor().lineText(0), "2*4");
     QTest::keyClick(&editor(), Qt::Key_Return);
     EXPECT_TRUE(editor().lineText(0).startsWith("2*4\t= "));
+}
+
+// A command that fails is reported and the window goes on: the failure
+// never crosses the event loop.
+TEST_F(LifecycleTest, AFailingCommandIsReportedAndTheWindowGoesOn) {
+    startWithLines({"1 + 1"});
+    QStringList reports;
+    VexalApplication::onFailure = [&reports](const QString& text) { reports.append(text); };
+    QTimer::singleShot(0, window.get(), [] { throw std::runtime_error("disk on fire"); });
+    ASSERT_TRUE(waitFor([&reports] { return !reports.isEmpty(); }));
+    VexalApplication::onFailure = nullptr;
+    EXPECT_EQ(reports, QStringList{failureText("disk on fire")});
+    EXPECT_TRUE(reports[0].startsWith("The command failed:"));
+    caretToEndOfLine(0);
+    QTest::keyClicks(&editor(), "0");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(editor().lineText(0).startsWith("1 + 10\t")) << editor().lineText(0).toStdString();
 }
 
 } // namespace

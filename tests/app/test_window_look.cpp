@@ -1,8 +1,6 @@
-#include "support_window.h"
-
-#include "app/skin_colors.h"
-
 #include "core/skin.h"
+#include "panels/skin_colors.h"
+#include "support_window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -23,10 +21,9 @@ TVCharLook lookOf(InputEditor& editor, int line, const QString& text) {
 }
 
 TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
-    REQUIRE_CALCULATION();
     loadOptions({"[misc]", "useUnits=1"});
     startWithLines({"rate = 2", "x = 2 * rate", "~1 * 2", "sum", "// note", "3 kg + 1"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     const TAppSkin& s = AppOptions.Skin;
     EXPECT_EQ(lookOf(editor(), 1, "x").color, toQColor(s.variable));
     EXPECT_EQ(lookOf(editor(), 1, "=").color, toQColor(s.normalOp));
@@ -47,9 +44,8 @@ TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
 // Only lines whose row changed are coloured again, yet a changed name or a
 // changed row above still reaches the lines that depend on it.
 TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
-    REQUIRE_CALCULATION();
     startWithLines({"rate = 2", "rate * 3", "5", "6"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     const TAppSkin& s = AppOptions.Skin;
     EXPECT_EQ(lookOf(editor(), 1, "rate").color, toQColor(s.variable));
     caretToEndOfLine(0);
@@ -57,7 +53,7 @@ TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
     c.movePosition(QTextCursor::StartOfBlock);
     c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 4);
     c.insertText("cost");
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_NE(lookOf(editor(), 1, "rate").color, toQColor(s.variable))
         << "rate is no longer declared";
     EXPECT_EQ(lookOf(editor(), 0, "cost").color, toQColor(s.variable));
@@ -66,17 +62,16 @@ TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
     c.movePosition(QTextCursor::Down);
     c.movePosition(QTextCursor::StartOfBlock);
     c.insertText("sum + ");
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(lookOf(editor(), 2, "sum").bold) << "the edited line took its new row";
 }
 
 TEST_F(LookTest, AnotherSkinRecoloursTheLines) {
-    REQUIRE_CALCULATION();
     startWithLines({"x = 2"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     SelectSkin(QStringLiteral("Light"));
     window->ApplySkinAndFonts(false);
-    pause(100);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(lookOf(editor(), 0, "x").color, toQColor(AppOptions.Skin.variable));
     EXPECT_EQ(editor().palette().color(QPalette::Base), toQColor(AppOptions.Skin.appBackground));
     EXPECT_EQ(window->pStatus->palette().color(QPalette::Window),
@@ -106,8 +101,11 @@ TEST_F(LookTest, CtrlWheelZoomStopsAtOneHundredPercent) {
 TEST_F(LookTest, LineSpacingSetsTheLinePitch) {
     startWithLines({"1", "2"});
     const auto pitch = [this] {
-        return editor().document()->documentLayout()->blockBoundingRect(
-                   editor().document()->firstBlock()).height();
+        return editor()
+            .document()
+            ->documentLayout()
+            ->blockBoundingRect(editor().document()->firstBlock())
+            .height();
     };
     window->SetLineSpacing(0);
     const qreal single = pitch();

@@ -36,9 +36,8 @@ protected:
 // Display settings recalculate the shown sheet at once, without marking
 // the document modified.
 TEST_F(SettingsTest, RoundingAndNotationChangeTheShownResults) {
-    REQUIRE_CALCULATION();
     startWithLines({"2/3", "1500000"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(result(0), "0.67");
     settingsItem("4 decimal place", "Rounding")->trigger();
     EXPECT_EQ(AppOptions.RoundingKind, rkDecimal4);
@@ -55,10 +54,9 @@ TEST_F(SettingsTest, RoundingAndNotationChangeTheShownResults) {
 
 // The decimal and the thousands separator never become the same.
 TEST_F(SettingsTest, SeparatorsThatWouldClashAreIgnored) {
-    REQUIRE_CALCULATION();
     loadOptions({"[viewing]", "thousandsSep=,"});
     startWithLines({"1234.5"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(AppOptions.RegionalSettings.ThousandSeparator, QChar(','));
     settingsItem(",  (comma)", "Decimal separator")->trigger();
     EXPECT_EQ(AppOptions.RegionalSettings.DecimalSeparator, QChar('.'));
@@ -93,17 +91,16 @@ TEST_F(SettingsTest, TheAutoCalculationDelayKeepsItsLimits) {
         settingsItem("Auto-calculation delay")->trigger();
         EXPECT_EQ(lastDialogPrompt(), "Auto-calculation delay [ms]:");
         EXPECT_EQ(AppOptions.AutoCalcInterval, c.stored);
-        EXPECT_EQ(window->tmrChange->interval(), c.stored);
+        EXPECT_EQ(window->Recalc().currentDelay(), c.stored);
         refreshMenu();
         EXPECT_EQ(settingsItem("Auto-calculation delay")->text(), c.caption);
     }
 }
 
 TEST_F(SettingsTest, SwitchingUnitsOffReloadsTheLibraryAndRecalculates) {
-    REQUIRE_CALCULATION();
     loadOptions({"[misc]", "useUnits=1"});
     startWithLines({"2 km in m"});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(result(0).contains('!')) << result(0).toStdString();
     settingsItem("Recognize units")->trigger();
     EXPECT_FALSE(AppOptions.UseUnits);

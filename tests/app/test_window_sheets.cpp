@@ -1,8 +1,7 @@
 #include "../core/qt_print.h"
 #include "core/app_options.h"
 #include "core/core_info.h"
-
-#include "app/skin_colors.h"
+#include "panels/skin_colors.h"
 #include "support_dialogs.h"
 #include "support_window.h"
 
@@ -52,7 +51,8 @@ protected:
             QTest::keyClick(&editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         else
             QTest::keyClick(&editor(), Qt::Key_Tab, Qt::ControlModifier);
-        pause(20);
+        // A switch put off by a pending calculation stays put off.
+        QCoreApplication::sendPostedEvents();
     }
 
     std::vector<SheetTab*> visibleTabs() {
@@ -97,7 +97,7 @@ TEST_F(SheetsTest, CtrlTAddsASheetAndShowsIt) {
     startWithSheets({{"Costs", "1+1"}});
     EXPECT_FALSE(window->pTabBar->isVisible()); // a single sheet shows no tabs
     QTest::keyClick(&editor(), Qt::Key_T, Qt::ControlModifier);
-    pause(20);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(sheetNames(), QStringList({"Costs", "Sheet 2"}));
     EXPECT_EQ(shownPage(), "Sheet 2");
     EXPECT_EQ(editor().text(), "");
@@ -111,7 +111,7 @@ TEST_F(SheetsTest, CtrlTAddsASheetAndShowsIt) {
 TEST_F(SheetsTest, RenamingChangesTabNameAndDotHint) {
     startWithSheets({{"A", "1"}, {"B", "2"}});
     answerInputDialog("Costs and more");
-    window->acRenameSheet->trigger();
+    window->action("acRenameSheet")->trigger();
     EXPECT_EQ(lastDialogPrompt(), "Rename current sheet:");
     EXPECT_EQ(sheetNames(), QStringList({"Costs and more", "B"}));
     EXPECT_EQ(tabCaptions(), QStringList({"Costs and more", "B"}));
@@ -121,10 +121,10 @@ TEST_F(SheetsTest, RenamingChangesTabNameAndDotHint) {
     // A cancelled dialog changes nothing; an empty name stays empty until
     // the tabs are made anew.
     answerInputDialog("X", false);
-    window->acRenameSheet->trigger();
+    window->action("acRenameSheet")->trigger();
     EXPECT_EQ(sheetNames()[0], "Costs and more");
     answerInputDialog("");
-    window->acRenameSheet->trigger();
+    window->action("acRenameSheet")->trigger();
     EXPECT_EQ(tabCaptions()[0], "");
     window->RebuildSheetTabs();
     EXPECT_EQ(sheetNames()[0], "Sheet 1");
@@ -135,13 +135,13 @@ TEST_F(SheetsTest, MovingASheetKeepsItsUnsavedEdits) {
     caretToEndOfLine(0);
     QTest::keyClicks(&editor(), "+5");
     QTest::keyClick(&editor(), Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
-    pause(20);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(sheetNames(), QStringList({"B", "A", "C"}));
     EXPECT_EQ(tabCaptions(), QStringList({"B", "A", "C"}));
     EXPECT_EQ(window->CurrentPage(), 1);
     EXPECT_TRUE(editor().lineText(0).startsWith("1+5"));
-    window->acMoveLeft->trigger();
-    window->acMoveLeft->trigger(); // already first: nothing happens
+    window->action("acMoveLeft")->trigger();
+    window->action("acMoveLeft")->trigger(); // already first: nothing happens
     EXPECT_EQ(sheetNames(), QStringList({"A", "B", "C"}));
     EXPECT_EQ(window->CurrentPage(), 0);
 }
@@ -150,21 +150,21 @@ TEST_F(SheetsTest, MovingASheetKeepsItsUnsavedEdits) {
 // stays shown, hidden, as nothing visible follows it.
 TEST_F(SheetsTest, MarkingHiddenMovesOnExceptOnTheLastSheet) {
     startWithSheets({{"A", "1"}, {"B", "2"}, {"C", "3"}});
-    window->acPage[1]->trigger();
-    window->miMarkSheetHidden->trigger();
+    window->action("acPage2")->trigger();
+    window->action("miMarkSheetHidden")->trigger();
     EXPECT_TRUE(window->Document().GetSheet(1)->HiddenFlag);
     EXPECT_EQ(shownPage(), "C");
     EXPECT_EQ(tabCaptions(), QStringList({"A", "C"}));
     EXPECT_EQ(visibleDots(), 2);
     EXPECT_TRUE(window->Modified());
 
-    window->miMarkSheetHidden->trigger();
+    window->action("miMarkSheetHidden")->trigger();
     EXPECT_EQ(shownPage(), "C");
     EXPECT_TRUE(window->Document().GetSheet(2)->HiddenFlag);
     // Only A is not hidden now: it cannot be hidden or deleted.
-    window->acPage[0]->trigger();
-    EXPECT_FALSE(window->miMarkSheetHidden->isEnabled());
-    EXPECT_FALSE(window->acDelSheet->isEnabled());
+    window->action("acPage1")->trigger();
+    EXPECT_FALSE(window->action("miMarkSheetHidden")->isEnabled());
+    EXPECT_FALSE(window->action("acDelSheet")->isEnabled());
 }
 
 // Sheets A, hidden B, C: the Tab keys pass over B.
@@ -198,14 +198,13 @@ TEST_F(SheetsTest, CtrlTabSkipsHiddenSheets) {
 }
 
 TEST_F(SheetsTest, CtrlTabDuringTheTypingPauseWaitsForTheCalculation) {
-    REQUIRE_CALCULATION();
     startWithSheets({{"A", "1"}, {"B", "2"}});
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     caretToEndOfLine(0);
     QTest::keyClicks(&editor(), "+1");
     ctrlTab();
     EXPECT_EQ(shownPage(), "A");
-    pause(500);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(shownPage(), "B");
     EXPECT_EQ(window->Document().GetSheet(0)->lines(), QStringList({"1+1"}));
     // The calculation that ran first marked the document modified.
@@ -222,7 +221,7 @@ TEST_F(SheetsTest, ShowingHiddenSheetsShowsTheirTabsInItalics) {
     ASSERT_EQ(tabCaptions(), QStringList({"A", "B"}));
     EXPECT_TRUE(visibleTabs()[1]->Label->font().italic());
     EXPECT_FALSE(visibleTabs()[0]->Label->font().italic());
-    window->miShowHiddenSheets->trigger();
+    window->action("miShowHiddenSheets")->trigger();
     EXPECT_FALSE(AppOptions.ShowHiddenPages);
     EXPECT_EQ(shownPage(), "B"); // the last sheet, so it stays
     EXPECT_EQ(visibleDots(), 1);
@@ -230,15 +229,15 @@ TEST_F(SheetsTest, ShowingHiddenSheetsShowsTheirTabsInItalics) {
 
 TEST_F(SheetsTest, DeletingShowsTheSheetNowAtItsPlace) {
     startWithSheets({{"A", "1"}, {"B", "2"}, {"C", "3"}});
-    window->acPage[1]->trigger();
+    window->action("acPage2")->trigger();
     QTest::keyClick(&editor(), Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(sheetNames(), QStringList({"A", "C"}));
     EXPECT_EQ(shownPage(), "C");
     EXPECT_EQ(editor().lineText(0).section('\t', 0, 0), "3");
-    window->acDelSheet->trigger();
+    window->action("acDelSheet")->trigger();
     EXPECT_EQ(sheetNames(), QStringList({"A"}));
     EXPECT_EQ(shownPage(), "A");
-    window->acDelSheet->trigger(); // the last sheet stays
+    window->action("acDelSheet")->trigger(); // the last sheet stays
     EXPECT_EQ(sheetNames(), QStringList({"A"}));
 }
 
@@ -249,30 +248,30 @@ TEST_F(SheetsTest, DuplicatingCopiesTheCurrentText) {
     caretToEndOfLine(0);
     QTest::keyClicks(&editor(), "0");
     QTest::keyClick(&editor(), Qt::Key_D, Qt::ControlModifier);
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(sheetNames(), QStringList({"A", "A (copy)", "Copy"}));
     EXPECT_EQ(shownPage(), "A");
     EXPECT_EQ(window->Document().GetSheet(1)->lines(), QStringList({"10"}));
-    window->acPage[1]->trigger();
-    window->acDuplicateSheet->trigger();
-    window->acPage[3]->trigger();
-    window->acDuplicateSheet->trigger();
+    window->action("acPage2")->trigger();
+    window->action("acDuplicateSheet")->trigger();
+    window->action("acPage4")->trigger();
+    window->action("acDuplicateSheet")->trigger();
     EXPECT_EQ(sheetNames(), QStringList({"A", "A (copy)", "A (copy)", "Copy", "Copy (copy)"}));
 }
 
 TEST_F(SheetsTest, PageCommandsFollowTheSheets) {
     startWithSheets({{"A", "1"}, {"B", "2"}});
-    EXPECT_EQ(window->acPage[1]->text(), "2. B");
-    EXPECT_TRUE(window->acPage[0]->isChecked());
-    EXPECT_EQ(window->acPage[2]->text(), "3. ");
-    EXPECT_FALSE(window->acPage[2]->isEnabled());
+    EXPECT_EQ(window->action("acPage2")->text(), "2. B");
+    EXPECT_TRUE(window->action("acPage1")->isChecked());
+    EXPECT_EQ(window->action("acPage3")->text(), "3. ");
+    EXPECT_FALSE(window->action("acPage3")->isEnabled());
     QTest::keyClick(&editor(), Qt::Key_3, Qt::AltModifier);
     EXPECT_EQ(shownPage(), "A");
     EXPECT_EQ(editor().lineText(0).section('\t', 0, 0), "1"); // nor typed
     QTest::keyClick(&editor(), Qt::Key_Home, Qt::AltModifier);
     EXPECT_EQ(shownPage(), "home");
-    EXPECT_TRUE(window->acHomePage->isChecked());
-    EXPECT_FALSE(window->acRenameSheet->isEnabled());
+    EXPECT_TRUE(window->action("acHomePage")->isChecked());
+    EXPECT_FALSE(window->action("acRenameSheet")->isEnabled());
     EXPECT_EQ(window->lbRowCol->text(), "v" + vexalVersion());
 }
 
@@ -303,22 +302,23 @@ TEST_F(SheetsTest, DotsShowTheirPagesAndTheirHover) {
 // In a narrow window the shown sheet's tab is scrolled whole into the bar.
 TEST_F(SheetsTest, TheShownTabIsScrolledIntoView) {
     std::vector<SheetText> many;
-    for (int i = 1; i <= 9; ++i) many.push_back({QStringLiteral("Quarterly figures %1").arg(i), "1"});
+    for (int i = 1; i <= 9; ++i)
+        many.push_back({QStringLiteral("Quarterly figures %1").arg(i), "1"});
     startWithSheets(many);
     window->resize(620, 420);
-    pause(50);
+    ASSERT_TRUE(waitUntilIdle());
     const QWidget* view = window->sbTabs->viewport();
     const auto placeOf = [&](int index) {
         const SheetTab* tab = visibleTabs()[size_t(index)];
         return QRect(tab->mapTo(view, QPoint(0, 0)), tab->size());
     };
     ASSERT_GT(window->pTabs->width(), view->width());
-    window->acPage[8]->trigger();
-    pause(20);
+    window->action("acPage9")->trigger();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_GE(placeOf(8).left(), 0);
     EXPECT_LE(placeOf(8).right(), view->width());
-    window->acPage[0]->trigger();
-    pause(20);
+    window->action("acPage1")->trigger();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(placeOf(0).left(), 0);
 }
 
@@ -326,8 +326,8 @@ TEST_F(SheetsTest, TheHomePageListsRecentFilesAndForgetsOne) {
     startWithSheets({{"A", "1"}});
     const QString three = writeDocument("three.vxlx", "[~]\nactiveSheet=0\n\n[Sheet]\n7 * 6\n");
     RecentFiles = {"/tmp/one.vxlx", AppOptions.FolderSamples + "two.vxlx", three};
-    window->acHomePage->trigger();
-    QListWidget* list = window->lvRecentFiles;
+    window->action("acHomePage")->trigger();
+    QListWidget* list = window->findChild<QListWidget*>("lvRecentFiles");
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(1)->text(), "two");
     EXPECT_EQ(list->item(1)->toolTip(), AppOptions.FolderSamples + "two.vxlx");
@@ -338,7 +338,7 @@ TEST_F(SheetsTest, TheHomePageListsRecentFilesAndForgetsOne) {
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->currentRow(), 1);
     QTest::keyClick(list, Qt::Key_Return);
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->FileName(), three);
     EXPECT_TRUE(window->SheetPageShown());
     EXPECT_TRUE(editor().lineText(0).startsWith("7 * 6")) << editor().lineText(0).toStdString();

@@ -30,22 +30,21 @@ TEST_F(StatusBarTest, TheCaretPositionCountsFromOne) {
     QTextCursor cursor(editor().document()->findBlockByNumber(1));
     cursor.setPosition(cursor.position() + 2);
     editor().setTextCursor(cursor);
-    pause(100);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->lbRowCol->text(), " 2 : 3 ");
     // With a selection, the column after its end.
     cursor.setPosition(1);
     cursor.setPosition(editor().document()->findBlockByNumber(1).position() + 1,
                        QTextCursor::KeepAnchor);
     editor().setTextCursor(cursor);
-    pause(100);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(window->lbRowCol->text(), " 2 : 2 ");
 }
 
 // Shift or Ctrl on a half of the selector steps a year; a plain click asks.
 TEST_F(StatusBarTest, TheReferenceDateSelectorStepsYearsAndAsks) {
-    REQUIRE_CALCULATION();
     startWithOptions("refDate=2021-01-01", "1");
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(window->lbRefDateSelector->isVisible());
     EXPECT_EQ(window->lbRefDateSelector->text(), " < 2021 > ");
     EXPECT_FALSE(window->Modified());
@@ -78,9 +77,8 @@ TEST_F(StatusBarTest, TheReferenceDateSelectorStepsYearsAndAsks) {
 // A stored kind that is not in the menu ("sum") shows no name and checks
 // no item; choosing one stores it in the document.
 TEST_F(StatusBarTest, TheTotalsMenuChoosesTheKindOfTotal) {
-    REQUIRE_CALCULATION();
     startWithOptions("showTotal=sum", "2\n4");
-    pause(300);
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(window->lbTotal->text().startsWith(" : ")) << window->lbTotal->text().toStdString();
     emit window->pumTotals->aboutToShow();
     for (const QAction* item : window->pumTotals->actions())
@@ -96,7 +94,7 @@ TEST_F(StatusBarTest, TheTotalsMenuChoosesTheKindOfTotal) {
 TEST_F(StatusBarTest, ItemsKeepTheirPlacesWhenTheWindowIsResized) {
     startWithOptions("refDate=2021-01-01", "1");
     window->resize(900, 500);
-    pause(50);
+    ASSERT_TRUE(waitUntilIdle());
     const QWidget* bar = window->pStatus;
     EXPECT_EQ(window->lbNextStatus->geometry().right(), bar->width() - 2);
     EXPECT_EQ(window->lbLibraryStatus->geometry().right() + 1, window->lbNextStatus->x());

@@ -1,6 +1,7 @@
-#include "app/find_dialog.h"
+#include "panels/find_dialog.h"
 
 #include "core/app_options.h"
+#include "panels/ui_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,15 +33,15 @@ QComboBox* historyBox(QWidget* parent) {
 TfrmFindText::TfrmFindText(QWidget* parent) : QDialog(parent) {
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
     setFixedSize(386, 183);
-    lbFind = new QLabel(tr("Text to find:"), this);
+    lbFind = new QLabel(uiText(QStringLiteral("lbFind.Caption")), this);
     cbFind = historyBox(this);
-    lbReplace = new QLabel(tr("Replace with:"), this);
+    lbReplace = new QLabel(uiText(QStringLiteral("lbReplace.Caption")), this);
     cbReplace = historyBox(this);
-    cbAsk = new QCheckBox(tr("Ask before each replacement"), this);
+    cbAsk = new QCheckBox(uiText(QStringLiteral("cbAsk.Caption")), this);
     cbAsk->setChecked(AppOptions.AskForReplace);
     sbOK = new QPushButton(this);
     sbOK->setDefault(true);
-    sbCancel = new QPushButton(tr("Cancel"), this);
+    sbCancel = new QPushButton(uiText(QStringLiteral("sbCancel.Caption")), this);
     connect(sbOK, &QPushButton::clicked, this, [this] { sbOKClick(); });
     connect(sbCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -61,8 +62,9 @@ void TfrmFindText::setReplacing(bool replacing) {
     lbReplace->setEnabled(replacing);
     cbReplace->setEnabled(replacing);
     cbAsk->setEnabled(replacing);
-    setWindowTitle(replacing ? tr("Replace text") : tr("Find text"));
-    sbOK->setText(replacing ? tr("Replace") : tr("Find"));
+    setWindowTitle(
+        uiText(replacing ? QStringLiteral("str_replace_text") : QStringLiteral("str_find_text")));
+    sbOK->setText(uiText(replacing ? QStringLiteral("str_replace") : QStringLiteral("str_find")));
 }
 
 bool TfrmFindText::replacing() const {

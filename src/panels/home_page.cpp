@@ -1,12 +1,16 @@
-#include "app/skin_colors.h"
-#include "app/vexal_window.h"
+#include "panels/home_page.h"
+
+#include "core/app_options.h"
 #include "engine/path_utils.h"
+#include "panels/sheet_host.h"
+#include "panels/skin_colors.h"
+#include "panels/ui_texts.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -50,7 +54,6 @@ public:
         grid->addWidget(picture, 0, 0, 2, 1);
         grid->addWidget(caption, 0, 1);
         grid->addWidget(text, 1, 1);
-        setObjectName(title);
     }
 
 protected:
@@ -130,36 +133,39 @@ RecentFileDelegate* delegateOf(QListWidget* list) {
 
 } // namespace
 
-// The home page: the four entries on the left, the recent files on the
-// right.
-void TfrmVexal::createHomePage() {
-    auto* row = new QHBoxLayout(pHomePage);
+HomePage::HomePage(SheetHost& host, QWidget* parent) : QWidget(parent), FHost(host) {
+    setObjectName(QStringLiteral("pHomePage"));
+    setAutoFillBackground(true);
+    setContentsMargins(26, 16, 32, 0);
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(32);
 
     auto* entries = new QVBoxLayout();
     entries->setSpacing(4);
-    QStyle* look = style();
-    entries->addWidget(new HomeEntry(look->standardIcon(QStyle::SP_FileIcon), tr("New file"),
-                                     tr("Create a new file"), acNew, pHomePage));
-    entries->addWidget(new HomeEntry(look->standardIcon(QStyle::SP_DialogOpenButton),
-                                     tr("Open file"), tr("Open an existing file"), acOpen,
-                                     pHomePage));
-    auto* line = new QFrame(pHomePage);
+    const auto entry = [this](QStyle::StandardPixmap icon, const char* id, const char* command) {
+        const QString name = QString::fromLatin1(id);
+        auto* item =
+            new HomeEntry(style()->standardIcon(icon), uiText(name + QStringLiteral(".Caption")),
+                          uiText(name + QStringLiteral(".Hint"), QString()),
+                          FHost.command(QString::fromLatin1(command)), this);
+        item->setObjectName(name);
+        return item;
+    };
+    entries->addWidget(entry(QStyle::SP_FileIcon, "heNewFile", "acNew"));
+    entries->addWidget(entry(QStyle::SP_DialogOpenButton, "heOpenFile", "acOpen"));
+    auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     entries->addWidget(line);
-    entries->addWidget(new HomeEntry(look->standardIcon(QStyle::SP_FileDialogContentsView),
-                                     tr("Suggestions"), tr("Show suggestions panel"), acSuggest,
-                                     pHomePage));
-    entries->addWidget(new HomeEntry(look->standardIcon(QStyle::SP_FileDialogListView),
-                                     tr("Toolbar"), QString(), acButtons, pHomePage));
+    entries->addWidget(entry(QStyle::SP_FileDialogContentsView, "heSuggestions", "acSuggest"));
+    entries->addWidget(entry(QStyle::SP_FileDialogListView, "heToolbar", "acButtons"));
     entries->addStretch(1);
 
     auto* recent = new QVBoxLayout();
     recent->setSpacing(6);
-    recent->addWidget(new QLabel(tr("Recent files:"), pHomePage));
-    lvRecentFiles = new QListWidget(pHomePage);
+    recent->addWidget(new QLabel(uiText(QStringLiteral("lbRecentFiles.Caption")), this));
+    lvRecentFiles = new QListWidget(this);
     lvRecentFiles->setObjectName(QStringLiteral("lvRecentFiles"));
     lvRecentFiles->setFrameShape(QFrame::NoFrame);
     lvRecentFiles->setMouseTracking(true);
@@ -181,10 +187,12 @@ void TfrmVexal::createHomePage() {
     connect(lvRecentFiles, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { openRecentFile(lvRecentFiles->row(item)); });
 
-    auto* open = new QAction(tr("Open"), lvRecentFiles);
+    auto* open = new QAction(uiText(QStringLiteral("miOpenRecentFile.Caption")), lvRecentFiles);
+    open->setObjectName(QStringLiteral("miOpenRecentFile"));
     connect(open, &QAction::triggered, this,
             [this] { openRecentFile(delegateOf(lvRecentFiles)->Hovered); });
-    auto* remove = new QAction(tr("Remove from list"), lvRecentFiles);
+    auto* remove = new QAction(uiText(QStringLiteral("miRemoveRecentFile.Caption")), lvRecentFiles);
+    remove->setObjectName(QStringLiteral("miRemoveRecentFile"));
     remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, [this] { removeRecentFile(); });
@@ -193,7 +201,7 @@ void TfrmVexal::createHomePage() {
     recent->addWidget(lvRecentFiles, 1);
 
     // The news of the update check, shown only when there is news.
-    auto* news = new QLabel(tr("News and updates:"), pHomePage);
+    auto* news = new QLabel(uiText(QStringLiteral("lbNews.Caption")), this);
     news->setObjectName(QStringLiteral("lbNews"));
     news->hide();
     recent->addWidget(news);
@@ -204,10 +212,10 @@ void TfrmVexal::createHomePage() {
 
 // The list shows RecentFiles in order; a file inside the samples folder is
 // marked as a sample. The first entry is chosen.
-void TfrmVexal::refreshRecentFiles() {
+void HomePage::refresh() {
     lvRecentFiles->clear();
     const QIcon document = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const QString& path : RecentFiles) {
+    for (const QString& path : std::as_const(RecentFiles)) {
         auto* item =
             new QListWidgetItem(document, QFileInfo(path).completeBaseName(), lvRecentFiles);
         item->setData(pathRole, path);
@@ -221,15 +229,19 @@ void TfrmVexal::refreshRecentFiles() {
     delegateOf(lvRecentFiles)->Hovered = lvRecentFiles->count() > 0 ? 0 : -1;
 }
 
-void TfrmVexal::openRecentFile(int row) {
+void HomePage::focusList() {
+    if (lvRecentFiles->isVisible()) lvRecentFiles->setFocus();
+}
+
+void HomePage::openRecentFile(int row) {
     const QListWidgetItem* item = lvRecentFiles->item(row);
     if (!item) return;
-    OpenDocument(item->data(pathRole).toString());
+    FHost.openDocument(item->data(pathRole).toString());
 }
 
 // Forgets the hovered file; the entry now at its place (or the last one)
 // is chosen.
-void TfrmVexal::removeRecentFile() {
+void HomePage::removeRecentFile() {
     const int row = delegateOf(lvRecentFiles)->Hovered;
     QListWidgetItem* item = lvRecentFiles->item(row);
     if (!item) return;

@@ -1,4 +1,6 @@
-#include "app/window_dialogs.h"
+#include "panels/window_dialogs.h"
+
+#include "panels/ui_texts.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -40,5 +42,5 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
 }
 
 QString documentFilter() {
-    return QObject::tr("Vexal files (*.vxlx);;All files (*)");
+    return uiText(QStringLiteral("ff_documents"));
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QListWidget;
+class SheetHost;
+
+// The home page: "New file", "Open file" and the panels' entries on the
+// left, the recent files on the right (click or Enter opens one, Ctrl+Del
+// or the right-click menu removes it from the list), and the news of the
+// update check below them once there are any.
+class HomePage : public QWidget {
+public:
+    HomePage(SheetHost& host, QWidget* parent);
+
+    // Fills the list from the recent files; the first entry is chosen.
+    void refresh();
+    // Gives the list the focus when it is shown.
+    void focusList();
+
+private:
+    void openRecentFile(int row);
+    void removeRecentFile();
+
+    SheetHost& FHost;
+    QListWidget* lvRecentFiles;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class TVDocument;
+struct TAppSkin;
+struct WindowDialogs;
+
+// What a part of the window (the home page, and the coming library panel,
+// completion list, toolbar, charts, export, printing and update check) sees
+// of it: the document and its shown sheet, the editor's text, caret and
+// selection, inserting text, the recalculation, the status text, the
+// dialogs, the skin and the commands. The window implements it; a part
+// never includes the window.
+class SheetHost {
+public:
+    virtual ~SheetHost() = default;
+
+    virtual TVDocument& document() = 0;
+    // The shown sheet's index, or -1 while the home page is shown.
+    virtual int shownSheet() const = 0;
+
+    // The editor of the shown sheet.
+    virtual QString editorText() const = 0;
+    virtual int selectionStart() const = 0;
+    virtual int selectionLength() const = 0;
+    // Replaces the selection by the text, as typing does.
+    virtual void insertText(const QString& text) = 0;
+
+    // Schedules a recalculation as an edit does, or runs a pending one now.
+    virtual void scheduleRecalc() = 0;
+    virtual void flushRecalc() = 0;
+
+    virtual void showStatus(const QString& text) = 0;
+    virtual WindowDialogs& dialogs() = 0;
+    virtual const TAppSkin& skin() const = 0;
+    // A command of the window by id; nullptr for an unknown id.
+    virtual QAction* command(const QString& id) const = 0;
+    // Opens a document file, asking first to save changes.
+    virtual void openDocument(const QString& fileName) = 0;
+};

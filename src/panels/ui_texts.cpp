@@ -1,0 +1,238 @@
+#include "panels/ui_texts.h"
+
+#include <QHash>
+
+namespace {
+
+struct NamedText {
+    const char* id;
+    const char* english;
+};
+
+// The English defaults. Captions of the separator-line commands are the
+// lines they draw.
+const NamedText englishTexts[] = {
+    // Commands.
+    {"acNew.Caption", "New"},
+    {"acOpen.Caption", "Open"},
+    {"acSave.Caption", "Save"},
+    {"acSaveAs.Caption", "Save as ..."},
+    {"acSaveAsSnippet.Caption", "Save as snippet ..."},
+    {"acSaveAsSample.Caption", "Save as sample ..."},
+    {"acSaveAsDeclaration.Caption", "Save as declaration ..."},
+    {"acSaveAsDeclaration.Hint", "Save file as a declaration into the library"},
+    {"acSaveSelAsSnippet.Caption", "Selection as snippet ..."},
+    {"acSaveSelAsSnippet.Hint", "Save selection as snippet"},
+    {"acExport.Caption", "Export"},
+    {"acExportAll.Caption", "Export all"},
+    {"acPrint.Caption", "Print"},
+    {"acPrintAll.Caption", "Print all"},
+    {"acExit.Caption", "Exit"},
+    {"acCut.Caption", "Cut"},
+    {"acCopy.Caption", "Copy"},
+    {"acPaste.Caption", "Paste"},
+    {"acUndo.Caption", "Undo"},
+    {"acRedo.Caption", "Redo"},
+    {"acClear.Caption", "Clear"},
+    {"acClear.Hint", "Clear current sheet"},
+    {"acFindText.Caption", "Find"},
+    {"acFindNext.Caption", "Find next ..."},
+    {"acReplaceText.Caption", "Replace"},
+    {"acGoToLine.Caption", "Go to line ..."},
+    {"acGoToLine.Hint", "Go to line"},
+    {"acToggleComment.Caption", "Toggle comment"},
+    {"acSingleLine.Caption", "————"},
+    {"acDoubleLine.Caption", "════"},
+    {"acSurroundWPar.Caption", "Surround with parentheses"},
+    {"acOpenFileAtCursor.Caption", "Open file at cursor"},
+    {"acRecalc.Caption", "Recalc"},
+    {"acRecalcAll.Caption", "Recalc all"},
+    {"acAddSheet.Caption", "Add sheet"},
+    {"acDelSheet.Caption", "Delete sheet"},
+    {"acRenameSheet.Caption", "Rename sheet"},
+    {"acRenameSheet.Hint", "Rename current sheet"},
+    {"acDuplicateSheet.Caption", "Duplicate sheet"},
+    {"acMoveLeft.Caption", "Move left"},
+    {"acMoveRight.Caption", "Move right"},
+    {"acHomePage.Caption", "Home page"},
+    {"acSuggest.Caption", "Function library"},
+    {"acButtons.Caption", "Toolbar"},
+    {"acCodeCompletion.Caption", "Code completion"},
+    {"acCodeCompletionLocal.Caption", "Code completion (local)"},
+    {"acChartsPopup.Caption", "Chart"},
+    {"miCarryOver.Caption", "Carry over the result"},
+    {"miNextNumber.Caption", "Next number ..."},
+    {"miPrevNumber.Caption", "Previous number ..."},
+
+    // Menus.
+    {"miFile.Caption", "File"},
+    {"miEdit.Caption", "Edit"},
+    {"miView.Caption", "View"},
+    {"miTools.Caption", "Tools"},
+    {"miSettings.Caption", "Settings"},
+    {"miHelp.Caption", "Help"},
+    {"miRecentFiles.Caption", "Recent files"},
+    {"miRefDate.Caption", "Document reference date"},
+    {"miAddToDefUSEs.Caption", "Add to the default used files"},
+    {"miRemoveFromDefUSEs.Caption", "Remove from the default used files"},
+    {"miDefUSEs.Caption", "Default used files"},
+    {"miLoadDefUSEs.Caption", "Load the default used files list"},
+    {"miSaveDefUSEs.Caption", "Save as the default used files list"},
+    {"miResultsIndicator.Caption", "Results indicator"},
+    {"miResultsMinSpacing.Caption", "Results min. spacing"},
+    {"miResultsAlignment.Caption", "Results alignment"},
+    {"miAlignLeft.Caption", "Left"},
+    {"miAlignRight.Caption", "Right"},
+    {"miLineSpacing.Caption", "Line spacing"},
+    {"miSpacingSingle.Caption", "Single"},
+    {"miSpacing125.Caption", "1.25 lines"},
+    {"miSpacing15.Caption", "1.5 lines"},
+    {"miSpacingDouble.Caption", "Double"},
+    {"miTotalsBold.Caption", "Totals in bold"},
+    {"miShowHorzScrollbar.Caption", "Show horizontal scrollbar"},
+    {"miShowTabs.Caption", "Show tabs"},
+    {"miShowSingleSheet.Caption", "Show single sheet"},
+    {"miShowPageDots.Caption", "Show page dots"},
+    {"miHomePageOnStart.Caption", "Show home page on start"},
+    {"miFont.Caption", "Font"},
+    {"miToolbarFont.Caption", "Toolbar font"},
+    {"miLibraryFont.Caption", "Library font"},
+    {"miZoom.Caption", "Zoom In / Out    (Ctrl+Wheel)"},
+    {"miHelpContents.Caption", "Help"},
+    {"miWebSite.Caption", "Web site"},
+    {"miCheckUpdates.Caption", "Check for updates"},
+    {"miAbout.Caption", "About"},
+    {"miSkin.Caption", "Skin"},
+    {"miPrintSkin.Caption", "Skin for printing"},
+    {"miLanguage.Caption", "Language"},
+    {"miDecimalSeparator.Caption", "Decimal separator"},
+    {"miDecimalDot.Caption", ".  (dot)"},
+    {"miDecimalComma.Caption", ",  (comma)"},
+    {"miThousandsSep.Caption", "Thousands separator"},
+    {"miThousandsNone.Caption", "None"},
+    {"miThousandsSpace.Caption", "Space"},
+    {"miThousandsComma.Caption", ",  (comma)"},
+    {"miThousandsDot.Caption", ".  (dot)"},
+    {"miRounding.Caption", "Rounding"},
+    {"miRoundingNone.Caption", "No rounding"},
+    {"miRoundingPlaces.Caption", "%1 decimal place"},
+    {"miRoundingIntegers.Caption", "Integers"},
+    {"miRoundingThousands.Caption", "Thousands"},
+    {"miRoundingMillions.Caption", "Millions"},
+    {"miRoundingBillions.Caption", "Billions"},
+    {"miENotation.Caption", "Scientific notation"},
+    {"miAutoCalcDelay.Caption", "Auto-calculation delay"},
+    {"miAutoSrcFormat.Caption", "Automatic formatting"},
+    {"miUsePasteCorrections.Caption", "Check syntax of pasted numbers"},
+    {"miCheckPastedCurrSymb.Caption", "Check pasted currency symbols"},
+    {"miUseUnits.Caption", "Recognize units"},
+    {"miUseCurrencies.Caption", "Recognize currencies"},
+    {"miUseEmoticons.Caption", "Recognize emoticons"},
+    {"miAddUSEsDest.Caption", "Destination of used files"},
+    {"miAddUSEsDest0.Caption", "Previous line"},
+    {"miAddUSEsDest1.Caption", "Top of the sheet"},
+    {"miAddUSEsDest2.Caption", "Bottom of hidden sheet"},
+    {"miAddUSEsDest3.Caption", "Top of hidden sheet"},
+    {"miSkipHomePageFromTab.Caption", "Skip home page from TABs"},
+    {"miOpenAtCursorInNewWindow.Caption", "Open file at cursor in a new window"},
+    {"miLibraryAsMenu.Caption", "Library as a menu"},
+    {"miCheckUpdatesOnStart.Caption", "Check updates on start"},
+    {"miPrintToPDF.Caption", "Print to PDF"},
+    {"miButtonsAppearance.Caption", "Toolbar appearance"},
+    {"miButtonsLighter.Caption", "Lighter"},
+    {"miButtonsNormal.Caption", "Normal"},
+    {"miButtonsDarker.Caption", "Darker"},
+    {"miUseMainMenu.Caption", "Use main menu"},
+    {"miMarkSheetHidden.Caption", "Mark sheet as hidden"},
+    {"miShowHiddenSheets.Caption", "Show hidden sheets"},
+    {"miTotal.Caption", "Total"},
+    {"miCount.Caption", "Count"},
+    {"miAverage.Caption", "Average"},
+    {"miMedian.Caption", "Median"},
+    {"miMinimum.Caption", "Minimum"},
+    {"miMaximum.Caption", "Maximum"},
+    {"miProduct.Caption", "Product"},
+
+    // Status bar, page dots and home page.
+    {"lbToolbarStatus.Hint", "Toolbar"},
+    {"lbLibraryStatus.Hint", "Function library"},
+    {"shpHomeDot.Hint", "Home page"},
+    {"heNewFile.Caption", "New file"},
+    {"heNewFile.Hint", "Create a new file"},
+    {"heOpenFile.Caption", "Open file"},
+    {"heOpenFile.Hint", "Open an existing file"},
+    {"heSuggestions.Caption", "Suggestions"},
+    {"heSuggestions.Hint", "Show suggestions panel"},
+    {"heToolbar.Caption", "Toolbar"},
+    {"lbRecentFiles.Caption", "Recent files:"},
+    {"miOpenRecentFile.Caption", "Open"},
+    {"miRemoveRecentFile.Caption", "Remove from list"},
+    {"lbNews.Caption", "News and updates:"},
+
+    // Find dialog.
+    {"lbFind.Caption", "Text to find:"},
+    {"lbReplace.Caption", "Replace with:"},
+    {"cbAsk.Caption", "Ask before each replacement"},
+    {"sbCancel.Caption", "Cancel"},
+    {"str_find", "Find"},
+    {"str_find_text", "Find text"},
+    {"str_replace", "Replace"},
+    {"str_replace_text", "Replace text"},
+
+    // Messages and named texts.
+    {"msg_savechanges", "Do you want to save changes in \"%1\"?"},
+    {"msg_savepageasDefUSEs", "Do you want to save the current sheet as the default used files?"},
+    {"msg_cannotcreatefolder", "Cannot create a folder!"},
+    {"msg_cannotwritefile", "Cannot write the file."},
+    {"msg_notfound", "No other occurrence of \"%1\" found."},
+    {"msg_replacetext", "Replace found text?\n\n\"%1\" -> \"%2\""},
+    {"msg_resetzoom", "Current zoom: %1 %\n\nReset to default?"},
+    {"msg_commandfailed", "The command failed:"},
+    {"str_untitled", "Untitled"},
+    {"str_selection", "Selection"},
+    {"str_sheet", "Sheet"},
+    {"str_sheet_first_hidden", "Preferences"},
+    {"str_acopy", "copy"},
+    {"ff_documents", "Vexal files (*.vxlx);;All files (*)"},
+};
+
+QHash<QString, QString>& replacements() {
+    static QHash<QString, QString> texts;
+    return texts;
+}
+
+const QHash<QString, QString>& defaults() {
+    static const QHash<QString, QString> texts = [] {
+        QHash<QString, QString> table;
+        for (const NamedText& t : englishTexts)
+            table.insert(QString::fromLatin1(t.id), QString::fromUtf8(t.english));
+        return table;
+    }();
+    return texts;
+}
+
+} // namespace
+
+QString uiText(const QString& id, const QString& fallback) {
+    const auto replaced = replacements().constFind(id);
+    if (replaced != replacements().constEnd()) return *replaced;
+    return defaults().value(id, fallback);
+}
+
+QString uiText(const QString& id) {
+    return uiText(id, id);
+}
+
+void setUiText(const QString& id, const QString& text) {
+    if (text.isEmpty())
+        replacements().remove(id);
+    else
+        replacements().insert(id, text);
+}
+
+QStringList uiTextIds() {
+    QStringList ids;
+    for (const NamedText& t : englishTexts)
+        ids.append(QString::fromLatin1(t.id));
+    return ids;
+}

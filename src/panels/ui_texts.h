@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every text the window shows, by id, with its English default. An id is a
+// named text (msg_savechanges, str_untitled) or a component's property
+// (acNew.Caption, miView.Caption, acClear.Hint), as the language files name
+// them, so a language can replace any of them without touching the callers.
+
+// The text of an id: the replacement when one is set, else the English
+// default; the fallback for an id without a text.
+QString uiText(const QString& id, const QString& fallback);
+// The same, with the id itself as the fallback, so a missing text shows.
+QString uiText(const QString& id);
+// Replaces the text of an id; an empty text brings the default back.
+void setUiText(const QString& id, const QString& text);
+// Every id with an English default, in table order.
+QStringList uiTextIds();
