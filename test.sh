@@ -8,13 +8,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
 vexal_install_deps
-# The format check runs when asked (VEXAL_FORMAT_CHECK=1) until the whole
-# tree has been formatted once.
-if [ "${VEXAL_FORMAT_CHECK:-0}" = 1 ]; then
+# Every C++ file is formatted as .clang-format says (VEXAL_FORMAT_CHECK=0
+# skips the check).
+if [ "${VEXAL_FORMAT_CHECK:-1}" = 1 ]; then
   echo "== Format (clang-format 14)"
   tools/format_check.sh
 fi
-vexal_build build
+# The tests' build treats every compiler warning as an error.
+vexal_build build -DVEXAL_WERROR=ON
 (cd build && ctest --output-on-failure --timeout 300 -j "$(nproc)")
 
 echo "== Tests under the sanitizers (build-asan/)"

@@ -29,11 +29,21 @@ QString documentOfLines(int count) {
     QStringList lines;
     for (int i = 0; i < count; ++i) {
         switch (i % 5) {
-        case 0: lines << QStringLiteral("item%1 = %1 * 1.5").arg(i); break;
-        case 1: lines << QStringLiteral("item%1 + 20 // note").arg(i - 1); break;
-        case 2: lines << QStringLiteral("Line %1: ~~1 * 2").arg(i); break;
-        case 3: lines << QStringLiteral("(%1 + 3) / 4").arg(i); break;
-        default: lines << QStringLiteral("subtotal"); break;
+        case 0:
+            lines << QStringLiteral("item%1 = %1 * 1.5").arg(i);
+            break;
+        case 1:
+            lines << QStringLiteral("item%1 + 20 // note").arg(i - 1);
+            break;
+        case 2:
+            lines << QStringLiteral("Line %1: ~~1 * 2").arg(i);
+            break;
+        case 3:
+            lines << QStringLiteral("(%1 + 3) / 4").arg(i);
+            break;
+        default:
+            lines << QStringLiteral("subtotal");
+            break;
         }
     }
     const QString path = programFolder->path() + QStringLiteral("/big%1.vxlx").arg(count);
@@ -59,11 +69,13 @@ long residentKilobytes() {
     return 0;
 }
 
-// Measured first, before other benchmarks leave memory behind: the whole process's resident memory with a 10,000-line document open.
+// Measured first, before other benchmarks leave memory behind: the whole process's resident memory
+// with a 10,000-line document open.
 void BM_MemoryWithLargeDocument(benchmark::State& state) {
     loadOptions(false);
     std::unique_ptr<TfrmVexal> window;
-    for (auto _ : state) window = openWindow(documentOfLines(10000));
+    for (auto _ : state)
+        window = openWindow(documentOfLines(10000));
     state.counters["resident_MB"] = double(residentKilobytes()) / 1024.0;
 }
 BENCHMARK(BM_MemoryWithLargeDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -83,8 +95,13 @@ void BM_KeyToRecalculatedSheet(benchmark::State& state) {
     }
     state.SetLabel(QString::number(editor.lineCount()).toStdString() + " lines");
 }
-BENCHMARK(BM_KeyToRecalculatedSheet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
-    ->MinTime(2)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeyToRecalculatedSheet)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // From creating the window to the basic sample on screen, calculated.
 void BM_StartWithBasicSample(benchmark::State& state) {
@@ -98,7 +115,6 @@ void BM_StartWithBasicSample(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartWithBasicSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 
 } // namespace
 

@@ -53,7 +53,8 @@ void setUpCalculation() {
     const QString source = QStringLiteral(VEXAL_SOURCE_DIR "/");
     IniFile overrides;
     overrides.setValue(QStringLiteral("misc"), QStringLiteral("useUnits"), QStringLiteral("1"));
-    overrides.setValue(QStringLiteral("misc"), QStringLiteral("useCurrencies"), QStringLiteral("1"));
+    overrides.setValue(QStringLiteral("misc"), QStringLiteral("useCurrencies"),
+                       QStringLiteral("1"));
     loadReadOnlyAppOptions(source + QStringLiteral("data/vexal-calc"),
                            source + QStringLiteral("tests/golden/golden.ini"), overrides);
     const QDate today(2026, 9, 29);

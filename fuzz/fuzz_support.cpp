@@ -2,16 +2,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtGlobal>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 QTemporaryDir& scratchDir() {
-    static QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/vexal-fuzz-XXXXXX")
-                                                      : QDir::tempPath() + "/vexal-fuzz-XXXXXX");
+    static QTemporaryDir dir(QDir("/dev/shm").exists()
+                                 ? QStringLiteral("/dev/shm/vexal-fuzz-XXXXXX")
+                                 : QDir::tempPath() + "/vexal-fuzz-XXXXXX");
     if (!dir.isValid()) {
         std::fprintf(stderr, "no scratch folder: %s\n", qPrintable(dir.errorString()));
         std::abort();
@@ -44,7 +45,8 @@ namespace {
 
 // Qt's warnings about odd input (a NUL in a file name) are expected here
 // and would only slow the fuzzer down.
-void dropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+void dropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {
+}
 
 const bool quietQt = (qInstallMessageHandler(dropQtMessages), true);
 

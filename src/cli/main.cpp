@@ -1,11 +1,11 @@
 // vexal-calc: the calculator without a window.
-#include <QCoreApplication>
-#include <QStringList>
-#include <QTextStream>
-
 #include "cli/calc_options.h"
 #include "cli/modes.h"
 #include "core/core_info.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
 
 namespace {
 
@@ -32,9 +32,7 @@ int main(int argc, char* argv[]) {
         out << "vexal-calc " << vexalVersion() << "\n";
         return 0;
     }
-    if (mode == "--engine")
-        return runEngineMode(args.mid(1), out, err);
-    if (mode == "--dump")
-        return runDumpMode(args.mid(1), out, err);
+    if (mode == "--engine") return runEngineMode(args.mid(1), out, err);
+    if (mode == "--dump") return runDumpMode(args.mid(1), out, err);
     return runCalcMode(args, out, err);
 }

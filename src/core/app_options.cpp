@@ -1,8 +1,8 @@
 #include "core/app_options.h"
 
-#include "core/settings_file.h"
-#include "core/currency_library.h"
 #include "core/curl_runner.h"
+#include "core/currency_library.h"
+#include "core/settings_file.h"
 #include "core/skin.h"
 #include "core/unit_library.h"
 #include "engine/file_utils.h"

@@ -1,3 +1,5 @@
 #include "core/core_info.h"
 
-QString vexalVersion() { return QStringLiteral(VEXAL_VERSION); }
+QString vexalVersion() {
+    return QStringLiteral(VEXAL_VERSION);
+}

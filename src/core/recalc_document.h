@@ -22,7 +22,7 @@ struct RecalcResult {
     QStringList SheetHeaders;
 };
 RecalcResult RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMode,
-                    int AActiveSheet);
+                            int AActiveSheet);
 
 // Calculates every sheet in order, each in turn as the active sheet of the
 // editor editorFor gives it (plain-text sheets are passed over): each editor

@@ -15,8 +15,7 @@ struct DecimalDigits {
 
 DecimalDigits toDecimal(double absValue) {
     DecimalDigits d;
-    if (absValue == 0)
-        return d;
+    if (absValue == 0) return d;
     const QString text = QString::number(absValue, 'e', 14); // d.ddddddddddddddde+XX
     const int ePos = text.indexOf('e');
     d.digits = text.left(1) + text.mid(2, ePos - 2);
@@ -29,8 +28,7 @@ DecimalDigits toDecimal(double absValue) {
 // Keeps `keep` digits, rounding the rest half away from zero (the digits are
 // of the absolute value). A carry past the first digit raises the exponent.
 void roundDigits(DecimalDigits& d, int keep) {
-    if (d.digits.isEmpty() || keep >= d.digits.size())
-        return;
+    if (d.digits.isEmpty() || keep >= d.digits.size()) return;
     if (keep < 0) {
         d.digits.clear();
         return;
@@ -52,18 +50,15 @@ void roundDigits(DecimalDigits& d, int keep) {
     }
     while (d.digits.endsWith('0'))
         d.digits.chop(1);
-    if (d.digits.isEmpty())
-        d.exponent = 0;
+    if (d.digits.isEmpty()) d.exponent = 0;
 }
 
 QString groupThousands(const QString& integerDigits, QChar separator) {
-    if (separator.isNull())
-        return integerDigits;
+    if (separator.isNull()) return integerDigits;
     QString out;
     const int n = int(integerDigits.size());
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += separator;
+        if (i > 0 && (n - i) % 3 == 0) out += separator;
         out += integerDigits.at(i);
     }
     return out;
@@ -82,18 +77,15 @@ QString formatFixed(double x, int minDecimals, int maxDecimals) {
     QString integerPart;
     for (int i = 0; i < d.exponent; ++i)
         integerPart += digitAt(d, i);
-    if (integerPart.isEmpty())
-        integerPart = QStringLiteral("0");
+    if (integerPart.isEmpty()) integerPart = QStringLiteral("0");
     QString fraction;
     for (int i = 0; i < maxDecimals; ++i)
         fraction += digitAt(d, d.exponent + i);
     while (fraction.size() > minDecimals && fraction.endsWith('0'))
         fraction.chop(1);
     QString out = groupThousands(integerPart, rs.ThousandSeparator);
-    if (!fraction.isEmpty())
-        out += rs.DecimalSeparator + fraction;
-    if (x < 0 && !d.digits.isEmpty())
-        out.prepend('-');
+    if (!fraction.isEmpty()) out += rs.DecimalSeparator + fraction;
+    if (x < 0 && !d.digits.isEmpty()) out.prepend('-');
     return out;
 }
 
@@ -105,11 +97,9 @@ QString formatScientific(double x, int maxDecimals) {
     roundDigits(d, 1 + maxDecimals);
     const int exponent = d.digits.isEmpty() ? 0 : d.exponent - 1;
     QString out = digitAt(d, 0);
-    if (d.digits.size() > 1)
-        out += rs.DecimalSeparator + d.digits.mid(1);
+    if (d.digits.size() > 1) out += rs.DecimalSeparator + d.digits.mid(1);
     out += QStringLiteral("E") + (exponent < 0 ? "-" : "+") + QString::number(std::abs(exponent));
-    if (x < 0 && !d.digits.isEmpty())
-        out.prepend('-');
+    if (x < 0 && !d.digits.isEmpty()) out.prepend('-');
     return out;
 }
 
@@ -118,20 +108,16 @@ double scaleHalfEven(double x, double unit) {
     const double q = x / unit;
     const double f = std::floor(q);
     const double diff = q - f;
-    if (diff > 0.5)
-        return f + 1;
-    if (diff < 0.5)
-        return f;
+    if (diff > 0.5) return f + 1;
+    if (diff < 0.5) return f;
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
 } // namespace
 
 QString FormatResult(double x, TRoundingKind kind) {
-    if (std::isnan(x))
-        return QStringLiteral("NAN");
-    if (std::isinf(x))
-        return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (std::isnan(x)) return QStringLiteral("NAN");
+    if (std::isinf(x)) return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     // Numbers beyond what fixed notation can show digit by digit.
     if (std::fabs(x) >= 1e18 && kind != rkThousands && kind != rkMillions && kind != rkBillions)
         return formatScientific(x, 12);
@@ -155,20 +141,17 @@ QString FormatResult(double x, TRoundingKind kind) {
         break;
     }
     const bool whole = std::trunc(x) == x;
-    if (AppOptions.ENotation)
-        return formatScientific(x, whole ? 0 : 12);
+    if (AppOptions.ENotation) return formatScientific(x, whole ? 0 : 12);
     return formatFixed(x, 0, whole ? 0 : 12);
 }
 
 QString FormatResultTrim(double x, TRoundingKind kind) {
-    if (std::isfinite(x) && std::trunc(x) == x)
-        return FormatResult(x, rkNoRounding);
+    if (std::isfinite(x) && std::trunc(x) == x) return FormatResult(x, rkNoRounding);
     return FormatResult(x, kind);
 }
 
 QString FormatDate(double d) {
-    if (d == 0 || !std::isfinite(d) || std::fabs(d) > 3e6)
-        return QString();
+    if (d == 0 || !std::isfinite(d) || std::fabs(d) > 3e6) return QString();
     const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(d)));
     return date.toString(AppOptions.RegionalSettings.ShortDateFormat);
 }

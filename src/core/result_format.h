@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "core/app_options.h"
+
+#include <QString>
 
 // Results as the user sees them: rounded by the chosen kind, with the user's
 // decimal and thousands separators, in scientific notation when asked. No

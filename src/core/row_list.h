@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/row.h"
+
 #include <QString>
 #include <memory>
 #include <vector>
-
-#include "core/row.h"
 
 // One line's entry in the rows list of a calculation: the result text shown
 // after the line (empty when it shows nothing) and the line's row.

@@ -9,7 +9,9 @@ TCalcItem fnSet(TFormulaCalc& c) {
     return value;
 }
 
-TCalcItem fnVal(TFormulaCalc& c) { return *c.Parent()->GetVar(c.ItemS(0)); }
+TCalcItem fnVal(TFormulaCalc& c) {
+    return *c.Parent()->GetVar(c.ItemS(0));
+}
 
 TCalcItem fnDefine(TFormulaCalc& c) {
     TCalcItem value = *c.Item(0);
@@ -18,8 +20,7 @@ TCalcItem fnDefine(TFormulaCalc& c) {
 }
 
 TCalcItem fnBlock(TFormulaCalc& c) {
-    if (c.TopN() < 1)
-        return TCalcItem();
+    if (c.TopN() < 1) return TCalcItem();
     return *c.Item(1); // the last argument
 }
 
@@ -30,8 +31,14 @@ TCalcItem fnDefines(TFormulaCalc& c) {
     return TCalcItem::number(n);
 }
 
-TCalcItem fnInc(TFormulaCalc& c) { return *c.Parent()->IncVar(c.ItemS(0)); }
+TCalcItem fnInc(TFormulaCalc& c) {
+    return *c.Parent()->IncVar(c.ItemS(0));
+}
 
-TCalcItem fnDec(TFormulaCalc& c) { return *c.Parent()->DecVar(c.ItemS(0)); }
+TCalcItem fnDec(TFormulaCalc& c) {
+    return *c.Parent()->DecVar(c.ItemS(0));
+}
 
-TCalcItem fnExists(TFormulaCalc& c) { return TCalcItem::number(c.Parent()->FindVar(c.ItemS(0)) >= 0 ? 1 : 0); }
+TCalcItem fnExists(TFormulaCalc& c) {
+    return TCalcItem::number(c.Parent()->FindVar(c.ItemS(0)) >= 0 ? 1 : 0);
+}

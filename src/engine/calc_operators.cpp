@@ -1,7 +1,6 @@
 // The operators of the value stack: numbers, text fallbacks and the unit
 // rules (A: +, -, @ need equal units; M: * combines; D: / and DIV divide).
 #include "engine/calc_stack.h"
-
 #include "engine/date_arithmetic.h"
 #include "engine/engine_errors.h"
 #include "engine/formula_engine.h"
@@ -33,8 +32,7 @@ void setText(TCalcItem& c, const QString& s) {
 // Adding, subtracting or joining needs equal units; a plain number takes the
 // other operand's unit.
 void unitRuleA(TCalcItem& a, const TCalcItem& b) {
-    if (b.un.isEmpty())
-        return;
+    if (b.un.isEmpty()) return;
     if (a.un.isEmpty())
         a.un = b.un;
     else if (a.un != b.un)
@@ -58,12 +56,10 @@ void dropLonePercent(TCalcItem& a, TCalcItem& b) {
 
 void unitRuleD(TCalcItem& a, TCalcItem& b) {
     if (isPercent(b)) {
-        if (isPercent(a))
-            a.un.clear(); // a share of a share is a plain ratio
+        if (isPercent(a)) a.un.clear(); // a share of a share is a plain ratio
         return;
     }
-    if (b.un.isEmpty())
-        return;
+    if (b.un.isEmpty()) return;
     a.un = a.un.isEmpty() ? QStringLiteral("/") + b.un : combineUnits(a.un, b.un, true);
 }
 
@@ -77,8 +73,7 @@ double TFormulaCalc::addNumbers(TCalcItem& a, TCalcItem& b, double x, double y, 
         const double share = subtract ? 1 - y : 1 + y;
         return checkFloat(x * share, x, share);
     }
-    if (isPercent(a) != isPercent(b))
-        a.un.clear(); // a share plus a plain number: a plain number
+    if (isPercent(a) != isPercent(b)) a.un.clear(); // a share plus a plain number: a plain number
     if (a.un.isEmpty() && !b.un.isEmpty())
         x *= fParent->plainNumberScale(b.un);
     else if (b.un.isEmpty() && !a.un.isEmpty())
@@ -93,8 +88,7 @@ void TFormulaCalc::Plus() {
     TCalcItem &a = left(), &b = right();
     double x, y;
     if (tryNumber(a, x) && tryNumber(b, y)) {
-        if (dateArithmetic(*fParent, a, b, x, y, 1))
-            return void(--pos);
+        if (dateArithmetic(*fParent, a, b, x, y, 1)) return void(--pos);
         setNumber(a, addNumbers(a, b, x, y, false));
     } else {
         QString s = readText(a) + readText(b);
@@ -117,8 +111,7 @@ void TFormulaCalc::Minus() {
     need(2);
     TCalcItem &a = left(), &b = right();
     double x = readNumber(a), y = readNumber(b);
-    if (dateArithmetic(*fParent, a, b, x, y, -1))
-        return void(--pos);
+    if (dateArithmetic(*fParent, a, b, x, y, -1)) return void(--pos);
     setNumber(a, addNumbers(a, b, x, y, true));
     --pos;
 }
@@ -135,8 +128,7 @@ void TFormulaCalc::Mult() {
     double x = readNumber(a), y = readNumber(b);
     double r = checkFloat(x * y, x, y);
     dropLonePercent(a, b);
-    if (!b.un.isEmpty())
-        a.un = a.un.isEmpty() ? b.un : combineUnits(a.un, b.un, false);
+    if (!b.un.isEmpty()) a.un = a.un.isEmpty() ? b.un : combineUnits(a.un, b.un, false);
     setNumber(a, r);
     --pos;
 }
@@ -155,10 +147,8 @@ void TFormulaCalc::cDiv() {
     need(2);
     TCalcItem &a = left(), &b = right();
     int64_t i = truncToInt64(readNumber(a)), j = truncToInt64(readNumber(b));
-    if (j == 0)
-        throw ArithmeticError(ArithmeticFault::DivisionByZero);
-    if (i == INT64_MIN && j == -1)
-        throw ArithmeticError(ArithmeticFault::IntegerOverflow);
+    if (j == 0) throw ArithmeticError(ArithmeticFault::DivisionByZero);
+    if (i == INT64_MIN && j == -1) throw ArithmeticError(ArithmeticFault::IntegerOverflow);
     unitRuleD(a, b);
     setNumber(a, double(i / j));
     --pos;
@@ -168,8 +158,7 @@ void TFormulaCalc::cMod() {
     need(2);
     TCalcItem &a = left(), &b = right();
     int64_t i = truncToInt64(readNumber(a)), j = truncToInt64(readNumber(b));
-    if (j == 0)
-        throw ArithmeticError(ArithmeticFault::DivisionByZero);
+    if (j == 0) throw ArithmeticError(ArithmeticFault::DivisionByZero);
     setNumber(a, j == -1 ? 0.0 : double(i % j));
     --pos;
 }
@@ -186,7 +175,8 @@ void TFormulaCalc::Pow() {
     // pending here (its product comes after the power), so it is raised
     // where it waits.
     QString& unit = a.un.isEmpty() ? resUnit : a.un;
-    if (!unit.isEmpty() && unit != kPercentUnit && y == std::trunc(y) && y >= 0 && y <= kMaxUnitPower)
+    if (!unit.isEmpty() && unit != kPercentUnit && y == std::trunc(y) && y >= 0 &&
+        y <= kMaxUnitPower)
         unit = raisedUnit(unit, int(y));
     setNumber(a, checkFloat(r, x, y));
     --pos;
@@ -219,13 +209,11 @@ int TFormulaCalc::compareOperands() {
     TCalcItem &a = left(), &b = right();
     double x, y;
     if (tryNumber(a, x) && tryNumber(b, y)) {
-        if (std::fabs(x - y) <= kTolerance)
-            return 0;
+        if (std::fabs(x - y) <= kTolerance) return 0;
         return x < y ? -1 : 1; // NaN on either side: the left one is greater
     }
     QString s = readText(a), t = readText(b);
-    if (s == QLatin1String("NAN") || t == QLatin1String("NAN"))
-        return 2;
+    if (s == QLatin1String("NAN") || t == QLatin1String("NAN")) return 2;
     if (!fParent->fcasesensitivestring) {
         s = s.toUpper();
         t = t.toUpper();
@@ -238,8 +226,7 @@ void TFormulaCalc::EQ() {
     need(2);
     TCalcItem &a = left(), &b = right();
     double x, y;
-    if (tryNumber(a, x) && tryNumber(b, y))
-        return logicResult(std::fabs(x - y) <= kTolerance);
+    if (tryNumber(a, x) && tryNumber(b, y)) return logicResult(std::fabs(x - y) <= kTolerance);
     QString s = readText(a), t = readText(b);
     auto cs = fParent->fcasesensitivestring ? Qt::CaseSensitive : Qt::CaseInsensitive;
     logicResult(s.compare(t, cs) == 0);

@@ -9,9 +9,13 @@
 
 namespace {
 
-[[noreturn]] void wrongBytecode() { throw FormulaException(engineMessage(EngineMessage::WrongBytecode)); }
+[[noreturn]] void wrongBytecode() {
+    throw FormulaException(engineMessage(EngineMessage::WrongBytecode));
+}
 
-QString notANumber(const QString& text) { return QStringLiteral("'%1' is not a valid number").arg(text); }
+QString notANumber(const QString& text) {
+    return QStringLiteral("'%1' is not a valid number").arg(text);
+}
 
 // A run that grew the stack far beyond its usual size gives the memory back
 // at the next start.
@@ -20,12 +24,12 @@ constexpr size_t kKeepCells = 4096;
 } // namespace
 
 int64_t truncToInt64(double v) {
-    if (std::isnan(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0)
-        return INT64_MIN;
+    if (std::isnan(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0) return INT64_MIN;
     return int64_t(v);
 }
 
-TFormulaCalc::TFormulaCalc(int capacity) : max(capacity), data(size_t(capacity)) {}
+TFormulaCalc::TFormulaCalc(int capacity) : max(capacity), data(size_t(capacity)) {
+}
 
 void TFormulaCalc::Clear() {
     // Cells are overwritten completely by every push, so reusing them is the
@@ -74,8 +78,7 @@ void TFormulaCalc::PushS(const QString& text) {
 }
 
 PCalcItem TFormulaCalc::Item(int i) {
-    if (i < 0 || i >= pos)
-        wrongBytecode();
+    if (i < 0 || i >= pos) wrongBytecode();
     return &data[size_t(pos - 1 - i)];
 }
 
@@ -92,21 +95,18 @@ QString TFormulaCalc::PopS() {
 }
 
 void TFormulaCalc::Pop(int n) {
-    if (n < 0 || n > pos)
-        wrongBytecode();
+    if (n < 0 || n > pos) wrongBytecode();
     pos -= n;
 }
 
 void TFormulaCalc::need(int n) const {
-    if (pos < n)
-        wrongBytecode();
+    if (pos < n) wrongBytecode();
 }
 
 // Asks the host for a deferred name; true when the answer is a number, which
 // the cell then holds (with a unit the host left pending).
 bool TFormulaCalc::fetchDeferred(TCalcItem& c, QString& text) {
-    if (!fParent->fgetvar)
-        throw FormulaException(engineMessage(EngineMessage::GetVarValueNotSet));
+    if (!fParent->fgetvar) throw FormulaException(engineMessage(EngineMessage::GetVarValueNotSet));
     const QString name = c.str;
     c.typ = fdtstring;
     fParent->fgetvar(name, 0, text, false);
@@ -130,21 +130,18 @@ bool TFormulaCalc::fetchDeferred(TCalcItem& c, QString& text) {
 
 double TFormulaCalc::readNumber(TCalcItem& c) {
     switch (c.typ) {
-    case fdtnumber: return c.data;
+    case fdtnumber:
+        return c.data;
     case fdtstring: {
-        if (c.str.isEmpty() && fParent->fzero)
-            return 0;
+        if (c.str.isEmpty() && fParent->fzero) return 0;
         double v;
-        if (textToNumber(c.str, v))
-            return v;
+        if (textToNumber(c.str, v)) return v;
         throw ConversionError(notANumber(c.str));
     }
     case fdtgetvar: {
-        if (c.fetched)
-            return 0;
+        if (c.fetched) return 0;
         QString text;
-        if (fetchDeferred(c, text))
-            return c.data;
+        if (fetchDeferred(c, text)) return c.data;
         if (text.isEmpty() && fParent->fzero) { // keeps the empty text
             c.typ = fdtstring;
             c.str.clear();
@@ -158,8 +155,10 @@ double TFormulaCalc::readNumber(TCalcItem& c) {
 
 QString TFormulaCalc::readText(TCalcItem& c) {
     switch (c.typ) {
-    case fdtstring: return c.str;
-    case fdtnumber: return formatNumber(c.data);
+    case fdtstring:
+        return c.str;
+    case fdtnumber:
+        return formatNumber(c.data);
     case fdtgetvar: {
         QString text;
         if (c.fetched)
@@ -192,16 +191,14 @@ void TFormulaCalc::DoFunction(FTableItem& fun, int cnt, bool module, int addcnt)
     (void)module;
     if (cnt == 0xFFFF) {
         double n = TopN();
-        if (!(n >= 0) || n >= double(pos))
-            wrongBytecode();
+        if (!(n >= 0) || n >= double(pos)) wrongBytecode();
         cnt = int(n) + 1;
     }
     if (cnt == 0) {
         PushN(0);
         cnt = 1;
     }
-    if (addcnt < 0 || cnt + addcnt > pos)
-        wrongBytecode();
+    if (addcnt < 0 || cnt + addcnt > pos) wrongBytecode();
     fParent->ffuncname = fun.name;
     fParent->fparamcount = fun.paramcount;
     const int base = pos - cnt - addcnt;

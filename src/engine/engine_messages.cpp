@@ -44,9 +44,13 @@ std::array<QString, size_t(EngineMessage::Count)>& texts() {
 
 } // namespace
 
-const QString& engineMessage(EngineMessage m) { return texts()[size_t(m)]; }
+const QString& engineMessage(EngineMessage m) {
+    return texts()[size_t(m)];
+}
 
-QString engineMessageKey(EngineMessage m) { return QString::fromLatin1(kDefaults[size_t(m)].key); }
+QString engineMessageKey(EngineMessage m) {
+    return QString::fromLatin1(kDefaults[size_t(m)].key);
+}
 
 bool setEngineMessage(const QString& key, const QString& text) {
     for (size_t i = 0; i < kDefaults.size(); ++i) {
@@ -65,15 +69,24 @@ void resetEngineMessages() {
 
 QString errorMessage(TFormulaError code) {
     switch (code) {
-    case ER_Ok: return QStringLiteral("Ok");
-    case ER_ILLEGAL: return engineMessage(EngineMessage::IllegalCharacter);
-    case ER_UNKNOWN: return engineMessage(EngineMessage::UnknownIdentifier);
-    case ER_RIGHT: return QStringLiteral("\")\" ") + engineMessage(EngineMessage::Expected);
-    case ER_LEFT: return QStringLiteral("\"(\" ") + engineMessage(EngineMessage::Expected);
-    case ER_SYNTAX: return engineMessage(EngineMessage::SyntaxError);
-    case ER_VARS: return engineMessage(EngineMessage::VariableNotUsed);
-    case ER_NOTENOUGH: return engineMessage(EngineMessage::NotEnoughParameters);
-    case ER_IDENT: return engineMessage(EngineMessage::IdentifierAlreadyDefined);
+    case ER_Ok:
+        return QStringLiteral("Ok");
+    case ER_ILLEGAL:
+        return engineMessage(EngineMessage::IllegalCharacter);
+    case ER_UNKNOWN:
+        return engineMessage(EngineMessage::UnknownIdentifier);
+    case ER_RIGHT:
+        return QStringLiteral("\")\" ") + engineMessage(EngineMessage::Expected);
+    case ER_LEFT:
+        return QStringLiteral("\"(\" ") + engineMessage(EngineMessage::Expected);
+    case ER_SYNTAX:
+        return engineMessage(EngineMessage::SyntaxError);
+    case ER_VARS:
+        return engineMessage(EngineMessage::VariableNotUsed);
+    case ER_NOTENOUGH:
+        return engineMessage(EngineMessage::NotEnoughParameters);
+    case ER_IDENT:
+        return engineMessage(EngineMessage::IdentifierAlreadyDefined);
     }
     return {};
 }

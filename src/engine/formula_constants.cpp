@@ -25,11 +25,9 @@ int TFormulaEngine::findConstantIndex(const QString& name, bool caseSensitive) c
 // are unique, so two hash look-ups decide.
 int TFormulaEngine::findConstant(const QString& ident, const QString& upper) const {
     auto exact = constIndex.constFind(ident);
-    if (exact != constIndex.constEnd() && fconsts[size_t(*exact)].caseSensitive)
-        return *exact;
+    if (exact != constIndex.constEnd() && fconsts[size_t(*exact)].caseSensitive) return *exact;
     auto folded = constIndex.constFind(upper);
-    if (folded != constIndex.constEnd() && !fconsts[size_t(*folded)].caseSensitive)
-        return *folded;
+    if (folded != constIndex.constEnd() && !fconsts[size_t(*folded)].caseSensitive) return *folded;
     return -1;
 }
 
@@ -43,16 +41,15 @@ void TFormulaEngine::AddUserConstant(const QString& name, const QString& value, 
         fconsts[size_t(i)] = {key, value, ACaseSensitive};
         return;
     }
-    if (test)
-        return;
+    if (test) return;
     constIndex.insert(key, int(fconsts.size()));
     fconsts.push_back({key, value, ACaseSensitive});
 }
 
-void TFormulaEngine::ModifyUserConstant(const QString& name, const QString& value, bool ACaseSensitive) {
+void TFormulaEngine::ModifyUserConstant(const QString& name, const QString& value,
+                                        bool ACaseSensitive) {
     int i = findConstantIndex(name, ACaseSensitive);
-    if (i >= 0)
-        fconsts[size_t(i)].value = value;
+    if (i >= 0) fconsts[size_t(i)].value = value;
 }
 
 void TFormulaEngine::LoadLang(const QString& lngfile) {
@@ -77,11 +74,9 @@ void TFormulaEngine::LoadLang(const QString& lngfile) {
     for (int m = 0; m < int(EngineMessage::Count); ++m) {
         QString key = engineMessageKey(EngineMessage(m));
         QString value = GetLocalString(key, QString());
-        if (!value.isEmpty())
-            setEngineMessage(key, value);
+        if (!value.isEmpty()) setEngineMessage(key, value);
     }
-    if (floadlang)
-        floadlang();
+    if (floadlang) floadlang();
 }
 
 QString TFormulaEngine::GetLocalString(const QString& name, const QString& defvalue) const {
@@ -95,4 +90,6 @@ QString TFormulaEngine::GetLocalString(const QString& name, const QString& defva
     return defvalue;
 }
 
-void TFormulaEngine::SetLocalString(const QString& name, const QString& value) { setEngineMessage(name, value); }
+void TFormulaEngine::SetLocalString(const QString& name, const QString& value) {
+    setEngineMessage(name, value);
+}

@@ -18,14 +18,36 @@ const struct {
     const char* name;
     const char16_t* value;
 } kStandardConstants[] = {
-    {"FALSE", u"0"},      {"TRUE", u"1"},        {"DIV", u"\\"},        {"MOD", kMod},
-    {"AND", u"&"},        {"OR", u"|"},          {"NOT", u"!"},         {"BAND", u"&&"},
-    {"BOR", u"||"},       {"BNOT", u"!!"},       {"SHR", u"<<"},        {"SHL", u">>"},
-    {"LN", u"LOG"},       {"PROCEDURE", u"SUB"}, {"FUNCTION", u"SUB"},  {"BEGIN", u"BLOCK("},
-    {"END", u")"},        {"ENDD", u"))"},       {"VAR", u"DEFINES("},  {"IF", u"CONDITION("},
-    {"THEN", u",BLOCK("}, {"ELSE", u"),BLOCK("}, {"ENDIF", u"),0)"},    {"WHILE", u"LOOP("},
-    {"DO", u",BLOCK("},   {"WEND", u"))"},       {"FOR", u"SERIES("},   {"NEXT", u"))"},
-    {"REPEAT", u"TILL(BLOCK("}, {"UNTIL", u"),"},
+    {"FALSE", u"0"},
+    {"TRUE", u"1"},
+    {"DIV", u"\\"},
+    {"MOD", kMod},
+    {"AND", u"&"},
+    {"OR", u"|"},
+    {"NOT", u"!"},
+    {"BAND", u"&&"},
+    {"BOR", u"||"},
+    {"BNOT", u"!!"},
+    {"SHR", u"<<"},
+    {"SHL", u">>"},
+    {"LN", u"LOG"},
+    {"PROCEDURE", u"SUB"},
+    {"FUNCTION", u"SUB"},
+    {"BEGIN", u"BLOCK("},
+    {"END", u")"},
+    {"ENDD", u"))"},
+    {"VAR", u"DEFINES("},
+    {"IF", u"CONDITION("},
+    {"THEN", u",BLOCK("},
+    {"ELSE", u"),BLOCK("},
+    {"ENDIF", u"),0)"},
+    {"WHILE", u"LOOP("},
+    {"DO", u",BLOCK("},
+    {"WEND", u"))"},
+    {"FOR", u"SERIES("},
+    {"NEXT", u"))"},
+    {"REPEAT", u"TILL(BLOCK("},
+    {"UNTIL", u"),"},
 };
 
 const QString kDefaultNameLiterals =
@@ -53,8 +75,7 @@ void TFormulaEngine::setVarNameLiterals(const QString& v) {
     for (bool& b : asciiName)
         b = false;
     for (QChar c : v)
-        if (c.unicode() < 128)
-            asciiName[c.unicode()] = true;
+        if (c.unicode() < 128) asciiName[c.unicode()] = true;
 }
 
 QString TFormulaEngine::ErrorText() const {
@@ -87,7 +108,8 @@ bool TFormulaEngine::Test(const QString& instr, int num, const QStringList& vars
     // A program's global variables stay visible to an expression without
     // variables of its own, so running it does not discard them.
     const bool keepGlobals = num == 0 && pformula == &formula;
-    pformula->paramcount = keepGlobals ? std::min(fprogramglobals, int(formula.varnames.size())) : num;
+    pformula->paramcount =
+        keepGlobals ? std::min(fprogramglobals, int(formula.varnames.size())) : num;
     temp.resize(0);
     S.pos = 0;
     ferror = ER_Ok;
@@ -102,15 +124,14 @@ bool TFormulaEngine::Test(const QString& instr, int num, const QStringList& vars
     int t = parseExpression(0);
     fexsyntax = programMode;
     if (t != tk::End) {
-        bool statementEnd = programMode && (t == ',' || t == tk::KwSub || t == tk::KwConst || t == tk::KwGlobal);
-        if (!statementEnd)
-            setError(ER_SYNTAX);
+        bool statementEnd =
+            programMode && (t == ',' || t == tk::KwSub || t == tk::KwConst || t == tk::KwGlobal);
+        if (!statementEnd) setError(ER_SYNTAX);
     }
     flushOperators(0);
     if (ftestused && !programMode && ferror == ER_Ok) {
         for (int i = 0; i < num && i < int(usedvars.size()); ++i)
-            if (!usedvars[size_t(i)])
-                setError(ER_VARS);
+            if (!usedvars[size_t(i)]) setError(ER_VARS);
     }
     tc = t;
     return ferror == ER_Ok && !temp.isEmpty();
@@ -136,8 +157,7 @@ double TFormulaEngine::ComputeN(int num, TCalcItem* vals) {
     fbackjumps = 0;
     runScope(*pformula, num, vals, 0);
     fstop = false;
-    if (fstopped)
-        return 0;
+    if (fstopped) return 0;
     return C.PopN();
 }
 
@@ -148,23 +168,22 @@ QString TFormulaEngine::Compute(int num, TCalcItem* vals) {
     fbackjumps = 0;
     runScope(*pformula, num, vals, 0);
     fstop = false;
-    if (fstopped)
-        return {};
+    if (fstopped) return {};
     return C.PopS();
 }
 
-double TFormulaEngine::ComputeStrN(const QString& instr, int num, const QStringList& vars, TCalcItem* vals) {
+double TFormulaEngine::ComputeStrN(const QString& instr, int num, const QStringList& vars,
+                                   TCalcItem* vals) {
     Compile(instr, num, vars);
     double r = ComputeN(num, vals);
-    if (!fstopped && !C.data.empty() && !C.data[0].un.isEmpty())
-        C.resUnit = C.data[0].un;
+    if (!fstopped && !C.data.empty() && !C.data[0].un.isEmpty()) C.resUnit = C.data[0].un;
     return r;
 }
 
-QString TFormulaEngine::ComputeStr(const QString& instr, int num, const QStringList& vars, TCalcItem* vals) {
+QString TFormulaEngine::ComputeStr(const QString& instr, int num, const QStringList& vars,
+                                   TCalcItem* vals) {
     Compile(instr, num, vars);
     QString r = Compute(num, vals);
-    if (!fstopped && !C.data.empty() && !C.data[0].un.isEmpty())
-        C.resUnit = C.data[0].un;
+    if (!fstopped && !C.data.empty() && !C.data[0].un.isEmpty()) C.resUnit = C.data[0].un;
     return r;
 }

@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 // The expression engine: compiles one expression into a postfix program held
@@ -83,7 +82,8 @@ public:
 
     // Host functions.
     PTableItem AddUserFunction(const QString& name, int paramcount, pformulafunction fun,
-                               PDefArray defval = nullptr, bool ismodule = false, bool replace = false);
+                               PDefArray defval = nullptr, bool ismodule = false,
+                               bool replace = false);
     void RemoveUserFunction(const QString& name);
     PTableItem AddModuleFunction(PTableItem module, const QString& name, int paramcount,
                                  pformulafunction fun, bool ismodule = false, bool replace = false);
@@ -249,10 +249,15 @@ private:
     int findConstantIndex(const QString& name, bool caseSensitive) const;
     int classifyIdentifier(const QString& upper, int flags);
     bool isCallOfFunction(const QString& upper) const;
-    bool isNameChar(char16_t c) const { return c < 128 ? asciiName[c] : fvarname.contains(QChar(c)); }
+    bool isNameChar(char16_t c) const {
+        return c < 128 ? asciiName[c] : fvarname.contains(QChar(c));
+    }
     char16_t ch(int ahead = 0) const { return input.at(pos - 1 + ahead); }
     bool atEnd() const { return pos - 1 >= input.size(); }
-    void advance(int n = 1) { pos += n; spos += n; }
+    void advance(int n = 1) {
+        pos += n;
+        spos += n;
+    }
 
     int parseOperand(int depth);
     int parsePrimary(int t, int depth);
@@ -312,10 +317,10 @@ private:
         QString tmp;
         double data = 0;
     } lookahead;
-    int maxExpandedLength = 0; // constant substitution may grow the text this far
-    QHash<QString, int> constIndex; // stored name -> index in fconsts
+    int maxExpandedLength = 0;         // constant substitution may grow the text this far
+    QHash<QString, int> constIndex;    // stored name -> index in fconsts
     QHash<QString, int> userFuncIndex; // upper-case name -> index in userfunc
-    int gvrange = 0; // values of the current range still to deliver
+    int gvrange = 0;                   // values of the current range still to deliver
     // Global variables declared by the last CompileProgram; expressions
     // compiled without variables of their own keep them visible.
     int fprogramglobals = 0;

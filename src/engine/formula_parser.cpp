@@ -13,32 +13,78 @@ namespace {
 // Binding level of a binary or unary operator: lower binds tighter.
 int level(int opcode) {
     switch (opcode) {
-    case op::Power: return 2;
-    case op::Not: case op::BitNot: case op::Negate: return 3;
-    case op::TightDivide: return 4;
-    case op::TightMult: return 5;
-    case op::Mult: case op::Divide: case op::IntDiv: case op::Mod: case op::And: case op::BitAnd:
-    case op::ShiftRight: case op::ShiftLeft:
+    case op::Power:
+        return 2;
+    case op::Not:
+    case op::BitNot:
+    case op::Negate:
+        return 3;
+    case op::TightDivide:
+        return 4;
+    case op::TightMult:
+        return 5;
+    case op::Mult:
+    case op::Divide:
+    case op::IntDiv:
+    case op::Mod:
+    case op::And:
+    case op::BitAnd:
+    case op::ShiftRight:
+    case op::ShiftLeft:
         return 6;
-    case op::Plus: case op::Minus: case op::Concat: return 7;
-    case op::Or: case op::BitOr: case op::Xor: case op::BitXor: return 8;
-    case op::Equal: case op::NotEqual: case op::Less: case op::Greater: case op::LessEqual:
-    case op::GreaterEqual: case op::Like:
+    case op::Plus:
+    case op::Minus:
+    case op::Concat:
+        return 7;
+    case op::Or:
+    case op::BitOr:
+    case op::Xor:
+    case op::BitXor:
+        return 8;
+    case op::Equal:
+    case op::NotEqual:
+    case op::Less:
+    case op::Greater:
+    case op::LessEqual:
+    case op::GreaterEqual:
+    case op::Like:
         return 9;
-    default: return 10;
+    default:
+        return 10;
     }
 }
 
 // Binary operator tokens are their own opcodes.
 bool isBinary(int token) {
     switch (token) {
-    case op::Power: case op::TightDivide: case op::TightMult: case op::Mult: case op::Divide:
-    case op::IntDiv: case op::Mod: case op::And: case op::BitAnd: case op::ShiftRight: case op::ShiftLeft:
-    case op::Plus: case op::Minus: case op::Concat: case op::Or: case op::BitOr: case op::Xor:
-    case op::BitXor: case op::Equal: case op::NotEqual: case op::Less: case op::Greater:
-    case op::LessEqual: case op::GreaterEqual: case op::Like:
+    case op::Power:
+    case op::TightDivide:
+    case op::TightMult:
+    case op::Mult:
+    case op::Divide:
+    case op::IntDiv:
+    case op::Mod:
+    case op::And:
+    case op::BitAnd:
+    case op::ShiftRight:
+    case op::ShiftLeft:
+    case op::Plus:
+    case op::Minus:
+    case op::Concat:
+    case op::Or:
+    case op::BitOr:
+    case op::Xor:
+    case op::BitXor:
+    case op::Equal:
+    case op::NotEqual:
+    case op::Less:
+    case op::Greater:
+    case op::LessEqual:
+    case op::GreaterEqual:
+    case op::Like:
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -95,8 +141,7 @@ int TFormulaEngine::parseExpression(int depth) {
     const int base = S.pos;
     for (;;) {
         int t = parseOperand(depth);
-        if (ferror != ER_Ok)
-            return tk::None;
+        if (ferror != ER_Ok) return tk::None;
         if (!isBinary(t)) {
             flushOperators(base);
             return t;
@@ -111,13 +156,11 @@ int TFormulaEngine::parseExpression(int depth) {
 // Reads one operand with its unary operators; returns the token after it.
 int TFormulaEngine::parseOperand(int depth) {
     int t = scan();
-    if (t == u'+')
-        t = scan();
+    if (t == u'+') t = scan();
     while (t == u'-' || t == u'!' || t == op::BitNot) {
         S.Push(t == u'-' ? op::Negate : t == u'!' ? op::Not : op::BitNot);
         t = scan();
-        if (t == u'+')
-            t = scan();
+        if (t == u'+') t = scan();
     }
     return parsePrimary(t, depth);
 }
@@ -143,8 +186,7 @@ int TFormulaEngine::parsePrimary(int t, int depth) {
         return scan();
     case u'(': {
         int r = parseExpression(depth + 1);
-        if (ferror != ER_Ok)
-            return tk::None;
+        if (ferror != ER_Ok) return tk::None;
         if (r != u')') {
             setError(ER_RIGHT);
             return tk::None;
@@ -190,8 +232,7 @@ int TFormulaEngine::parseCall(int opcode, int index, int depth) {
     S.Push(opcode);
     int cells = 0;
     int t = parseArguments(paramcount, defs, depth, cells);
-    if (ferror != ER_Ok)
-        return tk::None;
+    if (ferror != ER_Ok) return tk::None;
     if (f && f->module && t == u'.') { // name(args).member: the member gets the module's cells
         S.pos = mark;
         return parseModuleCall(f, index, cells, depth);
@@ -218,8 +259,7 @@ int TFormulaEngine::parseArguments(int paramcount, const PDefArray& defs, int de
         setError(ER_LEFT);
         return tk::None;
     }
-    if (paramcount < 0)
-        return parseVariableArguments(depth, cells);
+    if (paramcount < 0) return parseVariableArguments(depth, cells);
     cells = paramcount;
     return parseFixedArguments(paramcount, defs, depth);
 }
@@ -229,14 +269,12 @@ int TFormulaEngine::parseFixedArguments(int n, const PDefArray& defs, int depth)
     bool closed = false; // ")" consumed
     for (int i = 0; i < n; ++i) {
         if (closed) {
-            if (!emitDefault(defs, i))
-                return tk::None;
+            if (!emitDefault(defs, i)) return tk::None;
             continue;
         }
         int p = peek();
         if (p == u',' || p == u')') { // an empty position
-            if (!emitDefault(defs, i))
-                return tk::None;
+            if (!emitDefault(defs, i)) return tk::None;
             scan();
             closed = p == u')';
             if (p == u',' && i == n - 1) {
@@ -246,8 +284,7 @@ int TFormulaEngine::parseFixedArguments(int n, const PDefArray& defs, int depth)
             continue;
         }
         int t = parseExpression(depth + 1);
-        if (ferror != ER_Ok)
-            return tk::None;
+        if (ferror != ER_Ok) return tk::None;
         if (t == u')') {
             closed = true;
         } else if (t != u',' || i == n - 1) {
@@ -275,11 +312,9 @@ int TFormulaEngine::parseVariableArguments(int depth, int& cells) {
                 return tk::None;
             }
             int t = parseExpression(depth + 1);
-            if (ferror != ER_Ok)
-                return tk::None;
+            if (ferror != ER_Ok) return tk::None;
             ++count;
-            if (t == u')')
-                break;
+            if (t == u')') break;
             if (t != u',') {
                 setError(ER_RIGHT);
                 return tk::None;
@@ -312,7 +347,8 @@ bool TFormulaEngine::emitDefault(const PDefArray& defs, int index) {
 }
 
 // After "module." (the "." consumed): the member path and the member's call.
-int TFormulaEngine::parseModuleCall(PTableItem module, int moduleIndex, int moduleCells, int depth) {
+int TFormulaEngine::parseModuleCall(PTableItem module, int moduleIndex, int moduleCells,
+                                    int depth) {
     QString path = QChar(op::ModuleStart);
     path += QChar(char16_t(moduleIndex));
     PTableItem table = module;
@@ -323,11 +359,11 @@ int TFormulaEngine::parseModuleCall(PTableItem module, int moduleIndex, int modu
         }
         const QString written = tmp; // the look-ahead below reuses tmp
         const int next = peek();
-        const QString name = (next == tk::Assign ? QStringLiteral("SET") : QString()) + written.toUpper();
+        const QString name =
+            (next == tk::Assign ? QStringLiteral("SET") : QString()) + written.toUpper();
         int idx = -1;
         for (size_t i = 0; i < table->funs.size() && idx < 0; ++i)
-            if (table->funs[i]->name == name)
-                idx = int(i);
+            if (table->funs[i]->name == name) idx = int(i);
         if (idx < 0) {
             setError(ER_UNKNOWN, written);
             return tk::None;
@@ -355,8 +391,7 @@ int TFormulaEngine::parseModuleCall(PTableItem module, int moduleIndex, int modu
             int cells = 0;
             t = parseArguments(member->paramcount, member->defvalues, depth, cells);
         }
-        if (ferror != ER_Ok)
-            return tk::None;
+        if (ferror != ER_Ok) return tk::None;
         temp += path;
         emitUnit(op::CallModule);
         emitUnit(char16_t(idx));
@@ -382,8 +417,7 @@ int TFormulaEngine::parseIndirect(int depth) {
         break;
     case u'(':
         t = parseExpression(depth + 1);
-        if (ferror != ER_Ok)
-            return tk::None;
+        if (ferror != ER_Ok) return tk::None;
         if (t != u')') {
             setError(ER_RIGHT);
             return tk::None;
@@ -402,11 +436,9 @@ int TFormulaEngine::parseIndirect(int depth) {
                 emitUnit(op::Concat);
             }
             int r = parseExpression(depth + 1);
-            if (ferror != ER_Ok)
-                return tk::None;
+            if (ferror != ER_Ok) return tk::None;
             emitUnit(op::Concat);
-            if (r == u']')
-                break;
+            if (r == u']') break;
             if (r != u',') {
                 setError(ER_SYNTAX);
                 return tk::None;
@@ -425,8 +457,7 @@ int TFormulaEngine::parseIndirect(int depth) {
     }
     if (t == tk::Assign) {
         int r = parseExpression(depth + 1);
-        if (ferror != ER_Ok)
-            return tk::None;
+        if (ferror != ER_Ok) return tk::None;
         call(builtin::Set, 2);
         return r;
     }

@@ -5,32 +5,32 @@
 #include "engine/opcodes.h"
 
 #include <QHash>
-
 #include <string>
 
 namespace {
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 int hexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     return -1;
 }
 
 int keywordToken(const QString& upper) {
     static const QHash<QString, int> keywords{
-        {QStringLiteral("GLOBAL"), tk::KwGlobal},       {QStringLiteral("CONST"), tk::KwConst},
-        {QStringLiteral("SUB"), tk::KwSub},             {QStringLiteral("XOR"), op::Xor},
-        {QStringLiteral("BXOR"), op::BitXor},           {QStringLiteral("LIKE"), op::Like},
-        {QStringLiteral("PI"), tk::Number},             {QStringLiteral("CONDITION"), tk::KwCondition},
-        {QStringLiteral("LOOP"), tk::KwLoop},           {QStringLiteral("TILL"), tk::KwTill},
-        {QStringLiteral("SERIES"), tk::KwSeries},       {QStringLiteral("RETURN"), tk::KwReturn},
+        {QStringLiteral("GLOBAL"), tk::KwGlobal}, {QStringLiteral("CONST"), tk::KwConst},
+        {QStringLiteral("SUB"), tk::KwSub},       {QStringLiteral("XOR"), op::Xor},
+        {QStringLiteral("BXOR"), op::BitXor},     {QStringLiteral("LIKE"), op::Like},
+        {QStringLiteral("PI"), tk::Number},       {QStringLiteral("CONDITION"), tk::KwCondition},
+        {QStringLiteral("LOOP"), tk::KwLoop},     {QStringLiteral("TILL"), tk::KwTill},
+        {QStringLiteral("SERIES"), tk::KwSeries}, {QStringLiteral("RETURN"), tk::KwReturn},
     };
     return keywords.value(upper, tk::None);
 }
@@ -40,9 +40,9 @@ int keywordToken(const QString& upper) {
 // Whether a token scanned with one setting of NoPairs is the same without it:
 // only the signs that start a pair can differ.
 static bool sameWithoutPairs(int cachedFlags, int flags, int token) {
-    if ((cachedFlags ^ flags) != TFormulaEngine::NoPairs)
-        return false;
-    return token != u'+' && token != u'-' && token != u'|' && token != u'&' && token != u'!' && token != u',';
+    if ((cachedFlags ^ flags) != TFormulaEngine::NoPairs) return false;
+    return token != u'+' && token != u'-' && token != u'|' && token != u'&' && token != u'!' &&
+           token != u',';
 }
 
 // A token only looked at is usually read right after; the look-ahead's result
@@ -50,7 +50,8 @@ static bool sameWithoutPairs(int cachedFlags, int flags, int token) {
 int TFormulaEngine::scan(int flags) {
     const int keyFlags = flags & ~Peek;
     if (lookahead.valid && lookahead.pos == pos && ferror == ER_Ok &&
-        (lookahead.flags == keyFlags || sameWithoutPairs(lookahead.flags, keyFlags, lookahead.token))) {
+        (lookahead.flags == keyFlags ||
+         sameWithoutPairs(lookahead.flags, keyFlags, lookahead.token))) {
         if (!(flags & Peek)) {
             pos = lookahead.endPos;
             spos = lookahead.endSpos;
@@ -63,13 +64,11 @@ int TFormulaEngine::scan(int flags) {
         return lookahead.token;
     }
     lookahead.valid = false;
-    if (!(flags & Peek))
-        return scanInner(flags);
+    if (!(flags & Peek)) return scanInner(flags);
     // A look-ahead leaves tmp and data to the token looked at.
     const int p = pos, sp = spos, l = lines;
     int t = scanInner(keyFlags);
-    if (ferror != ER_Ok)
-        return t; // the error is reported where the look-ahead found it
+    if (ferror != ER_Ok) return t; // the error is reported where the look-ahead found it
     lookahead = {true, keyFlags, t, pos, spos, lines, soffset, p, tmp, data};
     pos = p;
     spos = sp;
@@ -81,33 +80,27 @@ int TFormulaEngine::scanInner(int flags) {
     tmp.clear();
     for (;;) {
         skipBlanksAndComments();
-        if (atEnd())
-            return tk::End;
+        if (atEnd()) return tk::End;
         const char16_t c = ch();
-        if (c == u'\'' || c == u'"' || c == u'#')
-            return scanString();
+        if (c == u'\'' || c == u'"' || c == u'#') return scanString();
         if (isNameChar(c)) {
             bool rescan = false;
             int t = scanIdentifier(flags, rescan);
-            if (rescan)
-                continue;
+            if (rescan) continue;
             return t;
         }
         if (c == u'0' && ch(1) == u'x') { // "0x" reads as "$0"
             advance(2);
             return scanHex();
         }
-        if (!fcurrencysigns.isEmpty() && fcurrencysigns.contains(QChar(c)) &&
-            rewriteCurrencySign())
+        if (!fcurrencysigns.isEmpty() && fcurrencysigns.contains(QChar(c)) && rewriteCurrencySign())
             continue;
         if (c == u'$') {
             advance();
             return isDigit(ch()) ? scanHex() : u'$';
         }
-        if (isDigit(c))
-            ungroupDigits(pos - 1);
-        if (isDigit(c) || (c == u'.' && fnozero && isDigit(ch(1))))
-            return scanNumber();
+        if (isDigit(c)) ungroupDigits(pos - 1);
+        if (isDigit(c) || (c == u'.' && fnozero && isDigit(ch(1)))) return scanNumber();
         return scanOperator(flags);
     }
 }
@@ -147,8 +140,7 @@ void TFormulaEngine::skipBlanksAndComments() {
 int TFormulaEngine::scanString() {
     QString s;
     for (;;) {
-        if (atEnd())
-            break;
+        if (atEnd()) break;
         const char16_t c = ch();
         if (c == u'\'' || c == u'"') {
             advance();
@@ -208,8 +200,7 @@ int TFormulaEngine::scanNumber() {
     if (!plain) {
         pos = startPos;
         spos = startSpos;
-        if (!scanDecimal(v))
-            return tk::None;
+        if (!scanDecimal(v)) return tk::None;
     }
     fpercent = !atEnd() && ch() == u'%';
     if (fpercent) {
@@ -230,8 +221,7 @@ bool TFormulaEngine::scanDecimal(double& value) {
         if (n < int(sizeof small))
             small[n] = c;
         else {
-            if (large.empty())
-                large.assign(small, sizeof small);
+            if (large.empty()) large.assign(small, sizeof small);
             large += c;
         }
         ++n;
@@ -248,8 +238,7 @@ bool TFormulaEngine::scanDecimal(double& value) {
     }
     if (!atEnd() && (ch() == u'E' || ch() == u'e')) {
         put('e');
-        if (!atEnd() && (ch() == u'+' || ch() == u'-'))
-            put(char(ch()));
+        if (!atEnd() && (ch() == u'+' || ch() == u'-')) put(char(ch()));
         digits();
     }
     const char* first = large.empty() ? small : large.data();
@@ -289,21 +278,18 @@ int TFormulaEngine::scanIdentifier(int flags, bool& rescan) {
     tmp = input.mid(start - 1, length);
     const QString upper = tmp.toUpper();
     if (int kw = keywordToken(upper)) {
-        if (kw == tk::Number)
-            data = 3.141592653589793;
+        if (kw == tk::Number) data = 3.141592653589793;
         return kw;
     }
     if (!fexsyntax) {
         int c = findConstant(tmp, upper);
         if (c >= 0 && !isCallOfFunction(upper)) {
-            if (!substituteConstant(start - 1, length, c))
-                return tk::None;
+            if (!substituteConstant(start - 1, length, c)) return tk::None;
             rescan = true;
             return tk::None;
         }
     }
-    if (flags & RawIdentifier)
-        return tk::Name;
+    if (flags & RawIdentifier) return tk::Name;
     return classifyIdentifier(upper, flags);
 }
 
@@ -340,8 +326,7 @@ bool TFormulaEngine::substituteConstant(int start, int length, int index) {
 // The identifier just scanned stands directly before "(" and names a
 // function, and the host wants such calls kept from constant substitution.
 bool TFormulaEngine::isCallOfFunction(const QString& upper) const {
-    if (!fcallsfirst || atEnd() || ch() != u'(')
-        return false;
+    if (!fcallsfirst || atEnd() || ch() != u'(') return false;
     return findBuiltin(upper) >= 0 || userFuncIndex.contains(upper);
 }
 
@@ -363,8 +348,7 @@ int TFormulaEngine::classifyIdentifier(const QString& upper, int flags) {
     const TFormulaScope& scope = *pformula;
     for (i = 0; i < scope.paramcount && i < int(scope.varnames.size()); ++i) {
         if (sameName(scope.varnames[i], tmp)) {
-            if (size_t(i) < usedvars.size())
-                usedvars[size_t(i)] = true;
+            if (size_t(i) < usedvars.size()) usedvars[size_t(i)] = true;
             data = i;
             return tk::Variable;
         }
@@ -383,10 +367,8 @@ int TFormulaEngine::classifyIdentifier(const QString& upper, int flags) {
             return tk::Subroutine;
         }
     }
-    if (fexgetvar)
-        return tk::Extern;
-    if (funquotedstring || (flags & UnknownAsString))
-        return tk::String;
+    if (fexgetvar) return tk::Extern;
+    if (funquotedstring || (flags & UnknownAsString)) return tk::String;
     setError(ER_UNKNOWN, tmp);
     --pos;
     --spos;
@@ -412,11 +394,16 @@ int TFormulaEngine::scanOperator(int flags) {
         return false;
     };
     switch (c) {
-    case u'+': return pair(u'+', tk::Increment);
-    case u'-': return pair(u'-', tk::Decrement);
-    case u'|': return pair(u'|', op::BitOr);
-    case u'&': return pair(u'&', op::BitAnd);
-    case u'!': return pair(u'!', op::BitNot);
+    case u'+':
+        return pair(u'+', tk::Increment);
+    case u'-':
+        return pair(u'-', tk::Decrement);
+    case u'|':
+        return pair(u'|', op::BitOr);
+    case u'&':
+        return pair(u'&', op::BitAnd);
+    case u'!':
+        return pair(u'!', op::BitNot);
     case u';': {
         int t = pair(u')', u')'); // a ";" before ")" is dropped
         return t == u';' ? u',' : t;
@@ -427,34 +414,39 @@ int TFormulaEngine::scanOperator(int flags) {
     case u'\u00F7': // the division sign
         advance();
         return u'/';
-    case u'(': case u')': case u'*': case u',': case u'.': case u'/': case u'@': case u'[':
-    case u'\\': case u']': case u'^': case op::TightDivide: case op::Mod: case op::TightMult:
+    case u'(':
+    case u')':
+    case u'*':
+    case u',':
+    case u'.':
+    case u'/':
+    case u'@':
+    case u'[':
+    case u'\\':
+    case u']':
+    case u'^':
+    case op::TightDivide:
+    case op::Mod:
+    case op::TightMult:
         advance();
         return c;
     case u':':
-        if (two(u'='))
-            return tk::Assign;
+        if (two(u'=')) return tk::Assign;
         setError(ER_SYNTAX);
         return tk::None;
     case u'=':
-        if (two(u'='))
-            return op::Like;
+        if (two(u'=')) return op::Like;
         advance();
         return c;
     case u'>':
-        if (two(u'='))
-            return op::GreaterEqual;
-        if (two(u'>'))
-            return op::ShiftRight;
+        if (two(u'=')) return op::GreaterEqual;
+        if (two(u'>')) return op::ShiftRight;
         advance();
         return c;
     case u'<':
-        if (two(u'='))
-            return op::LessEqual;
-        if (two(u'<'))
-            return op::ShiftLeft;
-        if (two(u'>'))
-            return op::NotEqual;
+        if (two(u'=')) return op::LessEqual;
+        if (two(u'<')) return op::ShiftLeft;
+        if (two(u'>')) return op::NotEqual;
         advance();
         return c;
     default:

@@ -17,8 +17,7 @@ void TFormulaStack::Push(int32_t v) {
 }
 
 QString TFormulaStack::PopEx() {
-    if (pos == 0)
-        return {};
+    if (pos == 0) return {};
     int32_t code = Pop();
     QString out = QChar(char16_t(code));
     if (code == op::CallSub || code == op::CallBuiltin || code == op::CallUser) {

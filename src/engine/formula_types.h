@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,7 +10,17 @@ class TFormulaEngine;
 class TFormulaCalc;
 
 // The compiler's error codes; the order is part of the host's contract.
-enum TFormulaError { ER_Ok, ER_ILLEGAL, ER_UNKNOWN, ER_RIGHT, ER_LEFT, ER_SYNTAX, ER_VARS, ER_NOTENOUGH, ER_IDENT };
+enum TFormulaError {
+    ER_Ok,
+    ER_ILLEGAL,
+    ER_UNKNOWN,
+    ER_RIGHT,
+    ER_LEFT,
+    ER_SYNTAX,
+    ER_VARS,
+    ER_NOTENOUGH,
+    ER_IDENT
+};
 
 enum TFormulaDataType { fdtnumber, fdtstring, fdtgetvar };
 
@@ -67,7 +76,7 @@ using ATableItem = std::vector<std::unique_ptr<FTableItem>>;
 
 // One function entry: a built-in, a host function, or a module with members.
 struct FTableItem {
-    QString name; // upper case
+    QString name;       // upper case
     int paramcount = 0; // -1: any number
     PDefArray defvalues;
     pformulafunction fun;
@@ -93,7 +102,9 @@ struct TFormulaScope {
     QString fcompiled;
 };
 
-using TFormulaGetVarProc = std::function<void(const QString& Vname, int n, QString& Val, bool wantnumber)>;
-using TFormulaGetVarsCountProc = std::function<void(const QString& Vname, int& count, bool wantnumber)>;
+using TFormulaGetVarProc =
+    std::function<void(const QString& Vname, int n, QString& Val, bool wantnumber)>;
+using TFormulaGetVarsCountProc =
+    std::function<void(const QString& Vname, int& count, bool wantnumber)>;
 using TFormulaStepProc = std::function<void(TFormulaEngine& AF)>;
 using TFormulaLoadLangProc = std::function<void()>;

@@ -25,10 +25,10 @@ constexpr size_t kMaxUserFunctions = 65536;
 // The scope holding the variable: the current one, else (inside a
 // subroutine) the global one.
 TFormulaScope* TFormulaEngine::scopeOfVar(const QString& name, int& index) const {
-    TFormulaScope* scopes[2] = {pformula, pformula != &formula ? const_cast<TFormulaScope*>(&formula) : nullptr};
+    TFormulaScope* scopes[2] = {
+        pformula, pformula != &formula ? const_cast<TFormulaScope*>(&formula) : nullptr};
     for (TFormulaScope* s : scopes) {
-        if (!s)
-            continue;
+        if (!s) continue;
         for (int i = 0; i < int(s->varnames.size()); ++i) {
             if (sameName(s->varnames[i], name)) {
                 if (s->values.size() < size_t(s->varnames.size()))
@@ -51,8 +51,7 @@ int TFormulaEngine::FindVar(const QString& name) const {
 PCalcItem TFormulaEngine::GetVar(const QString& name) {
     int index;
     TFormulaScope* s = scopeOfVar(name, index);
-    if (!s)
-        throw FormulaException(variableError(name, EngineMessage::DoesNotExists));
+    if (!s) throw FormulaException(variableError(name, EngineMessage::DoesNotExists));
     return &s->values[size_t(index)];
 }
 
@@ -63,8 +62,7 @@ void TFormulaEngine::SetVar(const QString& name, const TCalcItem& value) {
         s->values[size_t(index)] = value;
         return;
     }
-    if (!fautovar)
-        throw FormulaException(variableError(name, EngineMessage::DoesNotExists));
+    if (!fautovar) throw FormulaException(variableError(name, EngineMessage::DoesNotExists));
     formula.values.resize(size_t(formula.varnames.size())); // created variables are global
     formula.varnames.append(name);
     formula.values.push_back(value);
@@ -126,7 +124,8 @@ bool TFormulaEngine::fetchRange(TCalcItem& x, bool wantnumber) {
     int count = 0;
     fgetvarscount(name, count, wantnumber);
     if (count <= 0)
-        throw FormulaException(QLatin1Char('"') + name + engineMessage(EngineMessage::ReturnsZeroVars));
+        throw FormulaException(QLatin1Char('"') + name +
+                               engineMessage(EngineMessage::ReturnsZeroVars));
     vals.clear();
     for (int k = count - 1; k >= 0; --k) {
         QString text;
@@ -140,8 +139,9 @@ bool TFormulaEngine::fetchRange(TCalcItem& x, bool wantnumber) {
     return true;
 }
 
-PTableItem TFormulaEngine::AddUserFunction(const QString& name, int paramcount, pformulafunction fun,
-                                           PDefArray defval, bool ismodule, bool replace) {
+PTableItem TFormulaEngine::AddUserFunction(const QString& name, int paramcount,
+                                           pformulafunction fun, PDefArray defval, bool ismodule,
+                                           bool replace) {
     for (const TConstItem& c : fconsts)
         if (c.name.compare(name, Qt::CaseInsensitive) == 0)
             throw FormulaException(alreadyDefined(EngineMessage::Constant, name));
@@ -149,12 +149,10 @@ PTableItem TFormulaEngine::AddUserFunction(const QString& name, int paramcount, 
     PTableItem e = nullptr;
     int b = findBuiltin(upper);
     if (b >= 0) { // replaces the built-in for every engine
-        if (!replace)
-            throw FormulaException(alreadyDefined(EngineMessage::Function, name));
+        if (!replace) throw FormulaException(alreadyDefined(EngineMessage::Function, name));
         e = &BuiltinTable()[b];
     } else if (auto it = userFuncIndex.constFind(upper); it != userFuncIndex.constEnd()) {
-        if (!replace)
-            throw FormulaException(alreadyDefined(EngineMessage::UserFunction, name));
+        if (!replace) throw FormulaException(alreadyDefined(EngineMessage::UserFunction, name));
         e = userfunc[size_t(*it)].get();
     } else {
         if (userfunc.size() >= kMaxUserFunctions)
@@ -198,8 +196,7 @@ PTableItem TFormulaEngine::AddModuleFunction(PTableItem module, const QString& n
     PTableItem e = nullptr;
     for (auto& f : module->funs) {
         if (f->name == upper) {
-            if (!replace)
-                throw FormulaException(alreadyDefined(EngineMessage::Function, name));
+            if (!replace) throw FormulaException(alreadyDefined(EngineMessage::Function, name));
             e = f.get();
             break;
         }

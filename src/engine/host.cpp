@@ -5,6 +5,10 @@ HostInterface defaultHost;
 HostInterface* currentHost = &defaultHost;
 } // namespace
 
-HostInterface& host() { return *currentHost; }
+HostInterface& host() {
+    return *currentHost;
+}
 
-void setHost(HostInterface* h) { currentHost = h ? h : &defaultHost; }
+void setHost(HostInterface* h) {
+    currentHost = h ? h : &defaultHost;
+}

@@ -7,7 +7,8 @@ constexpr int kMaxStarStates = 30;
 }
 
 void TMask::invalid(int position) const {
-    throw EMaskException(QStringLiteral("'%1' is an invalid mask at (%2)").arg(source).arg(position));
+    throw EMaskException(
+        QStringLiteral("'%1' is an invalid mask at (%2)").arg(source).arg(position));
 }
 
 // Reads a set starting after "[" at index i; returns the index after "]".
@@ -20,23 +21,19 @@ int TMask::readSet(int i, State& s) const {
     }
     bool any = false;
     while (true) {
-        if (i >= n)
-            invalid(i + 1);
+        if (i >= n) invalid(i + 1);
         char16_t c1 = source[i].unicode();
         if (c1 == u']') {
-            if (!any)
-                invalid(i + 1);
+            if (!any) invalid(i + 1);
             return i + 1;
         }
-        if (c1 == u'-')
-            invalid(i + 1);
+        if (c1 == u'-') invalid(i + 1);
         any = true;
         ++i;
         char16_t c2 = c1;
         if (i < n && source[i] == u'-') {
             ++i;
-            if (i >= n)
-                invalid(i + 1);
+            if (i >= n) invalid(i + 1);
             c2 = source[i].unicode();
             ++i;
         }
@@ -64,8 +61,7 @@ TMask::TMask(const QString& mask) : source(mask) {
         }
         State s;
         s.star = star;
-        if (star && ++starStates > kMaxStarStates)
-            invalid(i + 1);
+        if (star && ++starStates > kMaxStarStates) invalid(i + 1);
         if (c == u'?') {
             s.kind = StateKind::AnyChar;
             ++i;
@@ -86,10 +82,14 @@ TMask::TMask(const QString& mask) : source(mask) {
 
 bool TMask::stateMatches(const State& s, char16_t c) const {
     switch (s.kind) {
-    case StateKind::Literal: return c == s.literal;
-    case StateKind::AnyChar: return true;
-    case StateKind::Set: return (c < 256 && s.set.test(c)) != s.negate;
-    case StateKind::End: return false;
+    case StateKind::Literal:
+        return c == s.literal;
+    case StateKind::AnyChar:
+        return true;
+    case StateKind::Set:
+        return (c < 256 && s.set.test(c)) != s.negate;
+    case StateKind::End:
+        return false;
     }
     return false;
 }
@@ -102,14 +102,12 @@ bool TMask::Matches(const QString& text) const {
     while (true) {
         const State& s = states[size_t(si)];
         if (s.kind == StateKind::End) {
-            if (s.star || ti == n)
-                return true;
+            if (s.star || ti == n) return true;
         } else if (s.star) {
             int k = ti;
             while (k < n && !stateMatches(s, t[k]))
                 ++k;
-            if (k == n)
-                return false; // later starting points cannot do better
+            if (k == n) return false; // later starting points cannot do better
             retryState = si;
             retryText = k + 1;
             ti = k + 1;
@@ -120,11 +118,12 @@ bool TMask::Matches(const QString& text) const {
             ++si;
             continue;
         }
-        if (retryState < 0)
-            return false;
+        if (retryState < 0) return false;
         si = retryState; // the last "*" takes one more character
         ti = retryText;
     }
 }
 
-bool MaskMatches(const QString& text, const QString& mask) { return TMask(mask).Matches(text); }
+bool MaskMatches(const QString& text, const QString& mask) {
+    return TMask(mask).Matches(text);
+}

@@ -5,12 +5,9 @@
 #include <string>
 
 QString formatNumber(double value) {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (value == 0)
-        return QStringLiteral("0");
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0) return QStringLiteral("0");
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     QString out;
@@ -21,10 +18,8 @@ QString formatNumber(double value) {
     if (p < res.ptr) { // exponent: "E", a sign only when negative, no leading zeros
         ++p;
         out += QLatin1Char('E');
-        if (*p == '-')
-            out += QLatin1Char('-');
-        if (*p == '-' || *p == '+')
-            ++p;
+        if (*p == '-') out += QLatin1Char('-');
+        if (*p == '-' || *p == '+') ++p;
         while (p + 1 < res.ptr && *p == '0')
             ++p;
         for (; p < res.ptr; ++p)
@@ -34,18 +29,15 @@ QString formatNumber(double value) {
 }
 
 bool asciiToDouble(const char* first, const char* last, double& value) {
-    if (first < last && *first == '+')
-        ++first;
+    if (first < last && *first == '+') ++first;
     double v = 0;
     auto res = std::from_chars(first, last, v, std::chars_format::general);
-    if (res.ptr != last)
-        return false;
+    if (res.ptr != last) return false;
     if (res.ec == std::errc::result_out_of_range) {
         // Underflow reads as 0; overflow is no number.
         std::string text(first, last);
         auto e = text.find_first_of("eE");
-        if (e == std::string::npos || e + 1 >= text.size() || text[e + 1] != '-')
-            return false;
+        if (e == std::string::npos || e + 1 >= text.size() || text[e + 1] != '-') return false;
         v = (first < last && *first == '-') ? -0.0 : 0.0;
     } else if (res.ec != std::errc()) {
         return false;
@@ -69,10 +61,8 @@ bool textToNumber(QStringView text, double& value) {
             ascii += char(text[i++].unicode());
         return i - start;
     };
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ascii += char(text[i++].unicode());
-    if (digits() == 0)
-        return false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ascii += char(text[i++].unicode());
+    if (digits() == 0) return false;
     if (i < n && text[i] == u'.') {
         ascii += '.';
         ++i;
@@ -81,12 +71,9 @@ bool textToNumber(QStringView text, double& value) {
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         ascii += 'e';
         ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            ascii += char(text[i++].unicode());
-        if (digits() == 0)
-            return false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) ascii += char(text[i++].unicode());
+        if (digits() == 0) return false;
     }
-    if (i != n)
-        return false;
+    if (i != n) return false;
     return asciiToDouble(ascii.data(), ascii.data() + ascii.size(), value);
 }

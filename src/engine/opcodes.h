@@ -21,9 +21,9 @@ constexpr char16_t Or = 124;
 constexpr char16_t TightDivide = 216;
 constexpr char16_t Mod = 217;
 constexpr char16_t TightMult = 218;
-constexpr char16_t Line = 219;        // int32
-constexpr char16_t CallSub = 220;     // unit index, unit count
-constexpr char16_t PushGlobal = 222;  // unit index
+constexpr char16_t Line = 219;       // int32
+constexpr char16_t CallSub = 220;    // unit index, unit count
+constexpr char16_t PushGlobal = 222; // unit index
 constexpr char16_t Like = 223;
 constexpr char16_t Stop = 224;
 constexpr char16_t BitNot = 225;
@@ -43,13 +43,13 @@ constexpr char16_t JumpIfZero = 244;  // int32
 constexpr char16_t CallBuiltin = 245; // unit index, unit count
 constexpr char16_t PushString = 246;  // text
 constexpr char16_t Xor = 247;
-constexpr char16_t CallUser = 248;    // unit index, unit count
+constexpr char16_t CallUser = 248; // unit index, unit count
 constexpr char16_t LessEqual = 249;
 constexpr char16_t GreaterEqual = 250;
 constexpr char16_t Negate = 251;
 constexpr char16_t NotEqual = 252;
-constexpr char16_t PushVar = 253;     // unit index
-constexpr char16_t PushNumber = 254;  // double
+constexpr char16_t PushVar = 253;    // unit index
+constexpr char16_t PushNumber = 254; // double
 
 // Argument count of a function that takes any number of arguments; the
 // count then stands on the value stack.

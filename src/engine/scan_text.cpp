@@ -31,13 +31,13 @@ void ScanText::moveGap(int to) {
 }
 
 void ScanText::ensureGap(int length) {
-    if (gapLength() >= length)
-        return;
+    if (gapLength() >= length) return;
     int tail = int(buf.size()) - gapEnd;
     int grow = std::max(length - gapLength(), int(buf.size() / 2) + 64);
     buf.resize(buf.size() + size_t(grow));
     if (tail > 0)
-        std::memmove(&buf[buf.size() - size_t(tail)], &buf[size_t(gapEnd)], size_t(tail) * sizeof(char16_t));
+        std::memmove(&buf[buf.size() - size_t(tail)], &buf[size_t(gapEnd)],
+                     size_t(tail) * sizeof(char16_t));
     gapEnd += grow;
 }
 

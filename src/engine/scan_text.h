@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <vector>
 
 // The compiler's working text. Constant substitution replaces identifiers at
@@ -15,8 +14,7 @@ public:
     int size() const { return int(buf.size()) - gapLength(); }
     // The character at the 0-based index; 0 past the end.
     char16_t at(int i) const {
-        if (i < gapStart)
-            return i >= 0 ? buf[size_t(i)] : 0;
+        if (i < gapStart) return i >= 0 ? buf[size_t(i)] : 0;
         size_t k = size_t(i) + size_t(gapLength());
         return k < buf.size() ? buf[k] : 0;
     }

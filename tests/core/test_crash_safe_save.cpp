@@ -208,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, CrashSafeSave,
     testing::Values(SaveCase{"Document", "doc.vxlx", documentSaver},
                     SaveCase{"Settings", "vexal.ini", settingsSaver},
-                    SaveCase{"RatesFile", "__currencies/exchange-rates/2024-05-06.vxlr", ratesSaver}),
+                    SaveCase{"RatesFile", "__currencies/exchange-rates/2024-05-06.vxlr",
+                             ratesSaver}),
     [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 } // namespace

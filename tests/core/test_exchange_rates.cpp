@@ -20,9 +20,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         AppOptions.FolderLibrary = dir.path() + QStringLiteral("/");
-        writeTestFile(ratesFolder() + "2024-01-10.vxlr",
-                      "USD|EUR=0.912345678\r\nUSD|GBP=0.7891\nUSD|JPY=147.25\nUSD|USD=1\nUSD|LBP=89500\n"
-                      "USD|TXT=abc\nUSD|ZER=0\nUSD|NEG=-1\ngarbage\n");
+        writeTestFile(
+            ratesFolder() + "2024-01-10.vxlr",
+            "USD|EUR=0.912345678\r\nUSD|GBP=0.7891\nUSD|JPY=147.25\nUSD|USD=1\nUSD|LBP=89500\n"
+            "USD|TXT=abc\nUSD|ZER=0\nUSD|NEG=-1\ngarbage\n");
         writeTestFile(ratesFolder() + "__default.vxlr", "USD|EUR=0.5\nUSD|GBP=0.25\n");
         setRatesOffline(true);
         setRatesToday(QDate(2024, 6, 1));
@@ -61,22 +62,20 @@ TEST_P(DerivedRates, FollowFromTheDollarValues) {
         << c.from << " to " << c.to;
 }
 
-INSTANTIATE_TEST_SUITE_P(OnADatedFile, DerivedRates,
-                         ::testing::Values(
-                             // From the dollar: the file's value, not rounded.
-                             RateCase{"USD", "EUR", 0.912345678}, RateCase{"usd", "jpy", 147.25},
-                             // Everything else is the quotient of the two dollar values,
-                             // unrounded: a currency worth a fraction of a cent keeps its
-                             // rate (rounded to six decimals, LBP in EUR would be 0.00001).
-                             RateCase{"EUR", "USD", 1 / 0.912345678},
-                             RateCase{"GBP", "EUR", 0.912345678 / 0.7891},
-                             RateCase{"JPY", "EUR", 0.912345678 / 147.25},
-                             RateCase{"EUR", "JPY", 147.25 / 0.912345678},
-                             RateCase{"LBP", "EUR", 0.912345678 / 89500},
-                             // Unknown to the rate data, or not a usable rate: no rate.
-                             RateCase{"USD", "XYZ", 0}, RateCase{"XYZ", "EUR", 0},
-                             RateCase{"USD", "TXT", 0}, RateCase{"ZER", "EUR", 0},
-                             RateCase{"NEG", "USD", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    OnADatedFile, DerivedRates,
+    ::testing::Values(
+        // From the dollar: the file's value, not rounded.
+        RateCase{"USD", "EUR", 0.912345678}, RateCase{"usd", "jpy", 147.25},
+        // Everything else is the quotient of the two dollar values,
+        // unrounded: a currency worth a fraction of a cent keeps its
+        // rate (rounded to six decimals, LBP in EUR would be 0.00001).
+        RateCase{"EUR", "USD", 1 / 0.912345678}, RateCase{"GBP", "EUR", 0.912345678 / 0.7891},
+        RateCase{"JPY", "EUR", 0.912345678 / 147.25}, RateCase{"EUR", "JPY", 147.25 / 0.912345678},
+        RateCase{"LBP", "EUR", 0.912345678 / 89500},
+        // Unknown to the rate data, or not a usable rate: no rate.
+        RateCase{"USD", "XYZ", 0}, RateCase{"XYZ", "EUR", 0}, RateCase{"USD", "TXT", 0},
+        RateCase{"ZER", "EUR", 0}, RateCase{"NEG", "USD", 0}));
 
 TEST_F(ExchangeRates, DerivedRatesAreCachedUnderTheirKey) {
     double rate = 0;

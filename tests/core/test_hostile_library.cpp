@@ -101,7 +101,10 @@ TEST_F(HostileLibrary, BrokenEncodingsKeepTheGoodLines) {
     EXPECT_EQ(unitAliasOf("m/s"), "mps");
     EXPECT_EQ(unitAliasOf("m^2"), "m2");
 
-    EXPECT_EQ(rate("USD|EUR=0.5\n\xC3\x28|X=1\nUSD|CZK=\xFF" "2\nUSD|GBP=0.25\r\n", "EUR", "GBP"), 0.5);
+    EXPECT_EQ(rate("USD|EUR=0.5\n\xC3\x28|X=1\nUSD|CZK=\xFF"
+                   "2\nUSD|GBP=0.25\r\n",
+                   "EUR", "GBP"),
+              0.5);
 }
 
 } // namespace

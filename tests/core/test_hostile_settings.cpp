@@ -55,7 +55,8 @@ TEST_F(HostileSettings, MillionListLinesLoadAndSave) {
     QByteArray text = "[uses]\n";
     text.reserve(count * 40);
     for (qint64 i = 0; i < count; ++i)
-        text += QByteArray::number(i) + "=library/file" + QByteArray::number(i * 7919 % count) + ".vxlx\n";
+        text += QByteArray::number(i) + "=library/file" + QByteArray::number(i * 7919 % count) +
+                ".vxlx\n";
     text += "[ignore]\n";
     for (qint64 i = 0; i < count; ++i)
         text += QByteArray::number(i) + (i % 2 ? "=Name" : "=name") +
@@ -65,10 +66,9 @@ TEST_F(HostileSettings, MillionListLinesLoadAndSave) {
     LoadAppOptions(program, ini);
     EXPECT_EQ(DefaultUsedFiles.size(), count);
     ASSERT_EQ(IgnoreList.size(), count / 2);
-    EXPECT_TRUE(std::is_sorted(IgnoreList.begin(), IgnoreList.end(),
-                               [](const QString& a, const QString& b) {
-                                   return a.compare(b, Qt::CaseInsensitive) < 0;
-                               }));
+    EXPECT_TRUE(std::is_sorted(
+        IgnoreList.begin(), IgnoreList.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
     // Of the two spellings the one read first stays.
     EXPECT_EQ(IgnoreList.first(), "name0");
     const QStringList ignore = IgnoreList;
@@ -111,8 +111,8 @@ TEST_F(HostileSettings, TenMegabyteLines) {
     ASSERT_TRUE(saved.load(ini));
     EXPECT_EQ(saved.value("misc", "fontName").size(), huge.size());
 
-    writeText(bin + "skins/Huge.skin", "[skin]\nappFont=#102030" + huge + "\n" + huge +
-                                           "\n[syntax]\ncomment=#00FF00\n");
+    writeText(bin + "skins/Huge.skin",
+              "[skin]\nappFont=#102030" + huge + "\n" + huge + "\n[syntax]\ncomment=#00FF00\n");
     TAppSkin skin;
     LoadSkin(skin, bin + "skins/Huge.skin");
     EXPECT_EQ(skin.appFont, TAppSkin{}.appFont);

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "core/result_format.h"
 
 #include <cmath>
-
-#include "core/result_format.h"
+#include <gtest/gtest.h>
 
 namespace {
 

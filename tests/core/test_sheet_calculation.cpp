@@ -268,14 +268,13 @@ TEST_F(SheetCalculation, OtherSheetsKeepErrorsAsValues) {
     EXPECT_EQ(sheet.lines(), QStringList({"1", "nope", "total"}));
 }
 
-
 // Lines no one types: each ends in its error and the lines after it are
 // calculated as usual.
 TEST_F(SheetCalculation, HostileLinesEndInTheirErrors) {
     const QString deep = QString(100000, u'(') + "1" + QString(100000, u')');
-    const QStringList shown = show({"x = " + deep, "x", QString(100000, u'('),
-                                    QString("a = 1") + QChar(0) + " + 2", QString(3, QChar(0)),
-                                    "1 + 2"});
+    const QStringList shown =
+        show({"x = " + deep, "x", QString(100000, u'('), QString("a = 1") + QChar(0) + " + 2",
+              QString(3, QChar(0)), "1 + 2"});
     ASSERT_EQ(shown.size(), 6);
     EXPECT_TRUE(shown[0].endsWith("\t= !ERR: Syntax error"));
     EXPECT_EQ(shown[1], "x\t= !DEF: x");

@@ -82,7 +82,8 @@ namespace {
 TEST(UndoHistory, OldestSnapshotsGoBeyondTheLimits) {
     TVSheetUndoHistory history;
     history.MaxSteps = 3;
-    for (const char* text : {"one", "two", "three", "four"}) history.AddStep(text, 0, 0, 0);
+    for (const char* text : {"one", "two", "three", "four"})
+        history.AddStep(text, 0, 0, 0);
     EXPECT_EQ(history.Count(), 3);
     EXPECT_EQ(history.CurrentIndex, 2);
     EXPECT_EQ(history.step(0)->lines().join('|'), "two");

@@ -111,8 +111,8 @@ TEST_F(ShippedLibrary, NoUnitIdIsAWordReadOtherwise) {
             << id.toStdString() << " is a currency code";
         // Names of functions that are called with "(": written alone they
         // are the unit, while MIN(...) and Day(...) still call the function.
-        static const QStringList calledOnly{"min", "day", "hour", "minute", "second", "month",
-                                            "year"};
+        static const QStringList calledOnly{"min",    "day",   "hour", "minute",
+                                            "second", "month", "year"};
         if (calledOnly.contains(id)) continue;
         EXPECT_FALSE(wordsReadOtherwise().contains(id, Qt::CaseInsensitive))
             << id.toStdString() << " is read otherwise";

@@ -100,9 +100,9 @@ TEST_F(UsedFileLoading, DeclarationsUsingEachOtherAcrossFilesAreARecursiveDeclar
     writeTestFile(work + "a.vxlx", "use b\r\np = q + 1\r\n");
     writeTestFile(work + "b.vxlx", "use a\r\nq = p * 2\r\n");
     const QStringList shown = show({"use a", "p", "q + 1", "r = 5", "r"});
-    EXPECT_EQ(shown, QStringList({"use a", "p\t= !ERR: Recursive declaration",
-                                  "q + 1\t= !ERR: Recursive declaration", "r = 5\t= 5.00",
-                                  "r\t= 5.00"}));
+    EXPECT_EQ(shown,
+              QStringList({"use a", "p\t= !ERR: Recursive declaration",
+                           "q + 1\t= !ERR: Recursive declaration", "r = 5\t= 5.00", "r\t= 5.00"}));
 }
 
 // Names from a document: an absolute one is only looked for, a climbing one

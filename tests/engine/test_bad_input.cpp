@@ -1,10 +1,8 @@
 // No text makes the compiler or the machine crash, hang or exhaust the stack.
+#include "engine/engine_errors.h"
 #include "engine/support_engine.h"
 
-#include "engine/engine_errors.h"
-
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace {
@@ -71,7 +69,8 @@ TEST(BadInput, UnterminatedPieces) {
 TEST(BadInput, NulCharacters) {
     TFormulaEngine e;
     const QChar nul(u'\0');
-    EXPECT_EQ(evaluate(e, QString("1 + ") + nul + "2"), QString("error: Illegal character '") + nul + "'");
+    EXPECT_EQ(evaluate(e, QString("1 + ") + nul + "2"),
+              QString("error: Illegal character '") + nul + "'");
     EXPECT_EQ(evaluate(e, QString("1") + nul), QString("error: Illegal character '") + nul + "'");
     EXPECT_EQ(evaluate(e, QString("'a") + nul + "b'").size(), 3); // inside a text it is a character
     EXPECT_EQ(evaluate(e, QString(nul)), QString("error: Illegal character '") + nul + "'");
@@ -95,7 +94,8 @@ TEST(BadInput, SelfReferringConstants) {
 
 TEST(BadInput, RandomTextNeverCrashes) {
     std::mt19937 rng(7);
-    const QString alphabet = QString::fromUtf8("01234567899xX$#'\"{}()[],;:=<>+-*/\\^@!&|%.eE ab\n\tÚØÙ");
+    const QString alphabet =
+        QString::fromUtf8("01234567899xX$#'\"{}()[],;:=<>+-*/\\^@!&|%.eE ab\n\tÚØÙ");
     TFormulaEngine e;
     e.setStoreLines(true);
     e.AddUserConstant("a", "(b", false, true);
@@ -115,9 +115,10 @@ TEST(BadInput, RandomTextNeverCrashes) {
 
 TEST(BadInput, RandomProgramsNeverCrash) {
     std::mt19937 rng(11);
-    const int opcodes[] = {33, 38, 42, 43, 45, 47, 60, 61, 62, 64, 92, 94, 124, 216, 217, 218, 219, 220, 222,
-                           223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 241, 242, 244, 245,
-                           246, 247, 248, 249, 250, 251, 252, 253, 254, 0, 1, 29, 65535};
+    const int opcodes[] = {33,  38,  42,  43,  45,  47,  60,  61,  62,  64,  92,  94,
+                           124, 216, 217, 218, 219, 220, 222, 223, 224, 225, 226, 227,
+                           228, 229, 230, 231, 232, 233, 234, 241, 242, 244, 245, 246,
+                           247, 248, 249, 250, 251, 252, 253, 254, 0,   1,   29,  65535};
     TFormulaEngine e;
     for (int round = 0; round < 3000; ++round) {
         QString program;

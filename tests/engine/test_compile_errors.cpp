@@ -1,8 +1,7 @@
 // Compile errors: the code, the text Compile raises and where it points,
 // in the text as the user wrote it.
-#include "engine/support_engine.h"
-
 #include "engine/engine_errors.h"
+#include "engine/support_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +45,8 @@ const Case kCases[] = {
     {"IllegalPointsAtTheCharacter", "{a}{b} 1", ER_ILLEGAL, "Illegal character '{'", 4, 4, 1},
     {"SecondLine", "1 +\n  foo", ER_UNKNOWN, "Unknown identifier 'foo'", 5, 9, 2},
     {"AfterConstant", "5 km + foo", ER_UNKNOWN, "Unknown identifier 'foo'", 10, 10, 1},
-    {"AfterConstantOnSecondLine", "1 +\n2 km + foo", ER_UNKNOWN, "Unknown identifier 'foo'", 10, 14, 2},
+    {"AfterConstantOnSecondLine", "1 +\n2 km + foo", ER_UNKNOWN, "Unknown identifier 'foo'", 10, 14,
+     2},
     {"InsideConstant", "5 open", ER_RIGHT, "\")\" expected", 7, 7, 1},
     {"MissingClose", "(1 + 2", ER_RIGHT, "\")\" expected", 7, 7, 1},
     {"TooManyArguments", "ROUND(1,2,3)", ER_RIGHT, "\")\" expected", 11, 11, 1},

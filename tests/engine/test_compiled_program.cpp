@@ -1,9 +1,8 @@
 // The compiled program's layout is a stored format: hosts keep compiled
 // programs and indexes of built-ins are part of it.
-#include "engine/support_engine.h"
-
 #include "engine/builtin_table.h"
 #include "engine/opcodes.h"
+#include "engine/support_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +18,16 @@ TEST(CompiledProgram, ArithmeticIsPostfixWithStop) {
 
 TEST(CompiledProgram, VariableCountCallCarriesItsCount) {
     TFormulaEngine e;
-    EXPECT_EQ(e.Compile("MAX(1, 2)"), numOp(1) + numOp(2) + numOp(2) + units({245, 29, 65535, 224}));
+    EXPECT_EQ(e.Compile("MAX(1, 2)"),
+              numOp(1) + numOp(2) + numOp(2) + units({245, 29, 65535, 224}));
     EXPECT_EQ(e.Compile("MAX()"), numOp(0) + units({245, 29, 65535, 224}));
 }
 
 TEST(CompiledProgram, ConditionJumpsOverTheBranchNotTaken) {
     TFormulaEngine e;
     QString code = e.Compile("CONDITION(1, 2, 3)");
-    QString expected = numOp(1) + units({244}) + int32Units(16) + numOp(2) + units({242}) + int32Units(21) +
-                       numOp(3) + units({224});
+    QString expected = numOp(1) + units({244}) + int32Units(16) + numOp(2) + units({242}) +
+                       int32Units(21) + numOp(3) + units({224});
     EXPECT_EQ(code, expected);
     EXPECT_EQ(code.size(), 22);
 }
@@ -49,8 +49,9 @@ TEST(CompiledProgram, IndirectNamesCallTheVariableBuiltins) {
     EXPECT_EQ(e.Compile("$x++"), name("x") + units({245, builtin::Inc, 1, 224}));
     EXPECT_EQ(e.Compile("$x--"), name("x") + units({245, builtin::Dec, 1, 224}));
     EXPECT_EQ(e.Compile("$x"), name("x") + units({245, builtin::Val, 1, 224}));
-    EXPECT_EQ(e.Compile("$a[1, 2]"), name("a") + numOp(1) + units({'@'}) + name("_") + units({'@'}) + numOp(2) +
-                                          units({'@', 245, builtin::Val, 1, 224}));
+    EXPECT_EQ(e.Compile("$a[1, 2]"), name("a") + numOp(1) + units({'@'}) + name("_") +
+                                         units({'@'}) + numOp(2) +
+                                         units({'@', 245, builtin::Val, 1, 224}));
 }
 
 TEST(CompiledProgram, OperandsOfEveryKind) {
@@ -60,16 +61,18 @@ TEST(CompiledProgram, OperandsOfEveryKind) {
     e.setExternGetVar(true);
     EXPECT_EQ(e.Compile("rent"), units({231}) + int32Units(4) + "rent" + units({224}));
     EXPECT_EQ(e.Compile("-2^2"), numOp(2) + numOp(2) + units({'^', 251, 224}));
-    EXPECT_EQ(e.Compile("NOT 1 AND BNOT 2"), numOp(1) + units({33}) + numOp(2) + units({225, '&', 224}));
+    EXPECT_EQ(e.Compile("NOT 1 AND BNOT 2"),
+              numOp(1) + units({33}) + numOp(2) + units({225, '&', 224}));
 }
 
 TEST(CompiledProgram, LineMarkersFollowOperandsAndPrecedeCalls) {
     TFormulaEngine e;
     e.setStoreLines(true);
     auto line = [](int n) { return units({219}) + int32Units(n); };
-    EXPECT_EQ(e.Compile("1 +\n 2"), line(1) + numOp(1) + line(1) + numOp(2) + line(2) + units({'+', 224}));
-    EXPECT_EQ(e.Compile("MAX(1)"),
-              line(1) + line(1) + numOp(1) + line(1) + numOp(1) + line(1) + units({245, 29, 65535, 224}));
+    EXPECT_EQ(e.Compile("1 +\n 2"),
+              line(1) + numOp(1) + line(1) + numOp(2) + line(2) + units({'+', 224}));
+    EXPECT_EQ(e.Compile("MAX(1)"), line(1) + line(1) + numOp(1) + line(1) + numOp(1) + line(1) +
+                                       units({245, 29, 65535, 224}));
 }
 
 TEST(CompiledProgram, CompiledProgramRunsAgainWithNewValues) {

@@ -1,13 +1,11 @@
 // User constants, the standard constants and the engine's language texts.
-#include "engine/support_engine.h"
-
 #include "engine/engine_errors.h"
 #include "engine/engine_messages.h"
-
-#include <gtest/gtest.h>
+#include "engine/support_engine.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,7 +33,7 @@ TEST(UserConstantTable, AddingTwiceFailsAndCheckOnlyAddsNothing) {
     EXPECT_THROW(e.AddUserConstant("x", "2", true), FormulaException);
     e.AddUserConstant("fresh", "3", true); // only a check
     EXPECT_EQ(evaluate(e, "fresh"), "error: Unknown identifier 'fresh'");
-    e.AddUserConstant("x", "4", false, true); // a case-sensitive "x" is another entry,
+    e.AddUserConstant("x", "4", false, true);   // a case-sensitive "x" is another entry,
     EXPECT_EQ(evaluate(e, "x * 10 + X"), "41"); // and matches x exactly before the older "X"
 }
 
@@ -64,11 +62,13 @@ TEST_F(Language, LoadLangReadsItsSectionOnly) {
     TFormulaEngine e;
     int loaded = 0;
     e.setOnLoadLang([&] { ++loaded; });
-    e.LoadLang(write("\xEF\xBB\xBF[Other]\ncSyntaxError=nope\n[FormulaEngine]\ncSyntaxError=Syntaxfehler\n"
-                     "cUnknownIdentifier=\ncExtra=Zusatz\n"));
+    e.LoadLang(
+        write("\xEF\xBB\xBF[Other]\ncSyntaxError=nope\n[FormulaEngine]\ncSyntaxError=Syntaxfehler\n"
+              "cUnknownIdentifier=\ncExtra=Zusatz\n"));
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(evaluate(e, "1 +"), "error: Syntaxfehler");
-    EXPECT_EQ(evaluate(e, "foo"), "error: Unknown identifier 'foo'"); // empty value keeps the English text
+    EXPECT_EQ(evaluate(e, "foo"),
+              "error: Unknown identifier 'foo'"); // empty value keeps the English text
     EXPECT_EQ(e.GetLocalString("cextra", "d"), "Zusatz");
     EXPECT_EQ(e.GetLocalString("cUnknownIdentifier", "d"), "d");
     EXPECT_EQ(e.GetLocalString("missing", "d"), "d");

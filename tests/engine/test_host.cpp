@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/engine_errors.h"
 #include "engine/host.h"
 #include "support_engine.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

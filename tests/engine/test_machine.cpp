@@ -1,14 +1,12 @@
 // The machine: host variables, the argument reader, engine variables,
 // functions and their calling convention.
-#include "engine/support_engine.h"
-
 #include "engine/builtin_table.h"
 #include "engine/engine_errors.h"
 #include "engine/opcodes.h"
-
-#include <gtest/gtest.h>
+#include "engine/support_engine.h"
 
 #include <QHash>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,17 +22,21 @@ struct Host {
             ++asked[name];
             const QStringList v = values.value(name);
             val = n < v.size() ? v[n] : QString();
-            if (units.contains(name))
-                e.Calc().resUnit = units[name];
+            if (units.contains(name)) e.Calc().resUnit = units[name];
         });
-        e.setGetVarsCount([this](const QString& name, int& count, bool) { count = int(values.value(name).size()); });
+        e.setGetVarsCount([this](const QString& name, int& count, bool) {
+            count = int(values.value(name).size());
+        });
     }
 };
 
 class HostVariables : public ::testing::Test {
 protected:
     void SetUp() override {
-        host.values = {{"five", {"5"}}, {"word", {"abc"}}, {"empty", {""}}, {"range", {"1", "2", "3"}},
+        host.values = {{"five", {"5"}},
+                       {"word", {"abc"}},
+                       {"empty", {""}},
+                       {"range", {"1", "2", "3"}},
                        {"len", {"4"}}};
         host.units = {{"len", "m"}};
         host.attach(e);
@@ -132,7 +134,8 @@ TEST(EngineVariables, Errors) {
     EXPECT_EQ(evaluate("$x := 1"), "error: Variable x does not exists");
     EXPECT_EQ(evaluate("$x"), "error: Variable x does not exists");
     EXPECT_EQ(evaluate("$x++"), "error: Variable x does not exists");
-    EXPECT_EQ(evaluate("BLOCK(DEFINE('a', 1), DEFINE('A', 2))"), "error: Variable A already exists");
+    EXPECT_EQ(evaluate("BLOCK(DEFINE('a', 1), DEFINE('A', 2))"),
+              "error: Variable A already exists");
     TFormulaEngine sensitive;
     sensitive.setCaseSensitive(true);
     EXPECT_EQ(evaluate(sensitive, "BLOCK(DEFINE('a', 1), DEFINE('A', 2), $a + $A)"), "3");
@@ -157,10 +160,12 @@ TEST(EngineVariables, ValuesGoInAndComeBack) {
 TEST(UserFunctions, RegisteredCalledReplacedRemoved) {
     TFormulaEngine e;
     auto twice = [](TFormulaCalc& c) { return TCalcItem::number(c.TopN() * 2); };
-    PDefArray defs = std::make_shared<TDefArray>(TDefArray{TCalcItem::deferred({}), TCalcItem::number(10)});
+    PDefArray defs =
+        std::make_shared<TDefArray>(TDefArray{TCalcItem::deferred({}), TCalcItem::number(10)});
     e.AddUserFunction("twice", 1, twice);
-    e.AddUserFunction("addTo", 2, [](TFormulaCalc& c) { return TCalcItem::number(c.ItemN(1) + c.ItemN(0)); },
-                      defs);
+    e.AddUserFunction(
+        "addTo", 2, [](TFormulaCalc& c) { return TCalcItem::number(c.ItemN(1) + c.ItemN(0)); },
+        defs);
     EXPECT_EQ(evaluate(e, "TWICE(4) + twice(1)"), "10");
     EXPECT_EQ(evaluate(e, "addto(1)"), "11");
     EXPECT_EQ(evaluate(e, "addto()"), "error: Not enough parameters");
@@ -170,8 +175,9 @@ TEST(UserFunctions, RegisteredCalledReplacedRemoved) {
     } catch (const FormulaException& ex) {
         EXPECT_EQ(ex.message(), "User Function \"twice\" already defined");
     }
-    e.AddUserFunction("twice", 1, [](TFormulaCalc& c) { return TCalcItem::number(c.TopN() * 3); }, nullptr,
-                      false, true);
+    e.AddUserFunction(
+        "twice", 1, [](TFormulaCalc& c) { return TCalcItem::number(c.TopN() * 3); }, nullptr, false,
+        true);
     EXPECT_EQ(evaluate(e, "twice(2)"), "6");
     e.RemoveUserFunction("TWICE");
     EXPECT_EQ(evaluate(e, "twice(2)"), "error: Unknown identifier 'twice'");
@@ -202,7 +208,9 @@ TEST(UserFunctions, ReplacingABuiltinHoldsForEveryEngine) {
     saved.paramcount = entry.paramcount;
     saved.fun = entry.fun;
     TFormulaEngine a, b;
-    a.AddUserFunction("exists", 1, [](TFormulaCalc&) { return TCalcItem::text("replaced"); }, nullptr, false, true);
+    a.AddUserFunction(
+        "exists", 1, [](TFormulaCalc&) { return TCalcItem::text("replaced"); }, nullptr, false,
+        true);
     EXPECT_EQ(evaluate(b, "EXISTS('x')"), "replaced");
     entry.fun = saved.fun;
     EXPECT_EQ(evaluate(b, "EXISTS('x')"), "0");
@@ -225,7 +233,8 @@ TEST(UserFunctions, CalledWithStackAndReturnCellWithUnit) {
 
 TEST(UserFunctions, ModulesCallTheirMembers) {
     TFormulaEngine e;
-    PTableItem m = e.AddUserFunction("acct", 1, [](TFormulaCalc&) { return TCalcItem::number(-1); }, nullptr, true);
+    PTableItem m = e.AddUserFunction(
+        "acct", 1, [](TFormulaCalc&) { return TCalcItem::number(-1); }, nullptr, true);
     QString module;
     double balance = 100;
     e.AddModuleFunction(m, "balance", 0, [&](TFormulaCalc& c) {
@@ -236,7 +245,8 @@ TEST(UserFunctions, ModulesCallTheirMembers) {
         balance = c.TopN();
         return TCalcItem::number(balance);
     });
-    e.AddModuleFunction(m, "add", 2, [](TFormulaCalc& c) { return TCalcItem::number(c.ItemN(1) + c.ItemN(0)); });
+    e.AddModuleFunction(m, "add", 2,
+                        [](TFormulaCalc& c) { return TCalcItem::number(c.ItemN(1) + c.ItemN(0)); });
     EXPECT_EQ(evaluate(e, "acct.balance + 1"), "101");
     EXPECT_EQ(module, "ACCT");
     EXPECT_EQ(evaluate(e, "acct.balance := 5"), "5");
@@ -253,14 +263,14 @@ TEST(UserFunctions, ModulesCallTheirMembers) {
 TEST(Machine, WrongBytecodeIsAnError) {
     TFormulaEngine e;
     const QString programs[] = {
-        units({1, 224}),                           // not an opcode
-        units({'+', 224}),                         // operands missing
-        units({254, 0}),                           // operand cut off
-        units({245, 900, 0, 224}),                 // no such built-in
-        units({242}) + int32Units(999),            // jump outside
-        units({246}) + int32Units(50) + "ab",      // text longer than the program
-        numOp(3) + units({245, 29, 65535, 224}),   // count beyond the stack
-        units({224}),                              // no result
+        units({1, 224}),                         // not an opcode
+        units({'+', 224}),                       // operands missing
+        units({254, 0}),                         // operand cut off
+        units({245, 900, 0, 224}),               // no such built-in
+        units({242}) + int32Units(999),          // jump outside
+        units({246}) + int32Units(50) + "ab",    // text longer than the program
+        numOp(3) + units({245, 29, 65535, 224}), // count beyond the stack
+        units({224}),                            // no result
     };
     for (const QString& p : programs) {
         e.setCompiled(p);
@@ -280,8 +290,7 @@ TEST(Machine, StepModeCallsBackAndStops) {
     int steps = 0;
     e.setStep(true);
     e.setOnStep([&](TFormulaEngine& f) {
-        if (++steps == 2)
-            f.setStop(true);
+        if (++steps == 2) f.setStop(true);
     });
     EXPECT_EQ(e.Compute(), "");
     EXPECT_EQ(steps, 2);

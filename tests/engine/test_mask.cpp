@@ -1,8 +1,7 @@
 // The wildcard masks behind LIKE.
-#include "engine/support_engine.h"
-
 #include "engine/engine_errors.h"
 #include "engine/mask.h"
+#include "engine/support_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +22,33 @@ TEST_P(Masks, Match) {
 }
 
 const Case kCases[] = {
-    {u"a*c", u"abc", true},         {u"a*c", u"ac", true},          {u"a*c", u"abd", false},
-    {u"*", u"", true},              {u"*", u"anything", true},      {u"", u"", true},
-    {u"", u"a", false},             {u"abc", u"ABC", false},        {u"a?c", u"abc", true},
-    {u"a?c", u"ac", false},         {u"ab?", u"ab", false},         {u"[!0-9]*", u"x1", true},
-    {u"[!0-9]*", u"1x", false},     {u"[a-c]x", u"bx", true},       {u"[a-c]x", u"dx", false},
-    {u"[c-a]", u"b", false},        {u"[xyz]", u"y", true},         {u"*a*b*c", u"xxaxxbxxc", true},
-    {u"*ab", u"aab", true},         {u"*ab", u"abab", true},        {u"*ab", u"aba", false},
-    {u"a**b", u"ab", true},         {u"*?", u"", true},             {u"[!a]", u"\u20AC", true},
-    {u"[\u00E4]", u"\u00E4", true}, {u"[\u20AC]", u"\u20AC", false}, {u"*x*", u"abc", false},
+    {u"a*c", u"abc", true},
+    {u"a*c", u"ac", true},
+    {u"a*c", u"abd", false},
+    {u"*", u"", true},
+    {u"*", u"anything", true},
+    {u"", u"", true},
+    {u"", u"a", false},
+    {u"abc", u"ABC", false},
+    {u"a?c", u"abc", true},
+    {u"a?c", u"ac", false},
+    {u"ab?", u"ab", false},
+    {u"[!0-9]*", u"x1", true},
+    {u"[!0-9]*", u"1x", false},
+    {u"[a-c]x", u"bx", true},
+    {u"[a-c]x", u"dx", false},
+    {u"[c-a]", u"b", false},
+    {u"[xyz]", u"y", true},
+    {u"*a*b*c", u"xxaxxbxxc", true},
+    {u"*ab", u"aab", true},
+    {u"*ab", u"abab", true},
+    {u"*ab", u"aba", false},
+    {u"a**b", u"ab", true},
+    {u"*?", u"", true},
+    {u"[!a]", u"\u20AC", true},
+    {u"[\u00E4]", u"\u00E4", true},
+    {u"[\u20AC]", u"\u20AC", false},
+    {u"*x*", u"abc", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Masks, ::testing::ValuesIn(kCases));

@@ -1,12 +1,10 @@
 // The operators of the value stack: numbers, texts, tolerance, integer
 // operations, arithmetic faults and the unit rules.
+#include "engine/engine_errors.h"
 #include "engine/support_engine.h"
 
-#include "engine/engine_errors.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -146,8 +144,8 @@ TEST(OperatorNaN, OrdersLeftAsGreaterAndCountsAsTrue) {
 class UnitRules : public ::testing::Test {
 protected:
     QString unitOf(const char* expr) {
-        TCalcItem v[4] = {TCalcItem::number(6, "m"), TCalcItem::number(2, "m"), TCalcItem::number(3, "s"),
-                          TCalcItem::number(2)};
+        TCalcItem v[4] = {TCalcItem::number(6, "m"), TCalcItem::number(2, "m"),
+                          TCalcItem::number(3, "s"), TCalcItem::number(2)};
         e.Calc().resUnit.clear();
         try {
             e.ComputeStr(QString::fromUtf8(expr), 4, {"a", "b", "s", "n"}, v);

@@ -181,7 +181,9 @@ TEST(Constants, ReplacedBeforeFunctionsAndVariables) {
     EXPECT_EQ(evaluate(e, "MIN(1, 2)"), "1");
     EXPECT_EQ(evaluate(e, "Min(1, 2)"), "1");
     e.AddUserConstant("rate", "x * 2", false, false);
-    EXPECT_EQ(e.ComputeStr("RATE + 1", 1, {"x"}, std::vector<TCalcItem>{TCalcItem::number(4)}.data()), "9");
+    EXPECT_EQ(
+        e.ComputeStr("RATE + 1", 1, {"x"}, std::vector<TCalcItem>{TCalcItem::number(4)}.data()),
+        "9");
 }
 
 TEST(Constants, CallsBeforeConstantsKeepsAFunctionNameBeforeParenthesisACall) {
