@@ -116,9 +116,7 @@ void TVCalcFormula::checkConversionSource(TCalcItem* ABefore, const TUnitInfo* A
         if (!FMainCurr.isEmpty()) unitsMismatch();
         return;
     }
-    const TUnitPowers from = expandedUnitPowers(unit);
-    const TUnitPowers to = expandedUnitPowers(ATarget->rootId);
-    if (from.Items != to.Items) unitsMismatch();
+    if (!sameExpandedUnit(unit, ATarget->rootId)) unitsMismatch();
     ABefore->un = ATarget->rootId; // "mps*s" in km is a length
 }
 

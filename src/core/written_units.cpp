@@ -124,7 +124,9 @@ private:
             const bool afterAmount = p > 0 && ts[p - 1].Kind == TokenKind::Number;
             const bool afterConversion = p > 0 && isConversionWord(ts, p - 1);
             if (!afterAmount && !afterConversion) continue;
-            if (rewriteCompoundAt(ts, i, afterAmount)) ts = tokenize(FText);
+            // Going from the right, a rewrite only moves text after the
+            // tokens still to be looked at, so their places stay valid.
+            rewriteCompoundAt(ts, i, afterAmount);
         }
     }
 
@@ -163,24 +165,29 @@ private:
     // "2 h 30 min" and "1 m 20 cm": amounts of one kind written side by side
     // are one amount, their sum.
     void addAdjacentAmounts() {
-        std::vector<Token> ts = tokenize(FText);
+        const std::vector<Token> ts = tokenize(FText);
+        QString out;
+        qsizetype copied = 0; // FText is copied up to here
         for (size_t i = 0; i < ts.size(); ++i) {
             size_t last = 0;
-            const int count = adjacentRun(ts, i, last);
-            if (count < 2) continue;
+            if (adjacentRun(ts, i, last) < 2) continue;
+            out += QStringView(FText).mid(copied, ts[i].Start - copied);
             // Every blank between an amount's unit and the next amount becomes " + ".
-            QString joined;
+            out += u'(';
             size_t k = i;
             while (k <= last) {
                 const size_t unit = skipBlanks(ts, k + 1);
-                joined += FText.mid(ts[k].Start, ts[unit].End - ts[k].Start);
+                out += QStringView(FText).mid(ts[k].Start, ts[unit].End - ts[k].Start);
                 k = skipBlanks(ts, unit + 1);
-                if (k <= last) joined += QStringLiteral(" + ");
+                if (k <= last) out += QStringLiteral(" + ");
             }
-            FText.replace(ts[i].Start, ts[last].End - ts[i].Start, u'(' + joined + u')');
-            ts = tokenize(FText);
-            i = 0;
+            out += u')';
+            copied = ts[last].End;
+            i = last;
         }
+        if (copied == 0) return;
+        out += QStringView(FText).mid(copied);
+        FText = out;
     }
 
     // The number of amounts of one kind side by side from token i; last is

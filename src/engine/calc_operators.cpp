@@ -35,7 +35,7 @@ void unitRuleA(TCalcItem& a, const TCalcItem& b) {
     if (b.un.isEmpty()) return;
     if (a.un.isEmpty())
         a.un = b.un;
-    else if (a.un != b.un)
+    else if (!sameExpandedUnit(a.un, b.un))
         throw ConversionError(QStringLiteral("Units mismatch"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/unit_aliases.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -197,4 +198,14 @@ TUnitPowers expandedUnitPowers(const QString& unitText) {
     QStringList chain;
     expandInto(unitPowersOf(unitText), 1, chain, out);
     return out;
+}
+
+bool sameExpandedUnit(const QString& a, const QString& b) {
+    if (a == b) return true;
+    auto sorted = [](const QString& text) {
+        std::vector<std::pair<QString, int>> items = expandedUnitPowers(text).Items;
+        std::sort(items.begin(), items.end());
+        return items;
+    };
+    return sorted(a) == sorted(b);
 }

@@ -46,3 +46,6 @@ QString unitExpansionOf(const QString& name);
 // "mps*s" and "m" compare equal. An alias met again inside its own expansion
 // is kept as it is.
 TUnitPowers expandedUnitPowers(const QString& unitText);
+// Two unit texts stand for the same unit once aliases are written out
+// ("mps*s" and "m"), whatever the order of their names.
+bool sameExpandedUnit(const QString& a, const QString& b);

@@ -114,3 +114,19 @@ TEST_F(BindingTest, DeclaredNamesThatTheCalculatorReadsOtherwiseAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// A long line of written amounts is rewritten in one pass: 20,000 of them
+// would take minutes if each rewrite started over.
+TEST_F(BindingTest, ALongLineOfWrittenAmountsIsRewrittenInOnePass) {
+    QString line;
+    for (int i = 0; i < 20000; ++i)
+        line += QStringLiteral("1 m 20 cm + 10 km/h * 1 h + ");
+    line += QStringLiteral("0 m");
+    QString unit;
+    EXPECT_NEAR(eval(line, &unit), 20000 * 10001.2, 1e-3);
+    EXPECT_EQ(unit, "m"); // 10 km/h for an hour is a length: it adds to metres
+}
+
+} // namespace
