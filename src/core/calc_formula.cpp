@@ -8,6 +8,9 @@
 #include "engine/engine_errors.h"
 #include "engine/number_text.h"
 
+#include <QHash>
+#include <tuple>
+
 namespace {
 
 // The engine reads these characters as its tightly binding operators: a
@@ -147,29 +150,61 @@ void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val
 
 namespace {
 
-bool isFunctionName(const QString& AName) {
+// The names a declaration cannot take, gathered once for the lists and
+// switches in force: unit ids as written, and in upper case the currency
+// codes, the functions and the reserved words.
+struct TakenNames {
+    QSet<QString> Units;
+    QHash<QString, QString> Upper; // upper-case name -> what it is
+};
+
+TakenNames takenNames() {
     if (calculatorFunctionNames().isEmpty()) FormulaLease formula(nullptr, -1, 0, 0);
-    const QString upper = AName.toUpper();
-    return findBuiltin(upper) >= 0 || calculatorFunctionNames().contains(upper) ||
-           findUserFunction(AName) >= 0;
+    TakenNames taken;
+    if (AppOptions.UseUnits)
+        for (int i = 0; i < UnitInfos.count(); ++i)
+            taken.Units.insert(UnitInfos[i].id);
+    for (const QString& name : calculatorFunctionNames())
+        taken.Upper.insert(name, QStringLiteral("a function"));
+    for (const QString& entry : UserFunctions)
+        taken.Upper.insert(entry.left(entry.indexOf(u'=')).trimmed().toUpper(),
+                           QStringLiteral("a function"));
+    for (const char* word : {"IN", "TO", "OF", "IF"})
+        taken.Upper.insert(QString::fromLatin1(word), QStringLiteral("a reserved word"));
+    if (AppOptions.UseCurrencies)
+        for (const QString& code : CurrencyCodes.codes())
+            taken.Upper.insert(code.toUpper(), QStringLiteral("a currency"));
+    return taken;
+}
+
+QString nameClashOf(const TakenNames& taken, const QString& name) {
+    QString kind;
+    if (taken.Units.contains(name)) {
+        kind = QStringLiteral("a unit");
+    } else {
+        const QString upper = name.toUpper();
+        kind = taken.Upper.value(upper);
+        if (kind.isEmpty() && findBuiltin(upper) >= 0) kind = QStringLiteral("a function");
+    }
+    if (kind.isEmpty()) return {};
+    return QStringLiteral("!ERR: %1 is %2").arg(name, kind);
 }
 
 } // namespace
 
+// Asked for every declaration of every calculation: the taken names are
+// gathered again only when the unit or currency lists, their switches or the
+// declared functions change.
 QString declaredNameClash(const QString& AName) {
     const QString name = AName.trimmed();
     if (name.isEmpty()) return {};
-    static const QStringList reserved{QStringLiteral("in"), QStringLiteral("to"),
-                                      QStringLiteral("of"), QStringLiteral("if")};
-    QString kind;
-    if (AppOptions.UseUnits && UnitInfos.contains(name))
-        kind = QStringLiteral("a unit");
-    else if (AppOptions.UseCurrencies && CurrencyCodes.contains(name))
-        kind = QStringLiteral("a currency");
-    else if (reserved.contains(name, Qt::CaseInsensitive))
-        kind = QStringLiteral("a reserved word");
-    else if (isFunctionName(name))
-        kind = QStringLiteral("a function");
-    if (kind.isEmpty()) return {};
-    return QStringLiteral("!ERR: %1 is %2").arg(name, kind);
+    static TakenNames taken;
+    static std::tuple<int, bool, bool, qsizetype> takenFor{-1, false, false, 0};
+    const auto state = std::make_tuple(libraryGeneration(), AppOptions.UseUnits,
+                                       AppOptions.UseCurrencies, UserFunctions.size());
+    if (state != takenFor) {
+        taken = takenNames();
+        takenFor = state;
+    }
+    return nameClashOf(taken, name);
 }

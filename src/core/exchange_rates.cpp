@@ -170,12 +170,20 @@ struct RateDay {
 // today, asked for as the latest rates.
 RateDay rateDayOf(double date) {
     const QDate today = ratesToday();
+    // Asked for every conversion: the day of the last date is kept.
+    static double lastDate = -1;
+    static QDate lastToday;
+    static RateDay last;
+    if (date == lastDate && today == lastToday) return last;
     RateDay result;
     result.day = date == 0 ? today : dayOf(date);
     if (!result.day.isValid()) return result;
     result.latest = result.day >= today;
     if (result.latest) result.day = today;
     result.text = result.day.toString(QStringLiteral("yyyy-MM-dd"));
+    lastDate = date;
+    lastToday = today;
+    last = result;
     return result;
 }
 

@@ -58,27 +58,71 @@ std::vector<Token> tokenize(const QString& s) {
     return tokens;
 }
 
+// A digit, blanks and a letter twice over: the least that "2 h 30 min" needs.
+bool amountsAfterAmount(QStringView s) {
+    int seen = 0;
+    for (qsizetype i = 1; i + 1 < s.size(); ++i) {
+        if (s[i] != u' ' || !isDigit(s[i - 1])) continue;
+        qsizetype j = i;
+        while (j < s.size() && s[j] == u' ')
+            ++j;
+        if (j < s.size() && isNameStart(s[j]) && ++seen == 2) return true;
+    }
+    return false;
+}
+
+// "in" or "to" standing as a word from index i on.
+char16_t asciiLower(QChar c) {
+    const char16_t u = c.unicode();
+    return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+}
+
+bool conversionWordAt(QStringView s, qsizetype i) {
+    if (i < 0 || i + 2 > s.size()) return false;
+    const char16_t a = asciiLower(s[i]), b = asciiLower(s[i + 1]);
+    if (!(a == u'i' && b == u'n') && !(a == u't' && b == u'o')) return false;
+    return (i == 0 || !isNamePart(s[i - 1])) && (i + 2 == s.size() || !isNamePart(s[i + 2]));
+}
+
+bool hasConversionWord(QStringView s) {
+    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+        const char16_t c = asciiLower(s[i]);
+        if ((c == u'i' || c == u't') && conversionWordAt(s, i)) return true;
+    }
+    return false;
+}
+
+// A name between an amount (or "in", "to") and "/" or "*": the least that
+// "km/h" after a number needs.
+bool compoundAfterAmount(QStringView s) {
+    for (qsizetype k = 1; k < s.size(); ++k) {
+        if (s[k] != u'/' && s[k] != u'*') continue;
+        qsizetype j = k - 1;
+        while (j >= 0 && s[j] == u' ')
+            --j;
+        const qsizetype nameEnd = j;
+        while (j >= 0 && isNamePart(s[j]))
+            --j;
+        if (j == nameEnd || !isNameStart(s[j + 1])) continue;
+        while (j >= 0 && s[j] == u' ')
+            --j;
+        if (j >= 0 && (isDigit(s[j]) || conversionWordAt(s, j - 1))) return true;
+    }
+    return false;
+}
+
 class UnitTextRewriter {
 public:
     UnitTextRewriter(const QString& AExpr, bool AWithUnits, bool AWithCurrencies)
         : FText(AExpr), FWithUnits(AWithUnits), FWithCurrencies(AWithCurrencies) {}
 
     QString run() {
-        // One look at the tokens decides which rewrites can apply at all, so
-        // most lines are read once and left as they are.
-        const std::vector<Token> ts = tokenize(FText);
-        bool compound = false, adjacent = false, conversion = false;
-        for (size_t i = 0; i < ts.size(); ++i) {
-            const QChar c = FText[ts[i].Start];
-            compound = compound || (ts[i].Kind == TokenKind::Other && (c == u'/' || c == u'*'));
-            conversion = conversion || isConversionWord(ts, i);
-            adjacent = adjacent ||
-                       (ts[i].Kind == TokenKind::Number && i + 4 < ts.size() &&
-                        ts[i + 2].Kind == TokenKind::Name && ts[i + 4].Kind == TokenKind::Number);
-        }
-        if (compound) rewriteCompounds();
-        if (adjacent) addAdjacentAmounts();
-        if (conversion) convertWholeLine();
+        // A look at the characters decides which rewrites can apply at all,
+        // so most lines are left as they are without being split up.
+        const QStringView view(FText);
+        if (compoundAfterAmount(view)) rewriteCompounds();
+        if (amountsAfterAmount(view)) addAdjacentAmounts();
+        if (hasConversionWord(view)) convertWholeLine();
         return FText;
     }
 
@@ -106,9 +150,11 @@ private:
         return unitIndex(ts, i) >= 0 || isCurrency(ts, i);
     }
     bool isConversionWord(const std::vector<Token>& ts, size_t i) const {
-        if (i >= ts.size() || ts[i].Kind != TokenKind::Name) return false;
-        const QString word = text(ts[i]).toLower();
-        return word == u"in" || word == u"to";
+        if (i >= ts.size() || ts[i].Kind != TokenKind::Name || ts[i].End - ts[i].Start != 2)
+            return false;
+        const QStringView word = QStringView(FText).mid(ts[i].Start, 2);
+        return word.compare(u"in", Qt::CaseInsensitive) == 0 ||
+               word.compare(u"to", Qt::CaseInsensitive) == 0;
     }
 
     // "km/h" after an amount or a conversion word: the alias when the whole
@@ -117,13 +163,19 @@ private:
     void rewriteCompounds() {
         std::vector<Token> ts = tokenize(FText);
         for (size_t i = ts.size(); i-- > 0;) {
-            if (!isUnitOrCurrency(ts, i)) continue;
+            if (ts[i].Kind != TokenKind::Name) continue;
+            // The cheap tests of the shape first: a name between an amount
+            // and "/" or "*", and only then the look-up of the name.
+            const size_t op = skipBlanks(ts, i + 1);
+            if (op >= ts.size() || ts[op].Kind != TokenKind::Other ||
+                (FText[ts[op].Start] != u'/' && FText[ts[op].Start] != u'*'))
+                continue;
             size_t p = i;
             while (p > 0 && ts[p - 1].Kind == TokenKind::Blank)
                 --p;
             const bool afterAmount = p > 0 && ts[p - 1].Kind == TokenKind::Number;
             const bool afterConversion = p > 0 && isConversionWord(ts, p - 1);
-            if (!afterAmount && !afterConversion) continue;
+            if ((!afterAmount && !afterConversion) || !isUnitOrCurrency(ts, i)) continue;
             // Going from the right, a rewrite only moves text after the
             // tokens still to be looked at, so their places stay valid.
             rewriteCompoundAt(ts, i, afterAmount);
