@@ -182,7 +182,7 @@ private:
         }
     }
 
-    bool rewriteCompoundAt(const std::vector<Token>& ts, size_t first, bool mayInsertOnes) {
+    void rewriteCompoundAt(const std::vector<Token>& ts, size_t first, bool mayInsertOnes) {
         QString compact = text(ts[first]);
         std::vector<size_t> parts; // the unit names after "/" or "*"
         size_t end = first + 1;
@@ -202,16 +202,15 @@ private:
             }
             parts.push_back(name);
         }
-        if (parts.empty()) return false;
+        if (parts.empty()) return;
         const QString alias = unitAliasOf(compact);
         if (!alias.isEmpty() && UnitInfos.contains(alias)) {
             FText.replace(ts[first].Start, ts[end - 1].End - ts[first].Start, alias);
-            return true;
+            return;
         }
-        if (!mayInsertOnes) return false;
+        if (!mayInsertOnes) return;
         for (size_t k = parts.size(); k-- > 0;)
             FText.insert(ts[parts[k]].Start, QStringLiteral("1 "));
-        return true;
     }
 
     // "2 h 30 min" and "1 m 20 cm": amounts of one kind written side by side

@@ -7,6 +7,19 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// One row of a table of expressions: the text (UTF-8), the value and the
+// unit or currency it gives.
+struct ExprCase {
+    const char* expr;
+    double value;
+    const char* unit;
+};
+
+inline void PrintTo(const ExprCase& c, std::ostream* os) {
+    *os << c.expr;
+}
 
 // The reference date of the rates file the binding tests write.
 TDateTime bindingRatesDay();

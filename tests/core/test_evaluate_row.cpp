@@ -11,16 +11,6 @@ namespace {
 
 using EvaluateRow = BindingTest;
 
-struct ExprCase {
-    const char* expr;
-    double value;
-    const char* unit;
-};
-
-void PrintTo(const ExprCase& c, std::ostream* os) {
-    *os << c.expr;
-}
-
 // Lines 1 to 3 above the line evaluated hold -3, 4 and 2 km.
 class LineReferences : public BindingTest, public ::testing::WithParamInterface<ExprCase> {};
 

@@ -6,19 +6,9 @@
 
 namespace {
 
-struct WrittenCase {
-    const char* expr; // UTF-8
-    double value;
-    const char* unit;
-};
-
-void PrintTo(const WrittenCase& c, std::ostream* os) {
-    *os << c.expr;
-}
-
 // One dollar is 0.8 EUR, 0.5 GBP and 150 JPY; the thousands separator is a
 // blank.
-class WrittenNumbers : public BindingTest, public ::testing::WithParamInterface<WrittenCase> {
+class WrittenNumbers : public BindingTest, public ::testing::WithParamInterface<ExprCase> {
 protected:
     void SetUp() override {
         BindingTest::SetUp();
@@ -35,19 +25,18 @@ TEST_P(WrittenNumbers, CalculateAsTheyRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signs, WrittenNumbers,
-                         ::testing::Values(WrittenCase{"5 × 3", 15, ""},
-                                           WrittenCase{"10 ÷ 4", 2.5, ""},
-                                           WrittenCase{".5 + .25", 0.75, ""},
-                                           WrittenCase{"1 000 + 1", 1001, ""},
-                                           WrittenCase{"2 × 1 000 000.5", 2000001, ""},
-                                           WrittenCase{"max(1, 2)", 2, ""}));
+                         ::testing::Values(ExprCase{"5 × 3", 15, ""}, ExprCase{"10 ÷ 4", 2.5, ""},
+                                           ExprCase{".5 + .25", 0.75, ""},
+                                           ExprCase{"1 000 + 1", 1001, ""},
+                                           ExprCase{"2 × 1 000 000.5", 2000001, ""},
+                                           ExprCase{"max(1, 2)", 2, ""}));
 
-INSTANTIATE_TEST_SUITE_P(
-    CurrencySigns, WrittenNumbers,
-    ::testing::Values(WrittenCase{"$20", 20, "USD"}, WrittenCase{"€20", 20, "EUR"},
-                      WrittenCase{"£5", 5, "GBP"}, WrittenCase{"¥100", 100, "JPY"},
-                      WrittenCase{"€20 in USD", 25, "USD"}, WrittenCase{"$1 000 * 2", 2000, "USD"},
-                      WrittenCase{"$1F", 31, ""}));
+INSTANTIATE_TEST_SUITE_P(CurrencySigns, WrittenNumbers,
+                         ::testing::Values(ExprCase{"$20", 20, "USD"}, ExprCase{"€20", 20, "EUR"},
+                                           ExprCase{"£5", 5, "GBP"}, ExprCase{"¥100", 100, "JPY"},
+                                           ExprCase{"€20 in USD", 25, "USD"},
+                                           ExprCase{"$1 000 * 2", 2000, "USD"},
+                                           ExprCase{"$1F", 31, ""}));
 
 TEST_F(BindingTest, ADollarIsHexadecimalWithoutCurrencies) {
     AppOptions.UseCurrencies = false;

@@ -8,17 +8,7 @@
 
 namespace {
 
-struct WrittenCase {
-    const char* expr;
-    double value;
-    const char* unit;
-};
-
-void PrintTo(const WrittenCase& c, std::ostream* os) {
-    *os << c.expr;
-}
-
-class WrittenUnits : public BindingTest, public ::testing::WithParamInterface<WrittenCase> {};
+class WrittenUnits : public BindingTest, public ::testing::WithParamInterface<ExprCase> {};
 
 TEST_P(WrittenUnits, GiveTheValueAndUnitPeopleMean) {
     QString unit, text;
@@ -29,59 +19,54 @@ TEST_P(WrittenUnits, GiveTheValueAndUnitPeopleMean) {
 }
 
 // One dollar is 0.8 EUR and 0.5 GBP on the rates day.
-INSTANTIATE_TEST_SUITE_P(Products, WrittenUnits,
-                         ::testing::Values(WrittenCase{"40 h * 25 EUR", 1000, "EUR"},
-                                           WrittenCase{"25 EUR * 40 h", 1000, "EUR"},
-                                           WrittenCase{"350 kWh * 0.30 EUR", 105, "EUR"},
-                                           WrittenCase{"60 kmph * 2.5 h", 150, "km"},
-                                           WrittenCase{"60 kmph * 2.5 h in km", 150, "km"},
-                                           WrittenCase{"60 kmph * 2.5 h in m", 150000, "m"},
-                                           WrittenCase{"10 km / 2 h", 5, "kmph"},
-                                           WrittenCase{"2 km * 3 km", 6, "km2"},
-                                           WrittenCase{"3 m * 4 km", 12000, "m2"},
-                                           WrittenCase{"2 m * 3 m", 6, "m2"},
-                                           WrittenCase{"100 EUR / 4 h", 25, "EUR/h"},
-                                           WrittenCase{"40 h * 25 EUR in USD", 1250, "USD"}));
+INSTANTIATE_TEST_SUITE_P(
+    Products, WrittenUnits,
+    ::testing::Values(
+        ExprCase{"40 h * 25 EUR", 1000, "EUR"}, ExprCase{"25 EUR * 40 h", 1000, "EUR"},
+        ExprCase{"350 kWh * 0.30 EUR", 105, "EUR"}, ExprCase{"60 kmph * 2.5 h", 150, "km"},
+        ExprCase{"60 kmph * 2.5 h in km", 150, "km"}, ExprCase{"60 kmph * 2.5 h in m", 150000, "m"},
+        ExprCase{"10 km / 2 h", 5, "kmph"}, ExprCase{"2 km * 3 km", 6, "km2"},
+        ExprCase{"3 m * 4 km", 12000, "m2"}, ExprCase{"2 m * 3 m", 6, "m2"},
+        ExprCase{"100 EUR / 4 h", 25, "EUR/h"}, ExprCase{"40 h * 25 EUR in USD", 1250, "USD"}));
 
 INSTANTIATE_TEST_SUITE_P(MixedCurrencies, WrittenUnits,
-                         ::testing::Values(WrittenCase{"50 GBP + 20 EUR in USD", 125, "USD"},
-                                           WrittenCase{"50 GBP - 20 EUR", 37.5, "GBP"},
-                                           WrittenCase{"50 GBP - 20 EUR to usd", 75, "USD"},
-                                           WrittenCase{"max(50 GBP, 100 EUR)", 62.5, "GBP"}));
+                         ::testing::Values(ExprCase{"50 GBP + 20 EUR in USD", 125, "USD"},
+                                           ExprCase{"50 GBP - 20 EUR", 37.5, "GBP"},
+                                           ExprCase{"50 GBP - 20 EUR to usd", 75, "USD"},
+                                           ExprCase{"max(50 GBP, 100 EUR)", 62.5, "GBP"}));
 
 INSTANTIATE_TEST_SUITE_P(
     PlainNumbersBesideUnits, WrittenUnits,
-    ::testing::Values(WrittenCase{"3 ft + 2", 5, "ft"}, WrittenCase{"2 + 3 km", 5, "km"},
-                      WrittenCase{"10 lb - 1", 9, "lb"}, WrittenCase{"5 m + 2", 7, "m"},
-                      WrittenCase{"100 EUR + 5", 105, "EUR"}, WrittenCase{"6 km / 2", 3, "km"}));
+    ::testing::Values(ExprCase{"3 ft + 2", 5, "ft"}, ExprCase{"2 + 3 km", 5, "km"},
+                      ExprCase{"10 lb - 1", 9, "lb"}, ExprCase{"5 m + 2", 7, "m"},
+                      ExprCase{"100 EUR + 5", 105, "EUR"}, ExprCase{"6 km / 2", 3, "km"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Percentages, WrittenUnits,
-    ::testing::Values(WrittenCase{"850 + 15%", 977.5, ""}, WrittenCase{"850 - 15%", 722.5, ""},
-                      WrittenCase{"64 * 18%", 11.52, ""}, WrittenCase{"18% * 64", 11.52, ""},
-                      WrittenCase{"100 EUR + 19%", 119, "EUR"},
-                      WrittenCase{"15% of 850", 127.5, ""}, WrittenCase{"15%", 0.15, "%"},
-                      WrittenCase{"15% + 5%", 0.2, "%"}, WrittenCase{"5 km + 10%", 5.5, "km"},
-                      WrittenCase{"100 / 50%", 200, ""}, WrittenCase{"10% + 5", 5.1, ""}));
+    ::testing::Values(ExprCase{"850 + 15%", 977.5, ""}, ExprCase{"850 - 15%", 722.5, ""},
+                      ExprCase{"64 * 18%", 11.52, ""}, ExprCase{"18% * 64", 11.52, ""},
+                      ExprCase{"100 EUR + 19%", 119, "EUR"}, ExprCase{"15% of 850", 127.5, ""},
+                      ExprCase{"15%", 0.15, "%"}, ExprCase{"15% + 5%", 0.2, "%"},
+                      ExprCase{"5 km + 10%", 5.5, "km"}, ExprCase{"100 / 50%", 200, ""},
+                      ExprCase{"10% + 5", 5.1, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     CompoundUnits, WrittenUnits,
-    ::testing::Values(WrittenCase{"100 km/h in mph", 62.13711922373339, "mph"},
-                      WrittenCase{"100 km/h", 100, "kmph"}, WrittenCase{"10 m/s", 10, "mps"},
-                      WrittenCase{"9.81 m/s^2", 9.81, "mps2"},
-                      WrittenCase{"20 EUR/h * 40 h", 800, "EUR"},
-                      WrittenCase{"0.30 EUR/kWh * 350 kWh", 105, "EUR"},
-                      WrittenCase{"20 EUR/h", 20, "EUR/h"},
-                      WrittenCase{"36 km/h in m/s", 10, "mps"}, WrittenCase{"2 h 30 min", 2.5, "h"},
-                      WrittenCase{"1 m 20 cm", 1.2, "m"}, WrittenCase{"2 * 1 h 30 min", 3, "h"}));
+    ::testing::Values(ExprCase{"100 km/h in mph", 62.13711922373339, "mph"},
+                      ExprCase{"100 km/h", 100, "kmph"}, ExprCase{"10 m/s", 10, "mps"},
+                      ExprCase{"9.81 m/s^2", 9.81, "mps2"}, ExprCase{"20 EUR/h * 40 h", 800, "EUR"},
+                      ExprCase{"0.30 EUR/kWh * 350 kWh", 105, "EUR"},
+                      ExprCase{"20 EUR/h", 20, "EUR/h"}, ExprCase{"36 km/h in m/s", 10, "mps"},
+                      ExprCase{"2 h 30 min", 2.5, "h"}, ExprCase{"1 m 20 cm", 1.2, "m"},
+                      ExprCase{"2 * 1 h 30 min", 3, "h"}));
 
 INSTANTIATE_TEST_SUITE_P(Words, WrittenUnits,
-                         ::testing::Values(WrittenCase{"1 cup in ml", 236.5882365, "ml"},
-                                           WrittenCase{"1 day in h", 24, "h"},
-                                           WrittenCase{"1 week in days", 7, "days"},
-                                           WrittenCase{"90 minute in hour", 1.5, "hour"},
-                                           WrittenCase{"2 tonne in kg", 2000, "kg"},
-                                           WrittenCase{"100 eur", 100, "EUR"}));
+                         ::testing::Values(ExprCase{"1 cup in ml", 236.5882365, "ml"},
+                                           ExprCase{"1 day in h", 24, "h"},
+                                           ExprCase{"1 week in days", 7, "days"},
+                                           ExprCase{"90 minute in hour", 1.5, "hour"},
+                                           ExprCase{"2 tonne in kg", 2000, "kg"},
+                                           ExprCase{"100 eur", 100, "EUR"}));
 
 TEST_F(BindingTest, ConversionsThatCannotBeMadeAreErrors) {
     for (const char* expr : {"1 km in kg", "5 EUR in km", "1 km in EUR", "2 h in m"})
