@@ -5,10 +5,15 @@
 #include "core/curl_runner.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+namespace {
+constexpr qint64 maxConversionMilliseconds = 120 * 1000;
+}
 
 QString PdfConverterPath() {
     const QString own = AppOptions.FolderExtras + QStringLiteral("wkhtmltopdf/wkhtmltopdf");
@@ -24,11 +29,20 @@ bool ConvertHtmlToPdf(const QString& htmlFile, const QString& pdfFile) {
     const QString input = QFileInfo(htmlFile).absoluteFilePath();
     const QString output = QFileInfo(pdfFile).absoluteFilePath();
     QFile::remove(output);
+    // A converter that hangs is stopped rather than waited for forever.
+    QElapsedTimer running;
+    running.start();
+    const auto inTime = [&running] { return running.elapsed() < maxConversionMilliseconds; };
     int exitCode = -1;
-    if (!RunAndWait(program, exitCode,
-                    {QStringLiteral("--quiet"), QStringLiteral("--disable-javascript"), input,
-                     output}))
+    if (!RunAndWait(
+            program, exitCode,
+            {QStringLiteral("--quiet"), QStringLiteral("--disable-javascript"), input, output},
+            QString(), inTime))
         return false;
+    if (exitCode < 0) {
+        QFile::remove(output);
+        return false;
+    }
     // The converter may end with a warning code after writing a good file.
     return QFileInfo(output).size() > 0;
 }
