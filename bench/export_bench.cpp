@@ -18,9 +18,16 @@ const std::vector<TVOutputSheet>& calculatedSheet(int lines) {
     static std::map<int, std::vector<TVOutputSheet>> sheets;
     auto found = sheets.find(lines);
     if (found != sheets.end()) return found->second;
-    static const char* const block[] = {
-        "# Month",   "rent = 500", "Food: 320 + 45.5 // shop", "energy = 92.40 * 1.2",
-        "rent * 2 + energy", "subtotal", "\u2550\u2550\u2550\u2550", "Car: 180", "", "total"};
+    static const char* const block[] = {"# Month",
+                                        "rent = 500",
+                                        "Food: 320 + 45.5 // shop",
+                                        "energy = 92.40 * 1.2",
+                                        "rent * 2 + energy",
+                                        "subtotal",
+                                        "\u2550\u2550\u2550\u2550",
+                                        "Car: 180",
+                                        "",
+                                        "total"};
     QStringList text;
     for (int i = 0; i < lines; ++i)
         text << QString::fromUtf8(block[i % 10]);
@@ -45,13 +52,29 @@ void BM_Export(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK_TEMPLATE(BM_Export, ExportHtml)
-    ->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK_TEMPLATE(BM_Export, ExportTxt)
-    ->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK_TEMPLATE(BM_Export, ExportCsv)
-    ->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK_TEMPLATE(BM_Export, ExportRtf)
-    ->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_PrintRows(benchmark::State& state) {
     const std::vector<TVOutputSheet>& sheets = calculatedSheet(int(state.range(0)));
@@ -60,7 +83,11 @@ void BM_PrintRows(benchmark::State& state) {
         benchmark::DoNotOptimize(PrintRows({&sheets[0]}, false, settings));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_PrintRows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_PrintRows)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
 } // namespace

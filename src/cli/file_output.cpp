@@ -73,7 +73,8 @@ bool printFile(const CalcOptions& options, const std::vector<TVOutputSheet>& she
     const QString target = options.printFile;
     const QString extension = QFileInfo(target).suffix().toLower();
     if (extension != u"html" && extension != u"pdf") {
-        error = QStringLiteral("cannot print to %1: the name must end in .html or .pdf").arg(target);
+        error =
+            QStringLiteral("cannot print to %1: the name must end in .html or .pdf").arg(target);
         return false;
     }
     std::vector<const TVOutputSheet*> printed;
@@ -95,8 +96,9 @@ bool printFile(const CalcOptions& options, const std::vector<TVOutputSheet>& she
     const QFileInfo info(target);
     if (extension == u"html") return WritePrintFile(page, target, QString(), written, error);
     const bool converter = !PdfConverterPath().isEmpty();
-    const QString pageFile = info.dir().filePath(
-        info.completeBaseName() + (converter ? QStringLiteral(".tmp.html") : QStringLiteral(".html")));
+    const QString pageFile =
+        info.dir().filePath(info.completeBaseName() +
+                            (converter ? QStringLiteral(".tmp.html") : QStringLiteral(".html")));
     return WritePrintFile(page, pageFile, converter ? target : QString(), written, error);
 }
 

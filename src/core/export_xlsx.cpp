@@ -1,7 +1,6 @@
 // The spreadsheet export: the lines as rows of a workbook, totals as
 // formulas, so the sheet still adds up when a number is changed in it.
 #include "core/export_file.h"
-
 #include "core/keywords.h"
 
 #include <QFile>
@@ -21,7 +20,8 @@ QString worksheetName(const QString& name, int index, QSet<QString>& taken) {
     for (QChar ch : name)
         clean += QStringLiteral("[]:*?/\\").contains(ch) || ch < u' ' ? QLatin1Char('_') : ch;
     clean = clean.trimmed().left(maxSheetNameLength);
-    if (clean.isEmpty() || clean.startsWith(QLatin1Char('\''))) clean = QStringLiteral("Sheet%1").arg(index + 1);
+    if (clean.isEmpty() || clean.startsWith(QLatin1Char('\'')))
+        clean = QStringLiteral("Sheet%1").arg(index + 1);
     QString unique = clean;
     for (int n = 2; taken.contains(unique.toLower()); ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
@@ -75,8 +75,7 @@ const char* spreadsheetFunction(TTotalIdent kind) {
 }
 
 bool isValueRow(const TVRow& row) {
-    return (row.I_Kind == viDeclaration || row.I_Kind == viExpression ||
-            row.I_Kind == viFncDecl) &&
+    return (row.I_Kind == viDeclaration || row.I_Kind == viExpression || row.I_Kind == viFncDecl) &&
            row.R_Kind == vrValue;
 }
 
@@ -129,7 +128,8 @@ void writeSheet(lxw_worksheet* worksheet, const TVOutputSheet& sheet,
         const QString input = tab < 0 ? text : text.left(tab);
         widest = std::max(widest, int(std::min<qsizetype>(input.size(), 60)));
         const lxw_row_t r = lxw_row_t(line);
-        if (!input.isEmpty()) worksheet_write_string(worksheet, r, 0, input.toUtf8().constData(), nullptr);
+        if (!input.isEmpty())
+            worksheet_write_string(worksheet, r, 0, input.toUtf8().constData(), nullptr);
         if (line >= int(sheet.rows.size()) || tab < 0) continue;
         const TVRow& row = sheet.rows[size_t(line)];
         if (row.R_Kind == vrValue || row.R_Kind == vrTotalValue) {

@@ -79,8 +79,7 @@ QVector<PrintRun> printRuns(const TVOutputSheet& sheet, int line, int end,
     for (int i = 0; i < end; ++i) {
         const QString cls =
             printClassOf(ReadCharFormat(sheet, line, i, settings.skin), text, settings);
-        if (runs.isEmpty() || runs.last().cls != cls)
-            runs.append({cls, QString()});
+        if (runs.isEmpty() || runs.last().cls != cls) runs.append({cls, QString()});
         runs.last().text += text[i];
     }
     return runs;
@@ -93,8 +92,7 @@ QString span(const QString& cls, const QString& text) {
 
 // The spans of a text part: a title alone, a declaration's variable alone,
 // no trailing comment, a group's text without its "#".
-QString textSpans(const QVector<PrintRun>& runs, bool totalRow,
-                  const TVOutputSettings& settings) {
+QString textSpans(const QVector<PrintRun>& runs, bool totalRow, const TVOutputSettings& settings) {
     QString html;
     for (int k = 0; k < int(runs.size()); ++k) {
         const PrintRun& run = runs[k];
@@ -149,8 +147,7 @@ QString lineCells(const TVOutputSheet& sheet, int line, const TVOutputSettings& 
     } else {
         QString cls = QStringLiteral("row-no-result");
         if (text.startsWith(QLatin1Char('#'))) {
-            const bool afterGroup =
-                line > 0 && sheet.lines[line - 1].startsWith(QLatin1Char('#'));
+            const bool afterGroup = line > 0 && sheet.lines[line - 1].startsWith(QLatin1Char('#'));
             cls = afterGroup ? QStringLiteral("row-group-info") : QStringLiteral("row-group");
         }
         html = QStringLiteral("<td colspan=\"2\" class=\"") + cls + QStringLiteral("\">");
@@ -160,8 +157,8 @@ QString lineCells(const TVOutputSheet& sheet, int line, const TVOutputSettings& 
     if (tab >= 0) {
         const QString result = resultTextOf(text, tab, settings.resultInd).trimmed();
         const TVCharFormat format = ReadCharFormat(sheet, line, tab + 2, settings.skin);
-        QString cls = settings.alignRight ? QStringLiteral("align-right")
-                                          : QStringLiteral("align-left");
+        QString cls =
+            settings.alignRight ? QStringLiteral("align-right") : QStringLiteral("align-left");
         if (!rowClass.isEmpty()) cls += QLatin1Char(' ') + rowClass;
         cls += QLatin1Char(' ') + resultClassOf(result, format, text);
         html += QStringLiteral("<td class=\"result ") + cls.trimmed() + QStringLiteral("\">") +
@@ -185,11 +182,11 @@ QString printClassOf(const TVCharFormat& format, const QString& line,
     if (group) return QStringLiteral("group-info");
     const TAppSkin& skin = settings.skin;
     const std::pair<TColor, const char*> classes[] = {
-        {skin.plainText, "number"}, {skin.sheet, "sheet-title"},  {skin.group, "group-info"},
-        {skin.comment, "comment"},  {skin.command, "command"},    {skin.config, "config"},
-        {skin.normalOp, "operator"}, {skin.title, "row-title"},   {skin.variable, "variable"},
-        {skin.funcId, "function"},  {skin.exprUnit, "unit"},      {skin.smartOp, "operator-2"},
-        {skin.appFont, "text-normal"}, {skin.resError, "error"}, {skin.resValue, "value"}};
+        {skin.plainText, "number"},    {skin.sheet, "sheet-title"}, {skin.group, "group-info"},
+        {skin.comment, "comment"},     {skin.command, "command"},   {skin.config, "config"},
+        {skin.normalOp, "operator"},   {skin.title, "row-title"},   {skin.variable, "variable"},
+        {skin.funcId, "function"},     {skin.exprUnit, "unit"},     {skin.smartOp, "operator-2"},
+        {skin.appFont, "text-normal"}, {skin.resError, "error"},    {skin.resValue, "value"}};
     for (const auto& [color, cls] : classes)
         if (format.color == color) return QString::fromLatin1(cls);
     return {};
@@ -202,7 +199,8 @@ QString PrintRows(const std::vector<const TVOutputSheet*>& sheets, bool multiShe
     for (const TVOutputSheet* sheet : sheets) {
         if (multiSheet) {
             if (!first)
-                rows += QStringLiteral("<tr><td colspan=\"2\" class=\"sheet-before\">&nbsp;</td></tr>");
+                rows +=
+                    QStringLiteral("<tr><td colspan=\"2\" class=\"sheet-before\">&nbsp;</td></tr>");
             rows += QStringLiteral("<tr><td colspan=\"2\" class=\"sheet\">") +
                     htmlEscape(sheet->name) +
                     QStringLiteral("</td></tr><tr><td colspan=\"2\" "

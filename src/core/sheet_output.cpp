@@ -9,9 +9,9 @@
 
 TVOutputSettings::TVOutputSettings() {
     static const char* const defaults[] = {
-        "",          "TOTAL",         "SUM",           "COUNT",         "AVERAGE",
-        "MEDIAN",    "MEAN",          "MINIMUM",       "MAXIMUM",       "PRODUCT",
-        "Subtotal",  "Group sum",     "Group count",   "Group average", "Group median",
+        "",           "TOTAL",         "SUM",           "COUNT",         "AVERAGE",
+        "MEDIAN",     "MEAN",          "MINIMUM",       "MAXIMUM",       "PRODUCT",
+        "Subtotal",   "Group sum",     "Group count",   "Group average", "Group median",
         "Group mean", "Group minimum", "Group maximum", "Group product"};
     for (size_t i = 0; i < totalTexts.size(); ++i)
         totalTexts[i] = QString::fromLatin1(defaults[i]);
@@ -94,7 +94,8 @@ QString resultTextOf(const QString& line, int tab, const QString& resultInd) {
 TVCapturingEditor::TVCapturingEditor(const QStringList& lines, bool keepRows,
                                      TVDocument* lookDocument, int sheetIndex)
     : TextLinesEditor(lines), FKeepRows(keepRows || lookDocument), FLookDocument(lookDocument),
-      FSheetIndex(sheetIndex) {}
+      FSheetIndex(sheetIndex) {
+}
 
 void TVCapturingEditor::rowsCalculated(const TVRowList& rows) {
     FRows.clear();

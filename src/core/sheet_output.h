@@ -54,8 +54,7 @@ struct TVCharFormat {
 
 // The look of the character at column of line, in the colours of skin: the
 // run that covers it, else the editor's default text (plainText, normal).
-TVCharFormat ReadCharFormat(const TVOutputSheet& sheet, int line, int column,
-                            const TAppSkin& skin);
+TVCharFormat ReadCharFormat(const TVOutputSheet& sheet, int line, int column, const TAppSkin& skin);
 
 // "&", "<", ">" and the double quote as HTML entities.
 QString htmlEscape(const QString& text);

@@ -96,8 +96,9 @@ TEST_F(SheetExport, HtmlEscapesTheDocumentAndDrawsSeparatorsAndEmptyLines) {
                               group +
                               "\"></td></tr><tr><td colspan=\"3\" style=\"height:2px;padding-top:"
                               "0; padding-bottom:0; border-bottom:1px solid " +
-                              group + "\"></td></tr><tr><td colspan=\"3\" style=\"height:0.2em;\">"
-                                      "</td></tr></tr>"));
+                              group +
+                              "\"></td></tr><tr><td colspan=\"3\" style=\"height:0.2em;\">"
+                              "</td></tr></tr>"));
     EXPECT_TRUE(page.contains("<tr><tr><td colspan=\"3\" style=\"height:0.2em;border-bottom:1px "
                               "solid " +
                               group +
