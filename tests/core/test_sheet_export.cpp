@@ -4,6 +4,7 @@
 #include "support_binding.h"
 #include "support_files.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -179,6 +180,64 @@ TEST_F(SheetExport, PrintTemplateFallsBackToLightAndFillsItsPlaceholders) {
     EXPECT_EQ(page, "<html lang=\"cs\"><title>a&lt;b {content}</title><table><tr>{title}</tr>"
                     "</table>a&lt;b {content}</html>");
     EXPECT_EQ(PrintPage(QString(), "t", "<tr></tr>", settings), "<tr></tr>");
+}
+
+} // namespace
+
+namespace {
+
+// Every shipped print template has the placeholders and styles every class
+// the page writes.
+TEST(PrintTemplates, ShippedTemplatesStyleEveryClassOfThePage) {
+    const char* const classes[] = {"sheet-before",
+                                   "sheet",
+                                   "sheet-after",
+                                   "empty",
+                                   "blank",
+                                   "underline",
+                                   "underline-after",
+                                   "underline-double-before",
+                                   "underline-double",
+                                   "underline-double-after",
+                                   "row",
+                                   "row-total",
+                                   "row-subtotal",
+                                   "row-group",
+                                   "row-group-info",
+                                   "row-no-result",
+                                   "result",
+                                   "align-right",
+                                   "align-left",
+                                   "number",
+                                   "sheet-title",
+                                   "group-info",
+                                   "comment",
+                                   "command",
+                                   "config",
+                                   "operator",
+                                   "row-title",
+                                   "variable",
+                                   "function",
+                                   "unit",
+                                   "operator-2",
+                                   "text-normal",
+                                   "error",
+                                   "value",
+                                   "group",
+                                   "text-bold",
+                                   "total",
+                                   "subtotal"};
+    const QString skins = QStringLiteral(VEXAL_SOURCE_DIR "/data/skins/");
+    for (const char* skin : {"Light", "Dark", "Midnight"}) {
+        const QString page = QString::fromUtf8(readTestFile(skins + skin + ".html"));
+        ASSERT_FALSE(page.isEmpty()) << skin;
+        for (const char* placeholder : {"{lang}", "{title}", "{content}"})
+            EXPECT_TRUE(page.contains(placeholder)) << skin << " " << placeholder;
+        for (const char* cls : classes)
+            EXPECT_TRUE(page.contains(QRegularExpression(
+                QStringLiteral("\\.%1[\\s,{.]").arg(QRegularExpression::escape(cls)))))
+                << skin << " ." << cls;
+    }
 }
 
 } // namespace
