@@ -111,6 +111,16 @@ if(CMAKE_SCRIPT_MODE_FILE)
         message(FATAL_ERROR "chromium: the document's text became markup in ${page}.html:\n${dom}")
       endif()
     endforeach()
+  elseif(CASE STREQUAL "nopdf")
+    # Without a converter on the path the page is written instead, and said so.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${out} "${PROG}" ${args}
+      "${dir}/budget.vxlx" --export "${out}/budget.pdf" WORKING_DIRECTORY "${out}"
+      ERROR_VARIABLE stderr RESULT_VARIABLE rc)
+    expect_rc(0)
+    if(EXISTS "${out}/budget.pdf" OR NOT EXISTS "${out}/budget.html" OR
+        NOT stderr MATCHES "wrote .*budget.html instead")
+      message(FATAL_ERROR "nopdf: no HTML in place of the PDF: ${stderr}")
+    endif()
   elseif(CASE STREQUAL "errors")
     foreach(bad "--export;${out}/budget.doc" "--print;${out}/page.txt"
         "--export;${out}/no/such/folder/budget.txt" "--export;${out}/b.txt;--sheet;Nope")
@@ -130,7 +140,7 @@ find_program(VEXAL_PDFTOTEXT pdftotext)
 # openpyxl is the Debian package of the system's Python.
 find_program(VEXAL_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(VEXAL_CHROMIUM NAMES chromium chromium-browser)
-foreach(_case txt csv html print rtf pdf xlsx chromium errors)
+foreach(_case txt csv html print rtf pdf xlsx chromium nopdf errors)
   add_test(NAME cli_export_${_case} COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
     -DSOURCE=${CMAKE_SOURCE_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR} -DCASE=${_case}
     -DPYTHON=${VEXAL_SYSTEM_PYTHON} -DCHROMIUM=${VEXAL_CHROMIUM} -P ${CMAKE_CURRENT_LIST_FILE})
