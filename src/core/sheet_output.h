@@ -64,8 +64,7 @@ QString htmlEscape(const QString& text);
 QString outputBaseName(const QString& fileName, const QString& proposedName,
                        const QString& fallback);
 
-// Whether the result text after the tab is the indicator followed by the
-// result; gives the result without the indicator.
+// What follows the result tab of a line, without the result indicator.
 QString resultTextOf(const QString& line, int tab, const QString& resultInd);
 
 class TVDocument;
