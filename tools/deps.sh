@@ -10,6 +10,11 @@ vexal_packages=(
   curl python3 units tzdata
   clang libclang-rt-14-dev   # the fuzz targets (fuzz/run.sh)
   clang-format-14            # tools/format_check.sh
+  libxlsxwriter-dev          # the spreadsheet export
+  wkhtmltopdf                # PDF export and printing to PDF
+  poppler-utils              # pdftotext in the PDF tests, pdftoppm for the README picture
+  python3-openpyxl           # the spreadsheet tests read the exported workbook back
+  chromium                   # the export tests open pages in headless Chromium
 )
 
 vexal_install_deps() {

@@ -1,9 +1,6 @@
 #include "app/row_highlighter.h"
 
-#include "core/currency_library.h"
 #include "core/document.h"
-#include "core/formula_pool.h"
-#include "core/unit_library.h"
 #include "panels/skin_colors.h"
 
 #include <QTextBlock>
@@ -103,11 +100,6 @@ void RowHighlighter::setLink(int start, int length) {
     if (start >= 0 && length > 0) rehighlightBlock(document()->findBlock(start));
 }
 
-bool RowHighlighter::isVariable(const QString& word) const {
-    if (FDocument && FDocument->FindVariable(word)) return true;
-    return findUserFunction(word) >= 0;
-}
-
 QTextCharFormat RowHighlighter::formatOf(const LineSpan& span) const {
     QTextCharFormat format;
     format.setForeground(toQColor(skinColor(FSkin, span.color)));
@@ -126,10 +118,7 @@ void RowHighlighter::highlightBlock(const QString& text) {
             context.previousIsGroup = previous->I_Kind == viGroup;
             context.previousIsSeparator = isSeparatorRow(*previous);
         }
-        context.isUnitOrCurrency = [](const QString& word) {
-            return UnitInfos.contains(word) || CurrencyCodes.contains(word);
-        };
-        context.isVariable = [this](const QString& word) { return isVariable(word); };
+        useDocumentWords(context, FDocument);
         for (const LineSpan& span : LineColors(text, *row, context))
             setFormat(span.start, span.length, formatOf(span));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/line_colors.h"
+#include "core/line_colors.h"
 #include "core/row_list.h"
 
 #include <QSyntaxHighlighter>
@@ -29,7 +29,6 @@ protected:
 
 private:
     QTextCharFormat formatOf(const LineSpan& span) const;
-    bool isVariable(const QString& word) const;
 
     const TVDocument* FDocument = nullptr;
     TAppSkin FSkin;

@@ -8,6 +8,7 @@
 #include "app/window_widgets.h"
 #include "core/app_options.h"
 #include "core/document.h"
+#include "core/sheet_output.h"
 #include "core/undo_history.h"
 #include "panels/home_page.h"
 #include "panels/sheet_host.h"
@@ -93,6 +94,13 @@ public:
     void OpenDocument(const QString& fileName = QString(), bool asCopy = false,
                       const QString& proposedName = QString());
     QString UsedFileOfLine(int line) const;
+
+    // Export and Print (window_output.cpp). The sheets as the writers take
+    // them, each calculated in turn; the shown sheet is calculated again
+    // afterwards.
+    void acExportExecute(bool all);
+    void acPrintExecute(bool all);
+    std::vector<TVOutputSheet> calculateOutputSheets();
 
     // Find and replace.
     bool ShowFindDialog();
@@ -312,6 +320,8 @@ private:
     void acSaveAsExecute();
     void saveIntoLibraryFolder(QAction* action, const QString& folder);
     void acSaveSelAsSnippetExecute();
+    QString outputBaseName() const;
+
     void acOpenFileAtCursorExecute();
     void showLoadedDocument();
     void rebuildRecentFilesMenu();

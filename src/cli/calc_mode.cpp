@@ -1,6 +1,7 @@
 // vexal-calc [options] FILE: calculates every sheet of a document the way the
 // window shows it and prints the result. The document is never written.
 #include "cli/document_calculation.h"
+#include "cli/file_output.h"
 #include "cli/modes.h"
 #include "core/app_options.h"
 #include "core/document.h"
@@ -74,6 +75,11 @@ int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     // Rows are kept only for the JSON output and the error check.
     const bool keepRows = options.format == CalcOutputFormat::Json || options.strict;
+    if (wantsFileOutput(options)) {
+        const CalculatedDocument calculated = calculateDocument(doc, true, true);
+        const int status = writeFileOutput(options, calculated, err);
+        return status == 0 && options.strict && anyError(calculated) ? 1 : status;
+    }
     const CalculatedDocument calculated = calculateDocument(doc, keepRows);
     switch (options.format) {
     case CalcOutputFormat::Text:

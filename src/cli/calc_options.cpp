@@ -46,13 +46,19 @@ bool applyValueOption(const QString& name, const QString& value, CalcOptions& op
         ok = readToday(value, options.today);
     else if (name == u"--allow-host")
         options.allowedHosts << value;
+    else if (name == u"--export")
+        options.exportFile = value;
+    else if (name == u"--print")
+        options.printFile = value;
+    else if (name == u"--sheet")
+        options.sheetName = value;
     if (!ok) error = QStringLiteral("bad value for %1: %2").arg(name, value);
     return ok;
 }
 
 bool takesValue(const QString& name) {
-    for (const char* option :
-         {"-e", "--format", "--set", "--ini", "--data", "--today", "--allow-host"})
+    for (const char* option : {"-e", "--format", "--set", "--ini", "--data", "--today",
+                               "--allow-host", "--export", "--print", "--sheet"})
         if (name == QLatin1String(option)) return true;
     return false;
 }
@@ -95,6 +101,15 @@ bool parseCalcOptions(const QStringList& args, CalcOptions& options, QString& er
         return false;
     }
     if (!files.isEmpty()) options.inputFile = files.first();
+    if (!options.exportFile.isEmpty() && !options.printFile.isEmpty()) {
+        error = QStringLiteral("give --export or --print, not both");
+        return false;
+    }
+    if (!options.sheetName.isEmpty() && options.exportFile.isEmpty() &&
+        options.printFile.isEmpty()) {
+        error = QStringLiteral("--sheet goes with --export or --print");
+        return false;
+    }
     return true;
 }
 
@@ -104,5 +119,8 @@ QString calcOptionsUsage() {
         "       vexal-calc [options] -e LINE [-e LINE ...]\n"
         "Options: --format text|json|csv   --set section.key=value   --ini FILE\n"
         "         --data DIR   --today yyyy-mm-dd   --offline   --strict\n"
-        "         --allow-host HOST   (\"use\" lines may download from HOST)\n");
+        "         --allow-host HOST   (\"use\" lines may download from HOST)\n"
+        "         --export OUT.txt|csv|rtf|html|pdf|xlsx   write every sheet (or --sheet NAME)\n"
+        "         --print OUT.html|pdf   write the printed page of the visible sheets (or "
+        "--sheet)\n");
 }

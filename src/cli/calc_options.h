@@ -20,6 +20,9 @@ struct CalcOptions {
     bool offline = false;     // --offline
     bool strict = false;      // --strict
     QStringList allowedHosts; // --allow-host, once per host
+    QString exportFile;       // --export: every sheet, or the one of --sheet, into a file
+    QString printFile;        // --print: the printed page (.html) or its PDF (.pdf)
+    QString sheetName;        // --sheet
 };
 
 // Reads the arguments; false with a one-line reason for a bad option.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/line_colors.h"
 #include "core/row.h"
 
 #include <QString>
@@ -11,8 +12,9 @@
 struct CalculatedSheet {
     QString name;
     bool hidden = false;
-    QStringList lines;       // inputs with their results
-    std::vector<TVRow> rows; // one per line; empty for a sheet that is not calculated
+    QStringList lines;                // inputs with their results
+    std::vector<TVRow> rows;          // one per line; empty for a sheet that is not calculated
+    QVector<QVector<LineSpan>> looks; // the editor's colours of each line, when kept
 };
 
 struct CalculatedDocument {

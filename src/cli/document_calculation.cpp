@@ -9,6 +9,7 @@
 #include "core/exchange_rates.h"
 #include "core/recalc_document.h"
 #include "core/row_list.h"
+#include "core/sheet_output.h"
 #include "core/text_lines_editor.h"
 #include "core/used_files.h"
 
@@ -18,30 +19,6 @@
 #include <QFileInfo>
 #include <memory>
 #include <vector>
-
-namespace {
-
-// The editor of one sheet, keeping the rows its calculation hands over when
-// they are wanted.
-class CapturingEditor : public TextLinesEditor {
-public:
-    CapturingEditor(const QStringList& lines, bool keepRows)
-        : TextLinesEditor(lines), FKeepRows(keepRows) {}
-    void rowsCalculated(const TVRowList& rows) override {
-        FRows.clear();
-        if (!FKeepRows) return;
-        FRows.reserve(size_t(rows.count()));
-        for (int i = 0; i < rows.count(); ++i)
-            FRows.push_back(rows.row(i));
-    }
-    std::vector<TVRow>& rows() { return FRows; }
-
-private:
-    bool FKeepRows;
-    std::vector<TVRow> FRows;
-};
-
-} // namespace
 
 bool readableFile(const QString& fileName, QString& error) {
     const QFileInfo info(fileName);
@@ -83,8 +60,8 @@ bool loadSettings(const CalcOptions& options, QString& error) {
     return true;
 }
 
-CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows) {
-    std::vector<std::unique_ptr<CapturingEditor>> editors(size_t(doc.SheetsCount()));
+CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows, bool keepLooks) {
+    std::vector<std::unique_ptr<TVCapturingEditor>> editors(size_t(doc.SheetsCount()));
     CalculatedDocument result;
     const int active = doc.ActiveSheetIndex();
     bool haveTotal = false;
@@ -95,7 +72,8 @@ CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows) {
             result.total = doc.CurrentTotal();
             haveTotal = true;
         }
-        editors[size_t(i)] = std::make_unique<CapturingEditor>(doc.GetSheet(i)->lines(), keepRows);
+        editors[size_t(i)] = std::make_unique<TVCapturingEditor>(doc.GetSheet(i)->lines(), keepRows,
+                                                                 keepLooks ? &doc : nullptr, i);
         return editors[size_t(i)].get();
     });
     if (!haveTotal) result.total = doc.CurrentTotal();
@@ -103,11 +81,12 @@ CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows) {
     if (!shownSheet || shownSheet->PlainText) result.total.clear();
     for (int i = 0; i < doc.SheetsCount(); ++i) {
         TVSheet& sheet = *doc.GetSheet(i);
-        CalculatedSheet shown{doc.sheetName(i), sheet.HiddenFlag, sheet.lines(), {}};
-        if (CapturingEditor* editor = editors[size_t(i)].get()) {
+        CalculatedSheet shown{doc.sheetName(i), sheet.HiddenFlag, sheet.lines(), {}, {}};
+        if (TVCapturingEditor* editor = editors[size_t(i)].get()) {
             sheet.setLines(editor->lines());
             shown.lines = editor->lines();
             shown.rows = std::move(editor->rows());
+            shown.looks = std::move(editor->looks());
         }
         result.sheets.push_back(std::move(shown));
     }

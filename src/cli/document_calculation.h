@@ -15,4 +15,5 @@ bool loadSettings(const CalcOptions& options, QString& error);
 // Each sheet in turn as the active sheet, the sheets before it calculated
 // first, its results written back; the total is the status-bar total of the
 // document's active sheet.
-CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows);
+// With keepLooks the rows and the editor's colours of every line are kept.
+CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows, bool keepLooks = false);

@@ -2,10 +2,13 @@
 
 #include "panels/ui_texts.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QRegularExpression>
+#include <QUrl>
 
 WindowDialogs WindowDialogs::standard(QWidget* parent) {
     WindowDialogs d;
@@ -16,7 +19,9 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
     d.saveFileName = [parent](const QString& caption, const QString& start, const QString& filter) {
         QFileDialog dialog(parent, caption, start, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("vxlx"));
+        const QRegularExpressionMatch first =
+            QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+        dialog.setDefaultSuffix(first.hasMatch() ? first.captured(1) : QStringLiteral("vxlx"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().first();
@@ -38,6 +43,9 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
         return ok;
     };
     d.run = [](QDialog& dialog) { return dialog.exec(); };
+    d.openFile = [](const QString& fileName) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    };
     return d;
 }
 

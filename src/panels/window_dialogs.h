@@ -16,7 +16,8 @@ struct WindowDialogs {
     std::function<QString(const QString& caption, const QString& folder, const QString& filter)>
         openFileName;
     // A file to save to, starting at a folder or a path; asks before an
-    // existing file is replaced; "" when cancelled.
+    // existing file is replaced; a name without extension gets that of the
+    // filter's first pattern; "" when cancelled.
     std::function<QString(const QString& caption, const QString& start, const QString& filter)>
         saveFileName;
     // The button pressed; Cancel (or Ok for a single Ok) when closed.
@@ -32,6 +33,8 @@ struct WindowDialogs {
     std::function<bool(QFont& font, const QString& caption)> font;
     // Runs one of the window's own modal dialogs, returning its result code.
     std::function<int(QDialog& dialog)> run;
+    // Opens a written file with the program the desktop gives its type.
+    std::function<void(const QString& fileName)> openFile;
 
     static WindowDialogs standard(QWidget* parent);
 };

@@ -12,8 +12,18 @@ prog=${1:-$here/../../build/bin/vexal-calc}
 shift || true
 [ -x "$prog" ] || { echo "no program $prog; build vexal-calc first" >&2; exit 2; }
 prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
-if [ $# -eq 0 ]; then set -- "$here"/*.vxlx; fi
+all=0
+if [ $# -eq 0 ]; then set -- "$here"/*.vxlx; all=1; fi
 for doc in "$@"; do
     cmake -DPROG="$prog" -DINPUT="$(cd "$(dirname "$doc")" && pwd)/$(basename "$doc")" \
         -DREGENERATE=ON -P "$here/../cli/golden.cmake"
 done
+# With every document, also the exported files of export/ (export.cmake).
+if [ "$all" = 1 ]; then
+    work=$(mktemp -d)
+    for case in txt csv html print; do
+        cmake -DPROG="$prog" -DSOURCE="$here/../.." -DWORK="$work" -DCASE=$case -DREGENERATE=ON \
+            -P "$here/../cli/export.cmake"
+    done
+    rm -rf "$work"
+fi

@@ -4,8 +4,10 @@
 #include "core/row.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
+#include <vector>
 
 // The colour roles of the editor's text, one per skin colour it uses.
 enum class SyntaxColor : quint8 {
@@ -60,3 +62,16 @@ QVector<LineSpan> LineColors(const QString& line, const TVRow& row,
 inline bool isSeparatorRow(const TVRow& row) {
     return row.I_Kind == viComment && row.R_Value == 1;
 }
+
+class TVDocument;
+
+// The word lists of the editor's colouring: units and currencies of the
+// library, the document's variables and the declared functions.
+void useDocumentWords(LineColorContext& context, const TVDocument* document);
+
+// The runs of every line of a calculated sheet, each line coloured by its
+// row (the rows are those of the sheet's calculation, one per line, in
+// order); a line without a row gets no runs.
+QVector<QVector<LineSpan>> SheetLineColors(const TVDocument* document, const QStringList& lines,
+                                           const std::vector<TVRow>& rows, bool totalsBold,
+                                           QChar resultChar);

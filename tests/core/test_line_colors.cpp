@@ -1,4 +1,4 @@
-#include "app/line_colors.h"
+#include "core/line_colors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,9 @@
-#include "app/line_colors.h"
+#include "core/line_colors.h"
+
+#include "core/currency_library.h"
+#include "core/document.h"
+#include "core/formula_pool.h"
+#include "core/unit_library.h"
 
 #include <vector>
 
@@ -301,4 +306,32 @@ QVector<LineSpan> LineColors(const QString& line, const TVRow& row,
         break;
     }
     return painter.spans();
+}
+
+void useDocumentWords(LineColorContext& context, const TVDocument* document) {
+    context.isUnitOrCurrency = [](const QString& word) {
+        return UnitInfos.contains(word) || CurrencyCodes.contains(word);
+    };
+    context.isVariable = [document](const QString& word) {
+        if (document && document->FindVariable(word)) return true;
+        return findUserFunction(word) >= 0;
+    };
+}
+
+QVector<QVector<LineSpan>> SheetLineColors(const TVDocument* document, const QStringList& lines,
+                                           const std::vector<TVRow>& rows, bool totalsBold,
+                                           QChar resultChar) {
+    LineColorContext context;
+    context.resultChar = resultChar;
+    context.totalsBold = totalsBold;
+    useDocumentWords(context, document);
+    QVector<QVector<LineSpan>> result(lines.size());
+    for (int i = 0; i < int(lines.size()) && i < int(rows.size()); ++i) {
+        if (i > 0) {
+            context.previousIsGroup = rows[size_t(i - 1)].I_Kind == viGroup;
+            context.previousIsSeparator = isSeparatorRow(rows[size_t(i - 1)]);
+        }
+        result[i] = LineColors(lines[i], rows[size_t(i)], context);
+    }
+    return result;
 }

@@ -1,0 +1,40 @@
+"""Reads back the workbook vexal-calc exported from tests/golden/export/budget.vxlx:
+one worksheet per sheet, texts, numbers, units and the totals as formulas that
+add up the cells above them, with their values stored."""
+import sys
+
+import openpyxl
+
+
+def fail(message):
+    print(message)
+    sys.exit(1)
+
+
+def main(path):
+    formulas = openpyxl.load_workbook(path)
+    values = openpyxl.load_workbook(path, data_only=True)
+    if formulas.sheetnames != ["Household", "Savings", "Scratch"]:
+        fail(f"worksheets {formulas.sheetnames}")
+    sheet, cached = formulas["Household"], values["Household"]
+    expect = {
+        "A1": "# Monthly costs", "A2": "rent = 500", "B2": 500, "B3": 365.5,
+        "A5": 'phone & "net" <fast>: 39.99', "B5": 39.99,
+        "B6": "=SUM(B2:B5)", "B11": "=SUM(B2:B5,B8:B9)", "C11": None,
+    }
+    for cell, want in expect.items():
+        got = sheet[cell].value
+        if got != want and not (isinstance(want, float) and abs(got - want) < 1e-9):
+            fail(f"{cell}: {got!r}, wanted {want!r}")
+    if abs(cached["B6"].value - 997.89) > 1e-9 or abs(cached["B11"].value - 1242.09) > 1e-9:
+        fail(f"stored totals {cached['B6'].value} {cached['B11'].value}")
+    if sheet["B12"].value != "=AVERAGE(B2:B5,B8:B9)":
+        fail(f"average: {sheet['B12'].value!r}")
+    if sheet["B2"].number_format != "#,##0.00":
+        fail(f"number format {sheet['B2'].number_format}")
+    savings = formulas["Savings"]
+    if savings["B2"].value != 6000:
+        fail(f"Savings B2: {savings['B2'].value!r}")
+
+
+main(sys.argv[1])
