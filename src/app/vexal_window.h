@@ -26,6 +26,8 @@ class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class TfrmFindText;
+class LibraryPanel;
+struct TVLibInfo;
 class WindowHost;
 
 // The main window: the sheet page (tabs and editor), the page dots and the
@@ -100,6 +102,26 @@ public:
     bool FindNextOccurrence();
     void ReplaceOccurrences();
     TfrmFindText* FindDialog() const { return FFindDialog; }
+
+    // The function library (window_library.cpp) and context help
+    // (window_help.cpp).
+    void acSuggestExecute(bool fromCommand);
+    bool InsertLibraryItem(TVLibInfo* node);
+    void UpdateLibraryMenu(TVLibInfo* parent, QMenu* menu);
+    void ShowLibraryMenu(bool fromEditor);
+    void LibraryMenuClick(QAction* item);
+    void SelectUsedFile();
+    void buildLibrary();
+    void libraryStale();
+    LibraryPanel& libraryPanel();
+    void addToIgnoreList(TVLibInfo* node);
+    void loadIgnoreList();
+    void saveIgnoreList();
+    void showContextHelp();
+    // The help page of a word and namespace in the help folder, with its
+    // anchor; empty when there is none.
+    static QString helpPageFor(const QString& word, const QString& nameSpace);
+    QMenu* pumLibrary = nullptr;
 
     // The questions the commands ask; tests answer them in place of the user.
     WindowDialogs Dialogs;
@@ -212,6 +234,10 @@ private:
     void connectFileCommands();
     void addFontItems(QMenu* menu);
     void addDefaultUsedFilesItems(QMenu* menu);
+    void connectLibrary();
+    void insertFunctionCall(const QString& id);
+    void insertSnippet(const TVLibInfo& node);
+    void insertDeclaration(const TVLibInfo& node);
     void setWindowBounds();
 
     // Start and close.
@@ -367,6 +393,7 @@ private:
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
     TfrmFindText* FFindDialog = nullptr;
+    LibraryPanel* FLibrary = nullptr;
     QActionGroup* FPrintSkinGroup = nullptr;
     // The check items and the options they show.
     std::vector<std::pair<QAction*, bool*>> FOptionItems;

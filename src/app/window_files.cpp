@@ -179,6 +179,16 @@ void TfrmVexal::acSaveExecute() {
         if (answer == QMessageBox::Yes) saveDefaultUsedFilesList();
         if (answer != QMessageBox::No) return;
     }
+    if (SheetPageShown() && sheet && sheet->PlainText &&
+        FDocument->sheetName(FDocument->ActiveSheetIndex()) ==
+            captionOf(QStringLiteral("miIgnoreList"))) {
+        const auto answer =
+            Dialogs.message(QMessageBox::Question, applicationTitle,
+                            uiText(QStringLiteral("msg_savepageasIgnores")),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes) saveIgnoreList();
+        if (answer != QMessageBox::No) return;
+    }
     if (FFileName.isEmpty()) {
         acSaveAsExecute();
         return;
@@ -224,7 +234,7 @@ void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
     if (name.isEmpty()) return;
     SetFileName(QFileInfo(name).absoluteFilePath());
     acSaveExecute();
-    AppOptions._SuggestionLoaded = false;
+    libraryStale();
 }
 
 // F6: the selected text alone into a snippet file; the document keeps its
@@ -242,7 +252,7 @@ void TfrmVexal::acSaveSelAsSnippetExecute() {
                     QMessageBox::Critical);
         return;
     }
-    AppOptions._SuggestionLoaded = false;
+    libraryStale();
 }
 
 void TfrmVexal::rebuildRecentFilesMenu() {
@@ -262,10 +272,13 @@ void TfrmVexal::acOpenFileAtCursorExecute() {
     if (!SheetPageShown()) return;
     const int line = reInput->caretLine();
     const QString input = lineInput(reInput->lineText(line), AppOptions.ResultChar).trimmed();
-    // The used-file chooser and the chart editor open here once they exist.
-    if (input.startsWith(QLatin1String("use "), Qt::CaseInsensitive) &&
-        UsedFileOfLine(line).isEmpty())
+    // The chart editor opens here once it exists.
+    if (input.compare(QLatin1String("use"), Qt::CaseInsensitive) == 0 ||
+        (input.startsWith(QLatin1String("use "), Qt::CaseInsensitive) &&
+         UsedFileOfLine(line).isEmpty())) {
+        SelectUsedFile();
         return;
+    }
     if (IsChartLine(input)) return;
 
     const EditorState state = reInput->state();

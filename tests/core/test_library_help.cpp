@@ -63,8 +63,8 @@ TEST(LibraryHelp, EveryExampleGivesTheResultItStates) {
             const QString shown = resultOf(lines);
             if (shown != QStringLiteral("= ") + stated)
                 wrong.append(name + QStringLiteral(": ") + lines.join(QStringLiteral(" | ")) +
-                             QStringLiteral(" gives '") + shown + QStringLiteral("', the page says '") +
-                             stated + u'\'');
+                             QStringLiteral(" gives '") + shown +
+                             QStringLiteral("', the page says '") + stated + u'\'');
             ++checked;
         }
     }
