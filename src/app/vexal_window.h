@@ -15,8 +15,10 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QTextCursor>
 #include <QTimer>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -29,6 +31,10 @@ class TfrmFindText;
 class LibraryPanel;
 struct TVLibInfo;
 class WindowHost;
+
+// The columns (start, end) of the word of identifier characters, with "-"
+// and "." when extended, that holds the caret or ends at it.
+std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended);
 
 // The main window: the sheet page (tabs and editor), the page dots and the
 // status bar, composed with its parts (the home page and the find dialog
@@ -344,6 +350,9 @@ private:
     void updateDefaultUsedFilesItems();
     void loadDefaultUsedFilesList();
     void saveDefaultUsedFilesList();
+    void showListSheet(const QString& name, const QString& text);
+    int shownListSheet() const;
+    void closeListSheet(int index);
     void showMessage(const QString& text, QMessageBox::Icon icon = QMessageBox::Information);
 
     // Find and replace (window_find.cpp).

@@ -303,35 +303,51 @@ void TfrmVexal::acOpenFileAtCursorExecute() {
     }
 }
 
-// The default used files as a plain-text sheet of "use" lines.
-void TfrmVexal::loadDefaultUsedFilesList() {
-    QString text;
-    for (const QString& name : std::as_const(DefaultUsedFiles))
-        text += QStringLiteral("use ") + name + QLatin1Char('\n');
+// A list as a plain-text sheet of its own, shown for editing.
+void TfrmVexal::showListSheet(const QString& name, const QString& text) {
     recalculateNow();
-    const int index = AddSheet(captionOf(QStringLiteral("miDefUSEs")));
+    const int index = AddSheet(name);
     FDocument->GetSheet(index)->PlainText = true;
     ShowPage(index);
     reInput->setText(text);
     FRecalc->schedule();
 }
 
-// The list sheet's "use" lines become the default used files, and the
-// sheet goes.
-void TfrmVexal::saveDefaultUsedFilesList() {
+// The shown sheet when it is a plain-text list; -1 otherwise.
+int TfrmVexal::shownListSheet() const {
     const int index = FDocument->ActiveSheetIndex();
     const TVSheet* sheet = FDocument->GetSheet(index);
-    if (!SheetPageShown() || !sheet || !sheet->PlainText) return;
-    QStringList names;
-    for (int i = 0; i < reInput->lineCount(); ++i) {
-        const QString name = UsedFileOfLine(i);
-        if (!name.isEmpty()) names.append(UsedFileId(name));
-    }
-    DefaultUsedFiles = names;
+    return SheetPageShown() && sheet && sheet->PlainText ? index : -1;
+}
+
+// The list sheet goes once its lines are taken.
+void TfrmVexal::closeListSheet(int index) {
     FRecalc->cancel();
     FDocument->DeleteSheet(index);
     FDocument->SetActiveSheetIndex(std::max(0, index - 1));
     RebuildSheetTabs();
     FCurrentPage = -1;
     ShowPage(FDocument->ActiveSheetIndex());
+}
+
+// The default used files as a plain-text sheet of "use" lines.
+void TfrmVexal::loadDefaultUsedFilesList() {
+    QString text;
+    for (const QString& name : std::as_const(DefaultUsedFiles))
+        text += QStringLiteral("use ") + name + QLatin1Char('\n');
+    showListSheet(captionOf(QStringLiteral("miDefUSEs")), text);
+}
+
+// The list sheet's "use" lines become the default used files, and the
+// sheet goes.
+void TfrmVexal::saveDefaultUsedFilesList() {
+    const int index = shownListSheet();
+    if (index < 0) return;
+    QStringList names;
+    for (int i = 0; i < reInput->lineCount(); ++i) {
+        const QString name = UsedFileOfLine(i);
+        if (!name.isEmpty()) names.append(UsedFileId(name));
+    }
+    DefaultUsedFiles = names;
+    closeListSheet(index);
 }

@@ -22,17 +22,7 @@ struct WordAt {
 // ends at it, with the character after it.
 WordAt wordAtCaret(const QTextCursor& cursor) {
     const QString line = cursor.block().text();
-    const auto isWordChar = [](QChar ch) {
-        return (ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == u'_')) || ch == u'-' ||
-               ch == u'.';
-    };
-    const int x = cursor.positionInBlock();
-    int start = x;
-    while (start > 0 && isWordChar(line[start - 1]))
-        --start;
-    int end = x;
-    while (end < line.size() && isWordChar(line[end]))
-        ++end;
+    const auto [start, end] = wordColumnsAtCaret(cursor, true);
     return {line.mid(start, end - start).trimmed(), end < line.size() ? line[end] : QChar()};
 }
 
@@ -47,7 +37,8 @@ QString wordOf(const TVLibInfo& node) {
 
 QString TfrmVexal::helpPageFor(const QString& word, const QString& nameSpace) {
     const QString folder = AppOptions.FolderHelp;
-    const QString prefix = nameSpace.isEmpty() ? QString() : QString(nameSpace).replace(u'/', u'.') + u'.';
+    const QString prefix =
+        nameSpace.isEmpty() ? QString() : QString(nameSpace).replace(u'/', u'.') + u'.';
     const QString lang = AppOptions.LangCode;
     QStringList candidates = {prefix + word + u'.' + lang + QStringLiteral(".html"),
                               prefix + word + QStringLiteral(".en.html"),
@@ -145,7 +136,8 @@ void TfrmVexal::showContextHelp() {
             Dialogs.message(QMessageBox::Information, function ? word + QStringLiteral("()") : word,
                             descr, QMessageBox::Ok | QMessageBox::Help);
         if (answer == QMessageBox::Help)
-            Dialogs.openUrl(QUrl(webSearchAddress + QString::fromLatin1(QUrl::toPercentEncoding(descr))));
+            Dialogs.openUrl(
+                QUrl(webSearchAddress + QString::fromLatin1(QUrl::toPercentEncoding(descr))));
     } else if (!pSuggest->isVisible()) {
         acSuggestExecute(true);
     }

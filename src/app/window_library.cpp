@@ -118,15 +118,23 @@ bool TfrmVexal::InsertLibraryItem(TVLibInfo* node) {
         break;
     case likOperator:
     case likUnit:
-    case likCurrency: reInput->textCursor().insertText(node->id); break;
-    case likSnippet: insertSnippet(*node); break;
+    case likCurrency:
+        reInput->textCursor().insertText(node->id);
+        break;
+    case likSnippet:
+        insertSnippet(*node);
+        break;
     case likSample:
         OpenDocument(AppOptions.FolderDocs + node->_NamespaceFilePath() + node->id +
                          QStringLiteral(".vxlx"),
                      true, node->caption);
         return true;
-    case likDocument: OpenDocument(node->id); return true;
-    case likCommand: reInput->textCursor().insertText(node->id + u' '); break;
+    case likDocument:
+        OpenDocument(node->id);
+        return true;
+    case likCommand:
+        reInput->textCursor().insertText(node->id + u' ');
+        break;
     case likConfig: {
         QString text = node->id + u'=';
         if (node->id.compare(QLatin1String("cfg.ref-date"), Qt::CaseInsensitive) == 0)
@@ -135,7 +143,9 @@ bool TfrmVexal::InsertLibraryItem(TVLibInfo* node) {
         break;
     }
     case likFormula:
-    case likConstant: insertDeclaration(*node); break;
+    case likConstant:
+        insertDeclaration(*node);
+        break;
     }
     if (reInput->text() != before || FRecalc->isPending()) recalcAfterCommand();
     if (SheetPageShown()) reInput->setFocus();
@@ -212,8 +222,8 @@ void TfrmVexal::insertDeclaration(const TVLibInfo& node) {
     }
     const int hidden = FDocument->FirstHiddenSheet();
     const int target = hidden >= 0 ? hidden : 0;
-    const bool intoHidden = AppOptions.AddUSEsDest == audBottomOfHidden ||
-                            AppOptions.AddUSEsDest == audTopOfHidden;
+    const bool intoHidden =
+        AppOptions.AddUSEsDest == audBottomOfHidden || AppOptions.AddUSEsDest == audTopOfHidden;
     if (intoHidden && target != FCurrentPage) {
         TVSheet* sheet = FDocument->GetSheet(target);
         if (AppOptions.AddUSEsDest == audBottomOfHidden) {
@@ -284,8 +294,8 @@ void TfrmVexal::SelectUsedFile() {
     const QString file = Dialogs.openFileName(uiText(QStringLiteral("str_use_file_select")),
                                               AppOptions.FolderLibrary, documentFilter());
     if (file.isEmpty()) return;
-    const bool known = IsInFolderOf(file, AppOptions.FolderLibrary) ||
-                       IsInFolderOf(file, AppOptions.FolderDocs);
+    const bool known =
+        IsInFolderOf(file, AppOptions.FolderLibrary) || IsInFolderOf(file, AppOptions.FolderDocs);
     QTextCursor cursor = reInput->textCursor();
     const QString input = cursor.block().text().section(AppOptions.ResultChar, 0, 0);
     cursor.setPosition(cursor.block().position() + int(input.size()));
@@ -310,19 +320,14 @@ void TfrmVexal::addToIgnoreList(TVLibInfo* node) {
 }
 
 void TfrmVexal::loadIgnoreList() {
-    recalculateNow();
-    const int index = AddSheet(captionOf(QStringLiteral("miIgnoreList")));
-    FDocument->GetSheet(index)->PlainText = true;
-    ShowPage(index);
-    reInput->setText(IgnoreList.isEmpty() ? QString() : IgnoreList.join(u'\n') + u'\n');
-    FRecalc->schedule();
+    showListSheet(captionOf(QStringLiteral("miIgnoreList")),
+                  IgnoreList.isEmpty() ? QString() : IgnoreList.join(u'\n') + u'\n');
 }
 
 // The list sheet's lines become the ignore list, and the sheet goes.
 void TfrmVexal::saveIgnoreList() {
-    const int index = FDocument->ActiveSheetIndex();
-    const TVSheet* sheet = FDocument->GetSheet(index);
-    if (!SheetPageShown() || !sheet || !sheet->PlainText) return;
+    const int index = shownListSheet();
+    if (index < 0) return;
     QStringList entries;
     for (int i = 0; i < reInput->lineCount(); ++i) {
         const QString entry = UsedFileId(reInput->lineText(i).trimmed());
@@ -330,12 +335,7 @@ void TfrmVexal::saveIgnoreList() {
     }
     sortUnique(entries);
     IgnoreList = entries;
-    FRecalc->cancel();
-    FDocument->DeleteSheet(index);
-    FDocument->SetActiveSheetIndex(std::max(0, index - 1));
-    RebuildSheetTabs();
-    FCurrentPage = -1;
-    ShowPage(FDocument->ActiveSheetIndex());
+    closeListSheet(index);
     SaveAppOptions();
     LoadUnits();
     LoadCurrencies();

@@ -27,17 +27,25 @@ constexpr int infoRole = Qt::UserRole + 1;
 QColor kindColor(TVLibInfoKind kind) {
     const TAppSkin& skin = AppOptions.Skin;
     switch (kind) {
-    case likFormula: return toQColor(skin.variable);
+    case likFormula:
+        return toQColor(skin.variable);
     case likConstant:
-    case likFunction: return toQColor(skin.funcId);
-    case likOperator: return toQColor(skin.normalOp);
+    case likFunction:
+        return toQColor(skin.funcId);
+    case likOperator:
+        return toQColor(skin.normalOp);
     case likUnit:
-    case likCurrency: return toQColor(skin.exprUnit);
+    case likCurrency:
+        return toQColor(skin.exprUnit);
     case likSnippet:
-    case likSample: return toQColor(skin.title);
-    case likDocument: return toQColor(skin.plainText);
-    case likCommand: return toQColor(skin.command);
-    case likConfig: return toQColor(skin.config);
+    case likSample:
+        return toQColor(skin.title);
+    case likDocument:
+        return toQColor(skin.plainText);
+    case likCommand:
+        return toQColor(skin.command);
+    case likConfig:
+        return toQColor(skin.config);
     }
     return toQColor(skin.plainText);
 }
@@ -57,18 +65,20 @@ public:
                const QModelIndex& index) const override {
         const TVLibInfo* node = index.data(infoRole).value<TVLibInfo*>();
         const QColor background = toQColor(AppOptions.Skin.appBackground);
-        if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus))
-            painter->fillRect(option.rect, toQColor(FView->hasFocus() ? AppOptions.Skin._tabHover
-                                                                        : AppOptions.Skin._thinDivider));
+        if (option.state &
+            (QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus))
+            painter->fillRect(option.rect,
+                              toQColor(FView->hasFocus() ? AppOptions.Skin._tabHover
+                                                         : AppOptions.Skin._thinDivider));
         QColor color = node ? kindColor(node->kind) : toQColor(AppOptions.Skin.plainText);
         if (node && !FView->searchTerm.isEmpty() && !libraryNodeMatches(*node, FView->searchTerm))
             color = halfway(halfway(color, background), background);
         painter->save();
         painter->setPen(color);
         const QRect text = option.rect.adjusted(4, 0, -2, 0);
-        painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
-                                                        text.width()));
+        painter->drawText(
+            text, Qt::AlignVCenter | Qt::AlignLeft,
+            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
         painter->restore();
     }
 
@@ -323,8 +333,9 @@ bool LibraryPanel::tvSuggestKeyPress(QKeyEvent* event) {
 
 // Enter in a search box with a term moves to the tree.
 bool LibraryPanel::btnedSearchKeyPress(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Down || ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-                                          !btnedSearch->text().isEmpty())) {
+    if (event->key() == Qt::Key_Down ||
+        ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+         !btnedSearch->text().isEmpty())) {
         if (tmrSearch->isActive()) tmrSearchTimer();
         tvSuggest->setFocus();
         return true;
