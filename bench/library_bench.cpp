@@ -20,7 +20,8 @@ QString programRoot;
 
 void loadOptions() {
     WriteTextFile(QStringLiteral("[misc]\ncheckUpdates=0\n"), programRoot + "vexal.ini");
-    LoadAppOptions(programRoot + QStringLiteral("vexal"), programRoot + QStringLiteral("vexal.ini"));
+    LoadAppOptions(programRoot + QStringLiteral("vexal"),
+                   programRoot + QStringLiteral("vexal.ini"));
 }
 
 std::unique_ptr<TfrmVexal> openWindow() {

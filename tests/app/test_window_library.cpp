@@ -275,7 +275,8 @@ TEST_F(LibraryTest, LibraryAsAMenu) {
         tops.append(item->text());
     EXPECT_EQ(tops.first(), "Formulas");
     window->pumLibrary->hide();
-    QAction* abs = window->pumLibrary->actions().at(2)->menu()->actions().at(1)->menu()->actions().at(0);
+    QAction* abs =
+        window->pumLibrary->actions().at(2)->menu()->actions().at(1)->menu()->actions().at(0);
     EXPECT_EQ(abs->text(), "abs()");
     abs->trigger();
     ASSERT_TRUE(waitUntilIdle());
