@@ -2,7 +2,8 @@
 # Photographs the window on a virtual display: the basic sample in the Dark
 # and the Light skin (docs/screenshots/window-dark.png, window-light.png),
 # the home page (home-page.png) and a document with several sheets
-# (sheets.png).
+# (sheets.png), and the function library panel in both skins
+# (library-dark.png, library-light.png).
 # Each shot starts the built program from a fresh copy of its data folder, so
 # the user's own settings and last document are never touched.
 set -euo pipefail
@@ -18,7 +19,7 @@ mkdir -p "$out"
 shoot() {
   local skin=$1 file=$2 document=${3:-} settings=${4:-} dir
   dir=$(mktemp -d)
-  cp -r build/bin/vexal build/bin/skins build/bin/docs build/bin/library "$dir/"
+  cp -r build/bin/vexal build/bin/skins build/bin/docs build/bin/library build/bin/help "$dir/"
   mkdir -p "$dir/temp"
   printf '[settings]\nskin=%s\n[misc]\ncheckUpdates=0\n%s' "$skin" "$settings" > "$dir/vexal.ini"
   # A first start shows the basic sample: the settings file must not exist
@@ -89,4 +90,11 @@ total
 DOC
 shoot Dark "$out/sheets.png" "$sheets"
 rm -f "$sheets"
+# The library panel beside the loan sample.
+shoot Dark "$out/library-dark.png" build/bin/docs/samples/loan-and-mortgage.vxlx \
+  "suggestPnlShow=1
+suggestPnlSize=300"
+shoot Light "$out/library-light.png" build/bin/docs/samples/loan-and-mortgage.vxlx \
+  "suggestPnlShow=1
+suggestPnlSize=300"
 echo "Screenshots in $out"

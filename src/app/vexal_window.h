@@ -16,8 +16,10 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QTextCursor>
 #include <QTimer>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -27,7 +29,13 @@ class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class TfrmFindText;
+class LibraryPanel;
+struct TVLibInfo;
 class WindowHost;
+
+// The columns (start, end) of the word of identifier characters, with "-"
+// and "." when extended, that holds the caret or ends at it.
+std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended);
 
 // The main window: the sheet page (tabs and editor), the page dots and the
 // status bar, composed with its parts (the home page and the find dialog
@@ -108,6 +116,26 @@ public:
     bool FindNextOccurrence();
     void ReplaceOccurrences();
     TfrmFindText* FindDialog() const { return FFindDialog; }
+
+    // The function library (window_library.cpp) and context help
+    // (window_help.cpp).
+    void acSuggestExecute(bool fromCommand);
+    bool InsertLibraryItem(TVLibInfo* node);
+    void UpdateLibraryMenu(TVLibInfo* parent, QMenu* menu);
+    void ShowLibraryMenu(bool fromEditor);
+    void LibraryMenuClick(QAction* item);
+    void SelectUsedFile();
+    void buildLibrary();
+    void libraryStale();
+    LibraryPanel& libraryPanel();
+    void addToIgnoreList(TVLibInfo* node);
+    void loadIgnoreList();
+    void saveIgnoreList();
+    void showContextHelp();
+    // The help page of a word and namespace in the help folder, with its
+    // anchor; empty when there is none.
+    static QString helpPageFor(const QString& word, const QString& nameSpace);
+    QMenu* pumLibrary = nullptr;
 
     // The questions the commands ask; tests answer them in place of the user.
     WindowDialogs Dialogs;
@@ -220,6 +248,10 @@ private:
     void connectFileCommands();
     void addFontItems(QMenu* menu);
     void addDefaultUsedFilesItems(QMenu* menu);
+    void connectLibrary();
+    void insertFunctionCall(const QString& id);
+    void insertSnippet(const TVLibInfo& node);
+    void insertDeclaration(const TVLibInfo& node);
     void setWindowBounds();
 
     // Start and close.
@@ -328,6 +360,9 @@ private:
     void updateDefaultUsedFilesItems();
     void loadDefaultUsedFilesList();
     void saveDefaultUsedFilesList();
+    void showListSheet(const QString& name, const QString& text);
+    int shownListSheet() const;
+    void closeListSheet(int index);
     void showMessage(const QString& text, QMessageBox::Icon icon = QMessageBox::Information);
 
     // Find and replace (window_find.cpp).
@@ -377,6 +412,7 @@ private:
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
     TfrmFindText* FFindDialog = nullptr;
+    LibraryPanel* FLibrary = nullptr;
     QActionGroup* FPrintSkinGroup = nullptr;
     // The check items and the options they show.
     std::vector<std::pair<QAction*, bool*>> FOptionItems;

@@ -365,10 +365,9 @@ bool TfrmVexal::SmartEnd(bool extend) {
     return true;
 }
 
-// The word of identifier characters (with "-" and "." when extended) at the
-// caret; the selection stays when there is none.
-void TfrmVexal::SelectWordAtCaret(bool extended) {
-    const QTextCursor cursor = reInput->textCursor();
+// The run of identifier characters (with "-" and "." when extended) that
+// holds the caret or ends at it, as columns of the caret's line.
+std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended) {
     const QString line = cursor.block().text();
     const auto isWordChar = [extended](QChar ch) {
         return (ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == u'_')) ||
@@ -381,6 +380,13 @@ void TfrmVexal::SelectWordAtCaret(bool extended) {
     int end = x;
     while (end < line.size() && isWordChar(line[end]))
         ++end;
+    return {start, end};
+}
+
+// The word at the caret selected; the selection stays when there is none.
+void TfrmVexal::SelectWordAtCaret(bool extended) {
+    const QTextCursor cursor = reInput->textCursor();
+    const auto [start, end] = wordColumnsAtCaret(cursor, extended);
     if (end == start) return;
     reInput->setSelection(cursor.block().position() + start, end - start);
 }

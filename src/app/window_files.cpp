@@ -179,6 +179,16 @@ void TfrmVexal::acSaveExecute() {
         if (answer == QMessageBox::Yes) saveDefaultUsedFilesList();
         if (answer != QMessageBox::No) return;
     }
+    if (SheetPageShown() && sheet && sheet->PlainText &&
+        FDocument->sheetName(FDocument->ActiveSheetIndex()) ==
+            captionOf(QStringLiteral("miIgnoreList"))) {
+        const auto answer =
+            Dialogs.message(QMessageBox::Question, applicationTitle,
+                            uiText(QStringLiteral("msg_savepageasIgnores")),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes) saveIgnoreList();
+        if (answer != QMessageBox::No) return;
+    }
     if (FFileName.isEmpty()) {
         acSaveAsExecute();
         return;
@@ -224,7 +234,7 @@ void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
     if (name.isEmpty()) return;
     SetFileName(QFileInfo(name).absoluteFilePath());
     acSaveExecute();
-    AppOptions._SuggestionLoaded = false;
+    libraryStale();
 }
 
 // F6: the selected text alone into a snippet file; the document keeps its
@@ -242,7 +252,7 @@ void TfrmVexal::acSaveSelAsSnippetExecute() {
                     QMessageBox::Critical);
         return;
     }
-    AppOptions._SuggestionLoaded = false;
+    libraryStale();
 }
 
 void TfrmVexal::rebuildRecentFilesMenu() {
@@ -262,10 +272,13 @@ void TfrmVexal::acOpenFileAtCursorExecute() {
     if (!SheetPageShown()) return;
     const int line = reInput->caretLine();
     const QString input = lineInput(reInput->lineText(line), AppOptions.ResultChar).trimmed();
-    // The used-file chooser and the chart editor open here once they exist.
-    if (input.startsWith(QLatin1String("use "), Qt::CaseInsensitive) &&
-        UsedFileOfLine(line).isEmpty())
+    // The chart editor opens here once it exists.
+    if (input.compare(QLatin1String("use"), Qt::CaseInsensitive) == 0 ||
+        (input.startsWith(QLatin1String("use "), Qt::CaseInsensitive) &&
+         UsedFileOfLine(line).isEmpty())) {
+        SelectUsedFile();
         return;
+    }
     if (IsChartLine(input)) return;
 
     const EditorState state = reInput->state();
@@ -290,35 +303,51 @@ void TfrmVexal::acOpenFileAtCursorExecute() {
     }
 }
 
-// The default used files as a plain-text sheet of "use" lines.
-void TfrmVexal::loadDefaultUsedFilesList() {
-    QString text;
-    for (const QString& name : std::as_const(DefaultUsedFiles))
-        text += QStringLiteral("use ") + name + QLatin1Char('\n');
+// A list as a plain-text sheet of its own, shown for editing.
+void TfrmVexal::showListSheet(const QString& name, const QString& text) {
     recalculateNow();
-    const int index = AddSheet(captionOf(QStringLiteral("miDefUSEs")));
+    const int index = AddSheet(name);
     FDocument->GetSheet(index)->PlainText = true;
     ShowPage(index);
     reInput->setText(text);
     FRecalc->schedule();
 }
 
-// The list sheet's "use" lines become the default used files, and the
-// sheet goes.
-void TfrmVexal::saveDefaultUsedFilesList() {
+// The shown sheet when it is a plain-text list; -1 otherwise.
+int TfrmVexal::shownListSheet() const {
     const int index = FDocument->ActiveSheetIndex();
     const TVSheet* sheet = FDocument->GetSheet(index);
-    if (!SheetPageShown() || !sheet || !sheet->PlainText) return;
-    QStringList names;
-    for (int i = 0; i < reInput->lineCount(); ++i) {
-        const QString name = UsedFileOfLine(i);
-        if (!name.isEmpty()) names.append(UsedFileId(name));
-    }
-    DefaultUsedFiles = names;
+    return SheetPageShown() && sheet && sheet->PlainText ? index : -1;
+}
+
+// The list sheet goes once its lines are taken.
+void TfrmVexal::closeListSheet(int index) {
     FRecalc->cancel();
     FDocument->DeleteSheet(index);
     FDocument->SetActiveSheetIndex(std::max(0, index - 1));
     RebuildSheetTabs();
     FCurrentPage = -1;
     ShowPage(FDocument->ActiveSheetIndex());
+}
+
+// The default used files as a plain-text sheet of "use" lines.
+void TfrmVexal::loadDefaultUsedFilesList() {
+    QString text;
+    for (const QString& name : std::as_const(DefaultUsedFiles))
+        text += QStringLiteral("use ") + name + QLatin1Char('\n');
+    showListSheet(captionOf(QStringLiteral("miDefUSEs")), text);
+}
+
+// The list sheet's "use" lines become the default used files, and the
+// sheet goes.
+void TfrmVexal::saveDefaultUsedFilesList() {
+    const int index = shownListSheet();
+    if (index < 0) return;
+    QStringList names;
+    for (int i = 0; i < reInput->lineCount(); ++i) {
+        const QString name = UsedFileOfLine(i);
+        if (!name.isEmpty()) names.append(UsedFileId(name));
+    }
+    DefaultUsedFiles = names;
+    closeListSheet(index);
 }

@@ -40,14 +40,15 @@ void TfrmVexal::tmrAfterStartTimer() {
     FRecalc->setLoading(false);
 
     pSuggest->resize(AppOptions.SuggestPnlSize, pSuggest->height());
-    // The library panel and the toolbar are not part of this window yet:
-    // they stay hidden whatever the settings say.
+    // The toolbar is not part of this window yet: it stays hidden whatever
+    // the settings say.
     pSuggest->hide();
     pButtons->hide();
 
     const bool shown = ShowPage(AppOptions.HomePageOnStart ? -1 : FDocument->ActiveSheetIndex());
     if (!shown) ShowPage(FDocument->ActiveSheetIndex());
     recalculateNow();
+    if (AppOptions.SuggestPnlShow && !AppOptions.LibraryAsMenu) acSuggestExecute(true);
 }
 
 void TfrmVexal::loadStartDocument(const QString& parameter) {

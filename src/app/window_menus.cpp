@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "core/library_tree.h"
 #include "core/skin.h"
 #include "panels/named_items.h"
 #include "panels/ui_texts.h"
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace {
 
@@ -69,6 +71,15 @@ QMenu* TfrmVexal::createFileMenu() {
     menu->addSeparator();
     miRecentFiles = addSubmenu(menu, QStringLiteral("miRecentFiles"));
     miRecentFiles->setEnabled(false);
+    QMenu* ignoreList = addSubmenu(menu, QStringLiteral("miIgnoreList"));
+    connect(addItem(ignoreList, QStringLiteral("miLoadIgnoreList")), &QAction::triggered, this,
+            [this] { loadIgnoreList(); });
+    QAction* saveIgnores = addItem(ignoreList, QStringLiteral("miSaveIgnoreList"));
+    connect(saveIgnores, &QAction::triggered, this, [this] { saveIgnoreList(); });
+    connect(ignoreList, &QMenu::aboutToShow, this, [this, saveIgnores] {
+        const TVSheet* sheet = FDocument->GetSheet(FCurrentPage);
+        saveIgnores->setEnabled(SheetPageShown() && sheet && sheet->PlainText);
+    });
     menu->addSeparator();
     menu->addActions(
         {action("acExport"), action("acExportAll"), action("acPrint"), action("acPrintAll")});
@@ -163,7 +174,11 @@ QMenu* TfrmVexal::createToolsMenu() {
 
 QMenu* TfrmVexal::createHelpMenu() {
     auto* menu = newMenu(QStringLiteral("miHelp"), this);
-    for (const char* id : {"miHelpContents", "miWebSite", "miCheckUpdates", "miAbout"})
+    connect(addItem(menu, QStringLiteral("miHelpContents")), &QAction::triggered, this, [this] {
+        Dialogs.openUrl(QUrl::fromLocalFile(AppOptions.FolderHelp + QStringLiteral("index.") +
+                                            libraryLangCode() + QStringLiteral(".html")));
+    });
+    for (const char* id : {"miWebSite", "miCheckUpdates", "miAbout"})
         pendingItem(menu, QString::fromLatin1(id));
     return menu;
 }

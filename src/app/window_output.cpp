@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QUrl>
 
 namespace {
 const QString applicationTitle = QStringLiteral("Vexal");
@@ -110,7 +111,7 @@ void TfrmVexal::acExportExecute(bool all) {
                     QMessageBox::Critical);
         return;
     }
-    Dialogs.openFile(written);
+    Dialogs.openUrl(QUrl::fromLocalFile(written));
 }
 
 void TfrmVexal::acPrintExecute(bool all) {
@@ -151,5 +152,5 @@ void TfrmVexal::acPrintExecute(bool all) {
                     QMessageBox::Critical);
         return;
     }
-    Dialogs.openFile(written);
+    Dialogs.openUrl(QUrl::fromLocalFile(written));
 }

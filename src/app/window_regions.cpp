@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "panels/library_panel.h"
 #include "panels/ui_texts.h"
 
 #include <QHBoxLayout>
@@ -39,9 +40,11 @@ void TfrmVexal::createRegions() {
     pHomePage = new HomePage(*this, pPages);
     pPages->addWidget(pDocument);
     pPages->addWidget(pHomePage);
-    pSuggest = makePanel(splSuggest);
+    FLibrary = new LibraryPanel(*this, splSuggest);
+    pSuggest = FLibrary;
     pSuggest->setMinimumWidth(140);
     pSuggest->resize(254, pSuggest->height());
+    connectLibrary();
     pSuggest->hide();
     splSuggest->addWidget(pPages);
     splSuggest->addWidget(pSuggest);

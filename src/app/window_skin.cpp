@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "panels/library_panel.h"
 #include "panels/skin_colors.h"
 
 #include <QFontDatabase>
@@ -67,6 +68,7 @@ void TfrmVexal::applyWindowColors() {
     setColors(shpTabsBorder, toQColor(s.divider), text);
     pNewSheet->setColors(background, text, toQColor(s._tabHover), toQColor(s.hotFont));
     shpHomeDot->setColor(toQColor(s.pageNormal));
+    FLibrary->applySkin();
 }
 
 void TfrmVexal::applyEditorLook(bool initial) {

@@ -25,20 +25,6 @@ public:
     LoadingMark& operator=(const LoadingMark&) = delete;
 };
 
-// Without units, a library constant written as name=value and a unit keeps
-// its name and value. A line that ends in a plain number has no unit to drop:
-// a pure number such as the golden ratio keeps its value.
-void dropConstantUnits(TVDocument& doc) {
-    for (TVSheetEntry& entry : doc.Sheets())
-        for (QString& line : *entry.Sheet) {
-            const qsizetype blank = line.lastIndexOf(u' ');
-            if (blank < 0) continue;
-            bool number = false;
-            line.mid(blank + 1).toDouble(&number);
-            if (!number) line.truncate(blank);
-        }
-}
-
 void declareFrom(TVDocument& scratch, const QString& path) {
     scratch.LoadFromFile(path);
     if (!AppOptions.UseUnits &&
@@ -54,6 +40,20 @@ void declareFrom(TVDocument& scratch, const QString& path) {
 }
 
 } // namespace
+
+// Without units, a library constant written as name=value and a unit keeps
+// its name and value. A line that ends in a plain number has no unit to drop:
+// a pure number such as the golden ratio keeps its value.
+void dropConstantUnits(TVDocument& doc) {
+    for (TVSheetEntry& entry : doc.Sheets())
+        for (QString& line : *entry.Sheet) {
+            const qsizetype blank = line.lastIndexOf(u' ');
+            if (blank < 0) continue;
+            bool number = false;
+            line.mid(blank + 1).toDouble(&number);
+            if (!number) line.truncate(blank);
+        }
+}
 
 bool TVDocument::LoadUsedFile(const QString& AName, QString* AError) {
     const QString id = UsedFileId(AName);

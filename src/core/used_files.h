@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TVDocument;
+
 // The identity of a used file: the name with "/" for every backslash, lower
 // case, so that two spellings of one file are loaded once.
 QString UsedFileId(const QString& AName);
@@ -32,3 +34,7 @@ constexpr qint64 maxUsedFileSize = 20 * 1024 * 1024;
 void allowDownloadHost(const QString& hostName);
 // Forgets the hosts the user refused, so the next "use" line asks again.
 void forgetRefusedHosts();
+
+// Without units, a constants file's lines lose the unit after their value
+// (the text after the last blank, unless that is a plain number).
+void dropConstantUnits(TVDocument& doc);

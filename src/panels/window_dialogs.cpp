@@ -2,6 +2,7 @@
 
 #include "panels/ui_texts.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -29,9 +30,13 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
     d.message = [parent](QMessageBox::Icon icon, const QString& caption, const QString& text,
                          QMessageBox::StandardButtons buttons) {
         QMessageBox box(icon, caption, text, buttons, parent);
+        // A help button leads to more information on the web.
+        if (QAbstractButton* more = box.button(QMessageBox::Help))
+            more->setText(uiText(QStringLiteral("str_moreinfo")));
         const int pressed = box.exec();
         return QMessageBox::StandardButton(pressed);
     };
+    d.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     d.input = [parent](const QString& caption, const QString& prompt, const QString& value,
                        bool& ok) {
         return QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
@@ -43,9 +48,6 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
         return ok;
     };
     d.run = [](QDialog& dialog) { return dialog.exec(); };
-    d.openFile = [](const QString& fileName) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
-    };
     return d;
 }
 

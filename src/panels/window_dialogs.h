@@ -6,6 +6,7 @@
 
 class QDialog;
 class QFont;
+class QUrl;
 class QWidget;
 
 // The questions the window's commands ask: file names, messages, input
@@ -33,8 +34,8 @@ struct WindowDialogs {
     std::function<bool(QFont& font, const QString& caption)> font;
     // Runs one of the window's own modal dialogs, returning its result code.
     std::function<int(QDialog& dialog)> run;
-    // Opens a written file with the program the desktop gives its type.
-    std::function<void(const QString& fileName)> openFile;
+    // Opens a page or file with the desktop's handler; false when none took it.
+    std::function<bool(const QUrl& url)> openUrl;
 
     static WindowDialogs standard(QWidget* parent);
 };

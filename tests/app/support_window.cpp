@@ -19,7 +19,7 @@ void WindowTest::SetUpTestSuite() {
 void WindowTest::SetUp() {
     ASSERT_TRUE(folder.isValid());
     const QString root = folder.path() + QStringLiteral("/");
-    for (const char* sub : {"skins", "library", "docs"})
+    for (const char* sub : {"skins", "library", "docs", "help"})
         CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), root + sub, true,
                   true);
     programFile = root + QStringLiteral("vexal");

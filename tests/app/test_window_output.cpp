@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -36,7 +37,10 @@ protected:
             filters << filter;
             return saveName;
         };
-        window->Dialogs.openFile = [this](const QString& fileName) { opened << fileName; };
+        window->Dialogs.openUrl = [this](const QUrl& url) {
+            opened << url.toLocalFile();
+            return true;
+        };
         window->Dialogs.message = [this](QMessageBox::Icon, const QString&, const QString& text,
                                          QMessageBox::StandardButtons) {
             messages << text;

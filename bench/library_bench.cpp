@@ -1,0 +1,95 @@
+// Speed of the function library: building the whole tree from the shipped
+// data (target 150 ms), one search after the timer (20 ms) and showing the
+// panel again with the tree kept (10 ms). Runs off screen on a copy of the
+// data folder.
+#include "app/vexal_window.h"
+#include "core/app_options.h"
+#include "core/library_tree.h"
+#include "engine/file_utils.h"
+#include "panels/library_panel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString programRoot;
+
+void loadOptions() {
+    WriteTextFile(QStringLiteral("[misc]\ncheckUpdates=0\n"), programRoot + "vexal.ini");
+    LoadAppOptions(programRoot + QStringLiteral("vexal"),
+                   programRoot + QStringLiteral("vexal.ini"));
+}
+
+std::unique_ptr<TfrmVexal> openWindow() {
+    auto window = std::make_unique<TfrmVexal>();
+    window->show();
+    while (window->tmrAfterStart->isActive())
+        QTest::qWait(5);
+    return window;
+}
+
+void BM_BuildLibraryTree(benchmark::State& state) {
+    loadOptions();
+    TVLibTree tree;
+    for (auto _ : state)
+        BuildLibraryTree(tree);
+    state.SetLabel(std::to_string(tree.count()) + " entries");
+}
+BENCHMARK(BM_BuildLibraryTree)->Unit(benchmark::kMillisecond);
+
+// The panel's whole build: the model and the widget tree that mirrors it.
+void BM_BuildLibraryPanel(benchmark::State& state) {
+    loadOptions();
+    auto window = openWindow();
+    for (auto _ : state)
+        window->buildLibrary();
+}
+BENCHMARK(BM_BuildLibraryPanel)->Unit(benchmark::kMillisecond);
+
+void BM_SearchKeystroke(benchmark::State& state) {
+    loadOptions();
+    auto window = openWindow();
+    window->acSuggestExecute(true);
+    LibraryPanel& panel = window->libraryPanel();
+    const QStringList terms = {QStringLiteral("s"), QStringLiteral("sq"), QStringLiteral("loan p"),
+                               QStringLiteral("zzz")};
+    int i = 0;
+    for (auto _ : state) {
+        panel.btnedSearch->setText(terms[i++ % terms.size()]);
+        panel.tmrSearchTimer();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_ShowPanelAgain(benchmark::State& state) {
+    loadOptions();
+    auto window = openWindow();
+    window->acSuggestExecute(true);
+    for (auto _ : state) {
+        window->acSuggestExecute(false);
+        window->acSuggestExecute(true);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ShowPanelAgain)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir folder;
+    programRoot = folder.path() + QStringLiteral("/");
+    for (const char* sub : {"skins", "library", "docs", "help"})
+        CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), programRoot + sub,
+                  true, true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,144 @@
+// Context help (F1): the page of the name at the caret or of the library
+// entry chosen, or its help text when it has no page.
+#include "app/vexal_window.h"
+#include "core/library_tree.h"
+#include "panels/library_panel.h"
+
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QUrl>
+
+namespace {
+
+// Where "More info ..." looks a help text up.
+const QString webSearchAddress = QStringLiteral("https://duckduckgo.com/?q=");
+
+struct WordAt {
+    QString word;
+    QChar after;
+};
+
+// The word of identifier characters, "-" and "." that holds the caret or
+// ends at it, with the character after it.
+WordAt wordAtCaret(const QTextCursor& cursor) {
+    const QString line = cursor.block().text();
+    const auto [start, end] = wordColumnsAtCaret(cursor, true);
+    return {line.mid(start, end - start).trimmed(), end < line.size() ? line[end] : QChar()};
+}
+
+// Snippets, samples and documents are named by their file name.
+QString wordOf(const TVLibInfo& node) {
+    if (node.kind == likSnippet || node.kind == likSample || node.kind == likDocument)
+        return QFileInfo(node.id).fileName();
+    return node.id;
+}
+
+} // namespace
+
+QString TfrmVexal::helpPageFor(const QString& word, const QString& nameSpace) {
+    const QString folder = AppOptions.FolderHelp;
+    const QString prefix =
+        nameSpace.isEmpty() ? QString() : QString(nameSpace).replace(u'/', u'.') + u'.';
+    const QString lang = AppOptions.LangCode;
+    QStringList candidates = {prefix + word + u'.' + lang + QStringLiteral(".html"),
+                              prefix + word + QStringLiteral(".en.html"),
+                              prefix + word + QStringLiteral(".html")};
+    const int withAnchor = int(candidates.size());
+    if (!nameSpace.isEmpty())
+        candidates << prefix + lang + QStringLiteral(".html") << prefix + QStringLiteral("en.html")
+                   << prefix + QStringLiteral("html");
+    const int withoutAnchor = int(candidates.size());
+    candidates << word + u'.' + lang + QStringLiteral(".html") << word + QStringLiteral(".en.html")
+               << word + QStringLiteral(".html");
+    for (int i = 0; i < candidates.size(); ++i) {
+        const QString path = folder + candidates[i];
+        if (candidates[i].contains(u'/') || !QFileInfo(path).isFile()) continue;
+        const bool anchored = i >= withAnchor && i < withoutAnchor;
+        return anchored ? path + u'#' + word : path;
+    }
+    return {};
+}
+
+void TfrmVexal::showContextHelp() {
+    QString word, nameSpace, descr;
+    bool function = false;
+    const TVLibInfo* chosen = pSuggest->isVisible() ? FLibrary->selectedNode() : nullptr;
+    if (chosen && !chosen->hasChildren() && FLibrary->hasFocusInside()) {
+        word = wordOf(*chosen);
+        nameSpace = chosen->nameSpace;
+        descr = chosen->_descr;
+    } else {
+        QString sheetName;
+        const QString documentName = QFileInfo(FFileName).completeBaseName();
+        if (SheetPageShown()) {
+            QTextCursor cursor = reInput->textCursor();
+            WordAt at = wordAtCaret(cursor);
+            if (at.word.isEmpty() && reInput->selStart() > 1) {
+                cursor.clearSelection();
+                cursor.movePosition(QTextCursor::Left);
+                at = wordAtCaret(cursor);
+                if (at.after != u'(') at = {};
+            }
+            word = at.word;
+            function = at.after == u'(';
+            sheetName = FDocument->sheetName(FCurrentPage);
+        }
+        if (word.isEmpty()) word = sheetName.isEmpty() ? documentName : sheetName;
+        if (!word.isEmpty()) {
+            if (!AppOptions._SuggestionLoaded) buildLibrary();
+            const TVLibTree& tree = FLibrary->model();
+            const TVLibInfo* found = nullptr;
+            tree.forEach([&](TVLibInfo& node) {
+                const bool match = node.id.compare(word, Qt::CaseInsensitive) == 0 &&
+                                   (!function || (node.kind == likFunction &&
+                                                  node.nameSpace != QLatin1String("totals")));
+                if (match) found = &node;
+                return !match;
+            });
+            if (!found && !function) {
+                tree.forEach([&](TVLibInfo& node) {
+                    if (node.caption.compare(word, Qt::CaseInsensitive) != 0) return true;
+                    found = &node;
+                    word = wordOf(node);
+                    return false;
+                });
+                if (!found && !documentName.isEmpty())
+                    tree.forEach([&](TVLibInfo& node) {
+                        if (node.id.compare(documentName, Qt::CaseInsensitive) != 0) return true;
+                        found = &node;
+                        word = documentName;
+                        return false;
+                    });
+            }
+            if (found) {
+                nameSpace = found->nameSpace;
+                descr = found->_descr;
+            }
+        }
+    }
+    const qsizetype tilde = word.indexOf(u'~');
+    if (tilde >= 0) word.truncate(tilde);
+
+    if (word.isEmpty()) {
+        if (!pSuggest->isVisible()) acSuggestExecute(true);
+        return;
+    }
+    const QString page = helpPageFor(word, nameSpace);
+    if (!page.isEmpty()) {
+        const qsizetype hash = page.indexOf(u'#');
+        QUrl url = QUrl::fromLocalFile(hash < 0 ? page : page.left(hash));
+        if (hash >= 0) url.setFragment(page.mid(hash + 1));
+        Dialogs.openUrl(url);
+        return;
+    }
+    if (!descr.isEmpty()) {
+        const auto answer =
+            Dialogs.message(QMessageBox::Information, function ? word + QStringLiteral("()") : word,
+                            descr, QMessageBox::Ok | QMessageBox::Help);
+        if (answer == QMessageBox::Help)
+            Dialogs.openUrl(
+                QUrl(webSearchAddress + QString::fromLatin1(QUrl::toPercentEncoding(descr))));
+    } else if (!pSuggest->isVisible()) {
+        acSuggestExecute(true);
+    }
+}

@@ -1,0 +1,345 @@
+// The function library in the window: the panel and its menu form,
+// inserting entries, the ignore list and the used-file chooser.
+#include "app/vexal_window.h"
+#include "core/calc_today.h"
+#include "core/currency_library.h"
+#include "core/unit_library.h"
+#include "core/used_files.h"
+#include "engine/path_utils.h"
+#include "panels/library_panel.h"
+#include "panels/named_items.h"
+#include "panels/ui_texts.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTextBlock>
+
+namespace {
+
+// Menu items hold their library entry.
+constexpr const char* libraryNodeProperty = "libraryNode";
+
+} // namespace
+
+void TfrmVexal::connectLibrary() {
+    FLibrary->onInsert = [this](TVLibInfo* node) { InsertLibraryItem(node); };
+    FLibrary->onClose = [this] { acSuggestExecute(false); };
+    FLibrary->onAddToIgnoreList = [this](TVLibInfo* node) { addToIgnoreList(node); };
+    FLibrary->onLoadIgnoreList = [this] { loadIgnoreList(); };
+    pumLibrary = new QMenu(this);
+    pumLibrary->setObjectName(QStringLiteral("pumLibrary"));
+    pumLibrary->setToolTipsVisible(true);
+}
+
+// Builds the library while the status field says so; the previous status
+// comes back afterwards, whatever happens.
+void TfrmVexal::buildLibrary() {
+    const QString previous = lbRowCol->text();
+    lbRowCol->setText(uiText(QStringLiteral("pg_loadinglibrary")));
+    lbRowCol->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        FLibrary->build();
+    } catch (const std::exception&) {
+        AppOptions._SuggestionLoaded = false;
+    }
+    QApplication::restoreOverrideCursor();
+    lbRowCol->setText(previous);
+    if (AppOptions.LibraryAsMenu) UpdateLibraryMenu(nullptr, pumLibrary);
+}
+
+// The library changed on disk or in the settings: built again at once when
+// it is on screen, else when it is next shown.
+void TfrmVexal::libraryStale() {
+    AppOptions._SuggestionLoaded = false;
+    if (pSuggest->isVisible()) buildLibrary();
+}
+
+// F11, Alt+G, the status-bar icon and the home page open the panel, or move
+// to its search box; the same command from the search box, or the close
+// label (fromCommand false), hides it.
+void TfrmVexal::acSuggestExecute(bool fromCommand) {
+    if (AppOptions.LibraryAsMenu) {
+        if (!AppOptions._SuggestionLoaded) buildLibrary();
+        UpdateLibraryMenu(nullptr, pumLibrary);
+        ShowLibraryMenu(true);
+        return;
+    }
+    const bool visible = pSuggest->isVisible();
+    if (!visible || (fromCommand && !FLibrary->btnedSearch->hasFocus())) {
+        if (!visible || !AppOptions._SuggestionLoaded) {
+            constexpr int minimum = 140;
+            // Room is kept for the editor, or for the home page's actions.
+            constexpr int homeActions = 200;
+            const int room = pMain->width() - 2 * minimum - homeActions;
+            const int width = std::max(minimum, std::min(AppOptions.SuggestPnlSize, room));
+            if (pButtons->isVisible()) pButtons->hide();
+            pSuggest->show();
+            splSuggest->setSizes({std::max(minimum, splSuggest->width() - width), width});
+            if (!AppOptions._SuggestionLoaded) buildLibrary();
+        }
+        FLibrary->btnedSearch->setFocus();
+        return;
+    }
+    AppOptions.SuggestPnlSize = pSuggest->width();
+    pSuggest->hide();
+    if (SheetPageShown())
+        reInput->setFocus();
+    else
+        pHomePage->setFocus();
+}
+
+LibraryPanel& TfrmVexal::libraryPanel() {
+    return *FLibrary;
+}
+
+// What inserting an entry does depends on its kind; a folder that only
+// groups others inserts nothing and gives false.
+bool TfrmVexal::InsertLibraryItem(TVLibInfo* node) {
+    if (!node || !node->insertable()) return false;
+    if (!SheetPageShown() && node->kind != likSample && node->kind != likDocument)
+        ShowPage(FDocument->ActiveSheetIndex());
+    const TVSheet* sheet = FDocument->GetSheet(FCurrentPage);
+    if (SheetPageShown() && sheet && sheet->PlainText) {
+        reInput->textCursor().insertText(node->id);
+        reInput->setFocus();
+        return true;
+    }
+    const QString before = reInput->text();
+    switch (node->kind) {
+    case likFunction:
+        if (node->nameSpace == QLatin1String("totals"))
+            reInput->textCursor().insertText(node->id);
+        else
+            insertFunctionCall(node->id);
+        break;
+    case likOperator:
+    case likUnit:
+    case likCurrency:
+        reInput->textCursor().insertText(node->id);
+        break;
+    case likSnippet:
+        insertSnippet(*node);
+        break;
+    case likSample:
+        OpenDocument(AppOptions.FolderDocs + node->_NamespaceFilePath() + node->id +
+                         QStringLiteral(".vxlx"),
+                     true, node->caption);
+        return true;
+    case likDocument:
+        OpenDocument(node->id);
+        return true;
+    case likCommand:
+        reInput->textCursor().insertText(node->id + u' ');
+        break;
+    case likConfig: {
+        QString text = node->id + u'=';
+        if (node->id.compare(QLatin1String("cfg.ref-date"), Qt::CaseInsensitive) == 0)
+            text += calcToday().toString(QStringLiteral("yyyy-MM-dd"));
+        reInput->textCursor().insertText(text);
+        break;
+    }
+    case likFormula:
+    case likConstant:
+        insertDeclaration(*node);
+        break;
+    }
+    if (reInput->text() != before || FRecalc->isPending()) recalcAfterCommand();
+    if (SheetPageShown()) reInput->setFocus();
+    return true;
+}
+
+// "name(" in place of an opening parenthesis after the caret; otherwise
+// "name()" with the caret between the two, the character after the caret
+// kept.
+void TfrmVexal::insertFunctionCall(const QString& id) {
+    detachEditorEvents();
+    QTextCursor cursor = reInput->textCursor();
+    const int end = cursor.selectionEnd();
+    const QString text = reInput->toPlainText();
+    const bool parenthesis = end < text.size() && text.at(end) == u'(';
+    if (parenthesis) cursor.setPosition(end + 1, QTextCursor::KeepAnchor);
+    cursor.insertText(parenthesis ? id + u'(' : id + QStringLiteral("()"));
+    if (!parenthesis) cursor.movePosition(QTextCursor::Left);
+    reInput->setTextCursor(cursor);
+    attachEditorEvents();
+    FRecalc->schedule();
+}
+
+// A snippet's first sheet goes below the caret's line (at its start when the
+// line is blank), as whole lines.
+void TfrmVexal::insertSnippet(const TVLibInfo& node) {
+    const QString path =
+        AppOptions.FolderDocs + node._NamespaceFilePath() + node.id + QStringLiteral(".vxlx");
+    if (!QFileInfo(path).isFile()) return;
+    TVDocument snippet;
+    snippet.LoadFromFile(path);
+    const TVSheet* first = snippet.GetSheet(0);
+    if (!first) return;
+    const QString text = first->join(u'\n');
+    if (text.trimmed().isEmpty()) return;
+    QTextCursor cursor = reInput->textCursor();
+    cursor.clearSelection();
+    if (!cursor.block().text().trimmed().isEmpty()) {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("\n"));
+    }
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.insertText(text + u'\n');
+    reInput->setTextCursor(cursor);
+}
+
+// A declaration inserts its name, and the "use" line of its file once: in
+// the first hidden sheet or above the caret's line, by the used-file
+// destination. A file entry inserts only the "use" line, or says that the
+// file is used already.
+void TfrmVexal::insertDeclaration(const TVLibInfo& node) {
+    if (!node.isFolder) {
+        QTextCursor cursor = reInput->textCursor();
+        cursor.insertText(node.id);
+        if (node.id.contains(QLatin1String("()"))) cursor.movePosition(QTextCursor::Left);
+        reInput->setTextCursor(cursor);
+    }
+    if (node.nameSpace.isEmpty()) return;
+    const QString editor = reInput->text();
+    if (IsFileUsed(*FDocument, node.nameSpace, FCurrentPage, &editor)) {
+        if (node.isFolder) {
+            reInput->textCursor().removeSelectedText();
+            showStatus(uiText(QStringLiteral("msg_alreadyused")));
+        }
+        return;
+    }
+    const QString caretLine = reInput->textCursor().block().text();
+    const QString useLine = caretLine.startsWith(QLatin1String("use "), Qt::CaseInsensitive)
+                                ? node.nameSpace
+                                : QStringLiteral("use ") + node.nameSpace;
+    if (node.isFolder) {
+        reInput->textCursor().insertText(useLine);
+        return;
+    }
+    const int hidden = FDocument->FirstHiddenSheet();
+    const int target = hidden >= 0 ? hidden : 0;
+    const bool intoHidden =
+        AppOptions.AddUSEsDest == audBottomOfHidden || AppOptions.AddUSEsDest == audTopOfHidden;
+    if (intoHidden && target != FCurrentPage) {
+        TVSheet* sheet = FDocument->GetSheet(target);
+        if (AppOptions.AddUSEsDest == audBottomOfHidden) {
+            if (!sheet->isEmpty() && sheet->last().isEmpty())
+                sheet->last() = useLine;
+            else
+                sheet->append(useLine);
+            sheet->SelStart = -1;
+        } else {
+            sheet->prepend(useLine);
+            sheet->SelStart += int(useLine.size()) + 1;
+        }
+        FRecalc->setMode(rmAllSheetsToCurrent);
+        FRecalc->schedule();
+        return;
+    }
+    const int start = reInput->selStart();
+    const int length = reInput->selLength();
+    QTextCursor lineStart = reInput->textCursor();
+    lineStart.clearSelection();
+    lineStart.movePosition(QTextCursor::StartOfBlock);
+    lineStart.insertText(useLine + u'\n');
+    reInput->setSelection(start + int(useLine.size()) + 1, length);
+}
+
+// The library as a popup menu: a submenu per entry with children, an item
+// per leaf that inserts it.
+void TfrmVexal::UpdateLibraryMenu(TVLibInfo* parent, QMenu* menu) {
+    if (!parent) menu->clear();
+    const auto& nodes = parent ? parent->children : FLibrary->model().tops;
+    for (const auto& node : nodes) {
+        if (node->hasChildren()) {
+            QMenu* sub = menu->addMenu(node->caption);
+            sub->setToolTipsVisible(true);
+            sub->menuAction()->setToolTip(node->_descr);
+            UpdateLibraryMenu(node.get(), sub);
+            continue;
+        }
+        QAction* item = menu->addAction(node->caption);
+        item->setToolTip(node->_descr);
+        item->setStatusTip(node->_descr);
+        item->setProperty(libraryNodeProperty, QVariant::fromValue<void*>(node.get()));
+        connect(item, &QAction::triggered, this, [this, item] { LibraryMenuClick(item); });
+    }
+}
+
+void TfrmVexal::ShowLibraryMenu(bool fromEditor) {
+    QPoint at = QCursor::pos();
+    if (fromEditor && SheetPageShown()) {
+        const QRect caret = reInput->cursorRect();
+        const qreal factor = AppOptions.LineSpacing == 0   ? 1.0
+                             : AppOptions.LineSpacing == 1 ? 1.5
+                             : AppOptions.LineSpacing == 2 ? 2.0
+                                                           : 1.25;
+        const int down = int(reInput->fontMetrics().height() * factor) + 6;
+        at = reInput->viewport()->mapToGlobal(caret.topLeft() + QPoint(0, down));
+    }
+    pumLibrary->popup(at);
+}
+
+void TfrmVexal::LibraryMenuClick(QAction* item) {
+    InsertLibraryItem(static_cast<TVLibInfo*>(item->property(libraryNodeProperty).value<void*>()));
+}
+
+// "Use file ...": a file of the library or the documents folder is named
+// by its name alone, any other by its full path.
+void TfrmVexal::SelectUsedFile() {
+    const QString file = Dialogs.openFileName(uiText(QStringLiteral("str_use_file_select")),
+                                              AppOptions.FolderLibrary, documentFilter());
+    if (file.isEmpty()) return;
+    const bool known =
+        IsInFolderOf(file, AppOptions.FolderLibrary) || IsInFolderOf(file, AppOptions.FolderDocs);
+    QTextCursor cursor = reInput->textCursor();
+    const QString input = cursor.block().text().section(AppOptions.ResultChar, 0, 0);
+    cursor.setPosition(cursor.block().position() + int(input.size()));
+    const QString name = known ? QFileInfo(file).completeBaseName() : file;
+    cursor.insertText(input.endsWith(u' ') ? name : u' ' + name);
+    reInput->setTextCursor(cursor);
+    recalcAfterCommand();
+}
+
+void TfrmVexal::addToIgnoreList(TVLibInfo* node) {
+    const QString entry = node ? ignoreListEntry(*node) : QString();
+    if (entry.isEmpty()) return;
+    if (addSortedUnique(IgnoreList, entry)) {
+        SaveAppOptions();
+        LoadUnits();
+        LoadCurrencies();
+        AppOptions._SuggestionLoaded = false;
+        if (pSuggest->isVisible()) FLibrary->removeNode(node);
+    }
+    FRecalc->setMode(rmAllSheetsToCurrent);
+    recalcAfterCommand();
+}
+
+void TfrmVexal::loadIgnoreList() {
+    showListSheet(captionOf(QStringLiteral("miIgnoreList")),
+                  IgnoreList.isEmpty() ? QString() : IgnoreList.join(u'\n') + u'\n');
+}
+
+// The list sheet's lines become the ignore list, and the sheet goes.
+void TfrmVexal::saveIgnoreList() {
+    const int index = shownListSheet();
+    if (index < 0) return;
+    QStringList entries;
+    for (int i = 0; i < reInput->lineCount(); ++i) {
+        const QString entry = UsedFileId(reInput->lineText(i).trimmed());
+        if (!entry.isEmpty()) entries.append(entry);
+    }
+    sortUnique(entries);
+    IgnoreList = entries;
+    closeListSheet(index);
+    SaveAppOptions();
+    LoadUnits();
+    LoadCurrencies();
+    libraryStale();
+    FRecalc->setMode(rmAllSheetsToCurrent);
+    recalcAfterCommand();
+}

@@ -1,0 +1,359 @@
+#include "panels/library_panel.h"
+
+#include "core/app_options.h"
+#include "panels/sheet_host.h"
+#include "panels/skin_colors.h"
+#include "panels/ui_texts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int infoRole = Qt::UserRole + 1;
+
+QColor kindColor(TVLibInfoKind kind) {
+    const TAppSkin& skin = AppOptions.Skin;
+    switch (kind) {
+    case likFormula:
+        return toQColor(skin.variable);
+    case likConstant:
+    case likFunction:
+        return toQColor(skin.funcId);
+    case likOperator:
+        return toQColor(skin.normalOp);
+    case likUnit:
+    case likCurrency:
+        return toQColor(skin.exprUnit);
+    case likSnippet:
+    case likSample:
+        return toQColor(skin.title);
+    case likDocument:
+        return toQColor(skin.plainText);
+    case likCommand:
+        return toQColor(skin.command);
+    case likConfig:
+        return toQColor(skin.config);
+    }
+    return toQColor(skin.plainText);
+}
+
+QColor halfway(const QColor& a, const QColor& b) {
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+// Rows painted by the program: the kind's colour, the hover and selection
+// fill of the skin, and non-matches of a search dimmed toward the
+// background.
+class LibraryItemDelegate : public QStyledItemDelegate {
+public:
+    explicit LibraryItemDelegate(LibraryTreeView* view) : QStyledItemDelegate(view), FView(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const TVLibInfo* node = index.data(infoRole).value<TVLibInfo*>();
+        const QColor background = toQColor(AppOptions.Skin.appBackground);
+        if (option.state &
+            (QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus))
+            painter->fillRect(option.rect,
+                              toQColor(FView->hasFocus() ? AppOptions.Skin._tabHover
+                                                         : AppOptions.Skin._thinDivider));
+        QColor color = node ? kindColor(node->kind) : toQColor(AppOptions.Skin.plainText);
+        if (node && !FView->searchTerm.isEmpty() && !libraryNodeMatches(*node, FView->searchTerm))
+            color = halfway(halfway(color, background), background);
+        painter->save();
+        painter->setPen(color);
+        const QRect text = option.rect.adjusted(4, 0, -2, 0);
+        painter->drawText(
+            text, Qt::AlignVCenter | Qt::AlignLeft,
+            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+
+private:
+    LibraryTreeView* FView;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TVLibInfo*)
+
+LibraryTreeView::LibraryTreeView(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(QStringLiteral("tvSuggest"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setFrameShape(QFrame::NoFrame);
+    setUniformRowHeights(true);
+    setMouseTracking(true);
+    setIndentation(14);
+    setExpandsOnDoubleClick(false);
+    setItemDelegate(new LibraryItemDelegate(this));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+TVLibInfo* LibraryTreeView::infoOf(const QTreeWidgetItem* item) {
+    return item ? item->data(0, infoRole).value<TVLibInfo*>() : nullptr;
+}
+
+// A small filled triangle, down when open and right when closed; no images.
+void LibraryTreeView::drawBranches(QPainter* painter, const QRect& rect,
+                                   const QModelIndex& index) const {
+    if (!model()->hasChildren(index)) return;
+    const int size = 4;
+    const QPoint centre(rect.right() - indentation() / 2, rect.center().y());
+    QPainterPath path;
+    if (isExpanded(index)) {
+        path.moveTo(centre.x() - size, centre.y() - size / 2);
+        path.lineTo(centre.x() + size, centre.y() - size / 2);
+        path.lineTo(centre.x(), centre.y() + size / 2 + 1);
+    } else {
+        path.moveTo(centre.x() - size / 2, centre.y() - size);
+        path.lineTo(centre.x() + size / 2 + 1, centre.y());
+        path.lineTo(centre.x() - size / 2, centre.y() + size);
+    }
+    path.closeSubpath();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(path, toQColor(AppOptions.Skin.appFont));
+    painter->restore();
+}
+
+LibraryPanel::LibraryPanel(SheetHost& host, QWidget* parent) : QWidget(parent), FHost(host) {
+    setObjectName(QStringLiteral("pSuggest"));
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 16, 6, 0);
+    column->setSpacing(6);
+
+    auto* header = new QHBoxLayout;
+    lbCaption = new QLabel(uiText(QStringLiteral("lbSuggestCaption.Caption")), this);
+    lbCaption->setObjectName(QStringLiteral("lbSuggestCaption"));
+    lbClose = new QToolButton(this);
+    lbClose->setObjectName(QStringLiteral("lbSuggestClose"));
+    lbClose->setText(QStringLiteral("x"));
+    lbClose->setAutoRaise(true);
+    lbClose->setCursor(Qt::PointingHandCursor);
+    header->addWidget(lbCaption, 1);
+    header->addWidget(lbClose);
+    column->addLayout(header);
+
+    btnedSearch = new QLineEdit(this);
+    btnedSearch->setObjectName(QStringLiteral("btnedSearch"));
+    btnedSearch->setPlaceholderText(uiText(QStringLiteral("btnedSearch.TextHint")));
+    btnedSearch->setClearButtonEnabled(true);
+    btnedSearch->installEventFilter(this);
+    column->addWidget(btnedSearch);
+
+    splHelp = new QSplitter(Qt::Vertical, this);
+    splHelp->setChildrenCollapsible(false);
+    tvSuggest = new LibraryTreeView(splHelp);
+    tvSuggest->installEventFilter(this);
+    mHelp = new QPlainTextEdit(splHelp);
+    mHelp->setObjectName(QStringLiteral("mHelp"));
+    mHelp->setReadOnly(true);
+    mHelp->setFrameShape(QFrame::NoFrame);
+    splHelp->addWidget(tvSuggest);
+    splHelp->addWidget(mHelp);
+    splHelp->setStretchFactor(0, 4);
+    splHelp->setStretchFactor(1, 1);
+    column->addWidget(splHelp, 1);
+
+    tmrSearch = new QTimer(this);
+    tmrSearch->setObjectName(QStringLiteral("tmrSearch"));
+    tmrSearch->setSingleShot(true);
+    tmrSearch->setInterval(200);
+
+    pumSuggest = new QMenu(this);
+    pumSuggest->setObjectName(QStringLiteral("pumSuggest"));
+    miAddToIgnoreList = pumSuggest->addAction(uiText(QStringLiteral("miAddToIgnoreList.Caption")));
+    miAddToIgnoreList->setObjectName(QStringLiteral("miAddToIgnoreList"));
+    pumSuggest->addSeparator();
+    miLoadIgnoreList = pumSuggest->addAction(uiText(QStringLiteral("miLoadIgnoreList.Caption")));
+    miLoadIgnoreList->setObjectName(QStringLiteral("miLoadIgnoreListPopup"));
+
+    connect(lbClose, &QToolButton::clicked, this, [this] {
+        if (onClose) onClose();
+    });
+    connect(btnedSearch, &QLineEdit::textChanged, tmrSearch, qOverload<>(&QTimer::start));
+    connect(tmrSearch, &QTimer::timeout, this, &LibraryPanel::tmrSearchTimer);
+    connect(tvSuggest, &QTreeWidget::currentItemChanged, this, &LibraryPanel::tvSuggestChange);
+    connect(tvSuggest, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { tvSuggestDblClick(item); });
+    connect(tvSuggest, &QWidget::customContextMenuRequested, this, &LibraryPanel::pumSuggestPopup);
+    connect(miAddToIgnoreList, &QAction::triggered, this, [this] {
+        if (onAddToIgnoreList && selectedNode()) onAddToIgnoreList(selectedNode());
+    });
+    connect(miLoadIgnoreList, &QAction::triggered, this, [this] {
+        if (onLoadIgnoreList) onLoadIgnoreList();
+    });
+}
+
+void LibraryPanel::build() {
+    tvSuggest->setUpdatesEnabled(false);
+    tvSuggest->clear();
+    FItems.clear();
+    BuildLibraryTree(FTree);
+    mirror(FTree.tops, nullptr);
+    tvSuggest->setUpdatesEnabled(true);
+    // Rows as high as the search box.
+    const int height = btnedSearch->sizeHint().height();
+    tvSuggest->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(height));
+    mHelp->clear();
+}
+
+void LibraryPanel::mirror(const std::vector<std::unique_ptr<TVLibInfo>>& nodes,
+                          QTreeWidgetItem* parent) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(nodes.size()));
+    for (const auto& node : nodes) {
+        auto* item = new QTreeWidgetItem(QStringList(node->caption));
+        item->setData(0, infoRole, QVariant::fromValue(node.get()));
+        if (!node->_descr.isEmpty()) item->setToolTip(0, node->_descr);
+        FItems.insert(node.get(), item);
+        items.append(item);
+        mirror(node->children, item);
+    }
+    if (parent)
+        parent->addChildren(items);
+    else
+        tvSuggest->addTopLevelItems(items);
+}
+
+TVLibInfo* LibraryPanel::selectedNode() const {
+    return LibraryTreeView::infoOf(tvSuggest->currentItem());
+}
+
+void LibraryPanel::selectNode(TVLibInfo* node) {
+    QTreeWidgetItem* item = FItems.value(node);
+    if (!item) return;
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    tvSuggest->setCurrentItem(item);
+    tvSuggest->scrollToItem(item);
+}
+
+void LibraryPanel::removeNode(TVLibInfo* node) {
+    QTreeWidgetItem* item = FItems.value(node);
+    if (!item) return;
+    TVLibInfo* next = nullptr;
+    const auto& siblings = node->parent ? node->parent->children : FTree.tops;
+    int index = -1;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == node) index = int(i);
+    if (index >= 0 && size_t(index) + 1 < siblings.size()) next = siblings[size_t(index) + 1].get();
+    if (!next) {
+        node->children.clear();
+        next = FTree.nextNode(node);
+    }
+    std::function<void(const TVLibInfo*)> forget = [&](const TVLibInfo* gone) {
+        FItems.remove(gone);
+        for (const auto& child : gone->children)
+            forget(child.get());
+    };
+    forget(node);
+    delete item;
+    FTree.deleteNode(node);
+    if (next) selectNode(next);
+}
+
+void LibraryPanel::applySkin() {
+    const TAppSkin& skin = AppOptions.Skin;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, toQColor(skin.appBackground));
+    palette.setColor(QPalette::Base, toQColor(skin.appBackground));
+    palette.setColor(QPalette::WindowText, toQColor(skin.appFont));
+    palette.setColor(QPalette::Text, toQColor(skin.appFont));
+    palette.setColor(QPalette::PlaceholderText, toQColor(skin.pageNormal));
+    palette.setColor(QPalette::Button, toQColor(skin.appBackground));
+    palette.setColor(QPalette::ButtonText, toQColor(skin.appFont));
+    setPalette(palette);
+    for (QWidget* widget : {static_cast<QWidget*>(btnedSearch), static_cast<QWidget*>(tvSuggest),
+                            static_cast<QWidget*>(mHelp)})
+        widget->setPalette(palette);
+    QFont font(AppOptions.LBFontName, AppOptions.LBFontSize);
+    if (!QFontInfo(font).exactMatch()) font.setFamily(QFont().defaultFamily());
+    tvSuggest->setFont(font);
+}
+
+void LibraryPanel::tmrSearchTimer() {
+    tmrSearch->stop();
+    const QString term = btnedSearch->text().toLower();
+    tvSuggest->searchTerm = term;
+    if (term.isEmpty()) {
+        QTreeWidgetItem* item = tvSuggest->currentItem();
+        if (!item) item = tvSuggest->topLevelItem(0);
+        if (item) {
+            tvSuggest->setCurrentItem(item);
+            tvSuggest->scrollToItem(item);
+        }
+    } else if (TVLibInfo* node = findLibraryNode(FTree, term)) {
+        selectNode(node);
+    }
+    tvSuggest->viewport()->update();
+}
+
+bool LibraryPanel::hasFocusInside() const {
+    return tvSuggest->hasFocus() || btnedSearch->hasFocus() || mHelp->hasFocus();
+}
+
+void LibraryPanel::tvSuggestChange() {
+    const TVLibInfo* node = selectedNode();
+    mHelp->setPlainText(node ? node->_descr : QString());
+}
+
+void LibraryPanel::tvSuggestDblClick(QTreeWidgetItem* item) {
+    TVLibInfo* node = LibraryTreeView::infoOf(item);
+    if (!node) return;
+    if (!node->insertable()) {
+        item->setExpanded(!item->isExpanded());
+        return;
+    }
+    if (onInsert) onInsert(node);
+}
+
+// Enter inserts the entry; on a folder that cannot be inserted it opens or
+// closes the folder.
+bool LibraryPanel::tvSuggestKeyPress(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    if (QTreeWidgetItem* item = tvSuggest->currentItem()) tvSuggestDblClick(item);
+    return true;
+}
+
+// Enter in a search box with a term moves to the tree.
+bool LibraryPanel::btnedSearchKeyPress(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Down ||
+        ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+         !btnedSearch->text().isEmpty())) {
+        if (tmrSearch->isActive()) tmrSearchTimer();
+        tvSuggest->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool LibraryPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == tvSuggest) return tvSuggestKeyPress(key);
+        if (watched == btnedSearch) return btnedSearchKeyPress(key);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LibraryPanel::pumSuggestPopup(const QPoint& pos) {
+    const TVLibInfo* node = selectedNode();
+    miAddToIgnoreList->setEnabled(node && !ignoreListEntry(*node).isEmpty());
+    pumSuggest->popup(tvSuggest->viewport()->mapToGlobal(pos));
+}

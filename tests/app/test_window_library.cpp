@@ -1,0 +1,286 @@
+// The function library in the real window: the panel, searching, inserting
+// every kind of entry, the ignore list, "Use file ..." and context help.
+#include "core/app_options.h"
+#include "core/library_tree.h"
+#include "panels/library_panel.h"
+#include "support_window.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+class LibraryTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        IgnoreList.clear();
+    }
+    void TearDown() override {
+        IgnoreList.clear();
+        WindowTest::TearDown();
+    }
+    TfrmVexal& start(const QStringList& lines) {
+        startWithLines(lines);
+        window->Dialogs.openUrl = [this](const QUrl& url) {
+            opened.append(url.toString());
+            return true;
+        };
+        window->Dialogs.message = [this](QMessageBox::Icon, const QString& caption,
+                                         const QString& text, QMessageBox::StandardButtons) {
+            messages.append(caption + QStringLiteral(": ") + text);
+            return answer;
+        };
+        window->Dialogs.openFileName = [this](const QString&, const QString&, const QString&) {
+            return openName;
+        };
+        return *window;
+    }
+    LibraryPanel& panel() { return window->libraryPanel(); }
+    // The entry at a path of captions, the library built first.
+    TVLibInfo* entry(const QStringList& path) {
+        if (!AppOptions._SuggestionLoaded) window->buildLibrary();
+        const std::vector<std::unique_ptr<TVLibInfo>>* list = &panel().model().tops;
+        TVLibInfo* node = nullptr;
+        for (const QString& caption : path) {
+            node = nullptr;
+            for (const auto& child : *list)
+                if (child->caption == caption) node = child.get();
+            if (!node) return nullptr;
+            list = &node->children;
+        }
+        return node;
+    }
+    void insert(const QStringList& path) {
+        TVLibInfo* node = entry(path);
+        ASSERT_NE(node, nullptr) << path.join(" \\ ").toStdString();
+        EXPECT_TRUE(window->InsertLibraryItem(node));
+        EXPECT_TRUE(waitUntilIdle());
+    }
+    QString line(int i) { return editor().lineText(i).section(u'\t', 0, 0); }
+    int caretColumn() { return editor().caretColumn(); }
+
+    QStringList opened;
+    QStringList messages;
+    QString openName;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
+
+// F11 opens the panel with the search box focused; a term selects the first
+// match after the timer; Enter goes to the tree and Enter there inserts.
+TEST_F(LibraryTest, SearchAndInsertFromThePanel) {
+    start({"1 + "});
+    caretToEndOfLine(0);
+    QTest::keyClick(&editor(), Qt::Key_F11);
+    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    EXPECT_TRUE(AppOptions._SuggestionLoaded);
+    EXPECT_TRUE(panel().btnedSearch->hasFocus());
+    EXPECT_GE(window->pSuggest->width(), 140);
+
+    QTest::keyClicks(panel().btnedSearch, "sqrt");
+    ASSERT_TRUE(waitFor([this] { return !panel().tmrSearch->isActive(); }));
+    ASSERT_NE(panel().selectedNode(), nullptr);
+    EXPECT_EQ(panel().selectedNode()->caption, "sqrt()");
+    EXPECT_EQ(panel().mHelp->toPlainText(), panel().selectedNode()->_descr);
+    EXPECT_TRUE(panel().searching());
+
+    QTest::keyClick(panel().btnedSearch, Qt::Key_Return);
+    EXPECT_TRUE(panel().tvSuggest->hasFocus());
+    QTest::keyClick(panel().tvSuggest, Qt::Key_Return);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(line(0), "1 + sqrt()");
+    EXPECT_EQ(caretColumn(), 9);
+    EXPECT_TRUE(editor().hasFocus());
+
+    // A caption found by its words; clearing the term ends the search.
+    panel().btnedSearch->setText("loan payment");
+    panel().tmrSearchTimer();
+    EXPECT_EQ(panel().selectedNode()->id, "loan-payment");
+    panel().btnedSearch->clear();
+    panel().tmrSearchTimer();
+    EXPECT_FALSE(panel().searching());
+
+    // The command from the search box hides the panel; its state is kept.
+    panel().btnedSearch->setFocus();
+    window->action("acSuggest")->trigger();
+    EXPECT_FALSE(window->pSuggest->isVisible());
+    window->action("acSuggest")->trigger();
+    closeWindow();
+    EXPECT_TRUE(AppOptions.SuggestPnlShow);
+}
+
+// A function keeps the text after the caret: "()" at a line end, a bare
+// "(" before an opening parenthesis.
+TEST_F(LibraryTest, FunctionsGetTheirParentheses) {
+    start({"x = 2 * ", "(9)", "sum"});
+    caretToEndOfLine(0);
+    insert({"Functions", "Math", "sqrt()"});
+    EXPECT_EQ(line(0), "x = 2 * sqrt()");
+    EXPECT_EQ(caretColumn(), 13);
+    EXPECT_EQ(line(1), "(9)");
+    editor().setSelection(editor().lineStart(1), 0);
+    insert({"Functions", "Math", "sqrt()"});
+    EXPECT_EQ(line(1), "sqrt(9)");
+    EXPECT_EQ(caretColumn(), 5);
+    // Totals, operators and units go in as they are; commands with a blank.
+    caretToEndOfLine(2);
+    editor().textCursor().insertText(" ");
+    insert({"Operators", "Arithmetic", "mod"});
+    EXPECT_EQ(line(2), "sum mod");
+    editor().setSelection(editor().lineStart(2), 0);
+    insert({"Commands & settings", "use <file>"});
+    EXPECT_EQ(line(2), "use sum mod");
+}
+
+TEST_F(LibraryTest, DeclarationsAddTheirUseLineOnce) {
+    AppOptions.AddUSEsDest = audPreviousLine;
+    start({"a = 1", "rate = "});
+    caretToEndOfLine(1);
+    insert({"Formulas", "Finance", "Monthly payment"});
+    EXPECT_EQ(line(0), "a = 1");
+    EXPECT_EQ(line(1), "use finance");
+    EXPECT_EQ(line(2), "rate = payment()");
+    EXPECT_EQ(caretColumn(), 15);
+    insert({"Formulas", "Finance", "Simple interest"});
+    EXPECT_EQ(editor().lineCount(), 3);
+    EXPECT_EQ(line(2), "rate = payment(simpleInterest())");
+
+    // The file itself, used already: nothing but the status message.
+    const QString before = editor().text();
+    insert({"Formulas", "Finance"});
+    EXPECT_EQ(editor().text(), before);
+    EXPECT_EQ(window->lbRowCol->text(), "File is already used.");
+}
+
+// With the destination in the hidden sheet, the "use" line goes there, once.
+TEST_F(LibraryTest, UseLineGoesToTheHiddenSheet) {
+    start({"1"});
+    AppOptions.AddUSEsDest = audBottomOfHidden;
+    DefaultUsedFiles = QStringList({"geometry"});
+    window->action("acNew")->trigger();
+    DefaultUsedFiles.clear();
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_EQ(window->CurrentPage(), 1);
+    insert({"Formulas", "Finance", "Gross price"});
+    insert({"Formulas", "Finance", "Net price"});
+    EXPECT_EQ(window->Document().GetSheet(0)->lines(),
+              QStringList({"use geometry", "use finance"}));
+    EXPECT_EQ(line(0), "withVat(netOf())");
+}
+
+TEST_F(LibraryTest, SnippetsInTheirLanguageAndSamplesAsCopies) {
+    AppOptions.LangCode = "de";
+    start({"x = 1"});
+    caretToEndOfLine(0);
+    insert({"Snippets", "vat-breakdown~de~"});
+    EXPECT_EQ(line(0), "x = 1");
+    EXPECT_TRUE(editor().text().contains("Mehrwertsteuer"));
+    AppOptions.LangCode.clear();
+
+    AppOptions._SuggestionLoaded = false;
+    answer = QMessageBox::No;
+    insert({"Samples", "Invoice"});
+    EXPECT_TRUE(window->FileName().isEmpty());
+    EXPECT_TRUE(window->windowTitle().startsWith("Invoice"));
+    EXPECT_TRUE(editor().text().contains("Invoice"));
+}
+
+TEST_F(LibraryTest, ConfigInsertsTodaysDate) {
+    start({""});
+    insert({"Commands & settings", "cfg.ref-date=<date>"});
+    EXPECT_TRUE(line(0).startsWith("cfg.ref-date=20")) << line(0).toStdString();
+    EXPECT_EQ(line(0).size(), QString("cfg.ref-date=yyyy-mm-dd").size());
+}
+
+// Ignoring a library file and a snippet folder takes them out of the tree
+// and keeps them out; the list is edited as a sheet and saved from it.
+TEST_F(LibraryTest, IgnoreListHidesFilesAndFolders) {
+    start({"1"});
+    window->action("acSuggest")->trigger();
+    TVLibInfo* finance = entry({"Formulas", "Finance"});
+    TVLibInfo* money = entry({"Snippets", "Money"});
+    panel().selectNode(finance);
+    window->addToIgnoreList(finance);
+    ASSERT_NE(panel().selectedNode(), nullptr);
+    EXPECT_EQ(panel().selectedNode()->caption, "Geometry");
+    window->addToIgnoreList(money);
+    EXPECT_EQ(IgnoreList, QStringList({"finance", "snippets/money"}));
+    EXPECT_EQ(entry({"Formulas", "Finance"}), nullptr);
+    AppOptions._SuggestionLoaded = false;
+    EXPECT_EQ(entry({"Formulas", "Finance"}), nullptr);
+    EXPECT_EQ(entry({"Snippets", "Money"}), nullptr);
+    EXPECT_NE(entry({"Snippets", "Dates"}), nullptr);
+
+    window->loadIgnoreList();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(editor().text(), "finance\nsnippets/money\n");
+    editor().setText("Geometry\nfinance\n");
+    answer = QMessageBox::Yes;
+    window->action("acSave")->trigger();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(IgnoreList, QStringList({"finance", "geometry"}));
+    EXPECT_EQ(window->Document().SheetsCount(), 1);
+    EXPECT_NE(entry({"Snippets", "Money"}), nullptr);
+    EXPECT_EQ(entry({"Formulas", "Geometry"}), nullptr);
+}
+
+TEST_F(LibraryTest, UseFileChooserNamesLibraryFilesByName) {
+    start({"use "});
+    caretToEndOfLine(0);
+    openName = AppOptions.FolderLibrary + "finance.vxlx";
+    window->action("acOpenFileAtCursor")->trigger();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(line(0), "use finance");
+}
+
+// F1 opens the page of the name at the caret: a function's own page, a
+// total's, or the namespace page with the name as anchor; a name without a
+// page shows its help text.
+TEST_F(LibraryTest, ContextHelpOpensThePageOfTheName) {
+    start({"median(1, 2)", "median", "5 km", "nothingknown"});
+    const QString help = QUrl::fromLocalFile(AppOptions.FolderHelp).toString();
+    editor().setSelection(editor().lineStart(0) + 2, 0);
+    window->showContextHelp();
+    editor().setSelection(editor().lineStart(1) + 6, 0);
+    window->showContextHelp();
+    EXPECT_EQ(opened, QStringList({help + "median.en.html", help + "totals.median.en.html"}));
+
+    opened.clear();
+    editor().setSelection(editor().lineStart(2) + 3, 0);
+    window->showContextHelp();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("km: 1 km = 1")) << messages[0].toStdString();
+    // No page, no text: the library is shown.
+    editor().setSelection(editor().lineStart(3) + 3, 0);
+    window->showContextHelp();
+    EXPECT_TRUE(window->pSuggest->isVisible());
+    EXPECT_EQ(TfrmVexal::helpPageFor("payment", "finance"),
+              AppOptions.FolderHelp + "finance.en.html#payment");
+}
+
+TEST_F(LibraryTest, LibraryAsAMenu) {
+    AppOptions.LibraryAsMenu = true;
+    start({"1 + "});
+    caretToEndOfLine(0);
+    window->action("acSuggest")->trigger();
+    ASSERT_TRUE(waitFor([this] { return window->pumLibrary->isVisible(); }));
+    EXPECT_FALSE(window->pSuggest->isVisible());
+    QStringList tops;
+    for (QAction* item : window->pumLibrary->actions())
+        tops.append(item->text());
+    EXPECT_EQ(tops.first(), "Formulas");
+    window->pumLibrary->hide();
+    QAction* abs =
+        window->pumLibrary->actions().at(2)->menu()->actions().at(1)->menu()->actions().at(0);
+    EXPECT_EQ(abs->text(), "abs()");
+    abs->trigger();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(line(0), "1 + abs()");
+}
+
+} // namespace

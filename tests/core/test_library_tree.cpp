@@ -1,0 +1,241 @@
+// The function library built without a window: categories from the shipped
+// data, texts, the snippet walk, the ignore list, search and used files.
+#include "core/app_options.h"
+#include "core/document.h"
+#include "core/formula_pool.h"
+#include "core/library_tree.h"
+#include "engine/ini_file.h"
+#include "qt_print.h"
+#include "support_files.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LibraryTree : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QTemporaryDir settings;
+        loadReadOnlyAppOptions(VEXAL_BIN_DIR "/vexal-calc", settings.filePath("vexal.ini"),
+                               IniFile());
+        loaded = AppOptions;
+    }
+    void SetUp() override {
+        AppOptions = loaded;
+        AppOptions.RegionalSettings.DecimalSeparator = u'.';
+        AppOptions.RegionalSettings.ThousandSeparator = QChar();
+        IgnoreList.clear();
+        RecentFiles.clear();
+    }
+    void TearDown() override { IgnoreList.clear(); }
+
+    // The captions of the children of a node found by its caption path.
+    static TVLibInfo* child(const std::vector<std::unique_ptr<TVLibInfo>>& list,
+                            const QString& caption) {
+        for (const auto& node : list)
+            if (node->caption == caption) return node.get();
+        return nullptr;
+    }
+    TVLibInfo* at(const QStringList& path) const {
+        const std::vector<std::unique_ptr<TVLibInfo>>* list = &tree.tops;
+        TVLibInfo* node = nullptr;
+        for (const QString& caption : path) {
+            node = child(*list, caption);
+            if (!node) return nullptr;
+            list = &node->children;
+        }
+        return node;
+    }
+    // The captions joined by "|", readable in a failure message.
+    static std::string captions(const std::vector<std::unique_ptr<TVLibInfo>>& list,
+                                size_t first = 0, size_t count = 100) {
+        QStringList result;
+        for (size_t i = first; i < list.size() && i < first + count; ++i)
+            result.append(list[i]->caption);
+        return result.join(u'|').toStdString();
+    }
+
+    static inline TAppOptions loaded;
+    TVLibTree tree;
+};
+
+TEST_F(LibraryTree, ShippedDataGivesEveryCategoryInOrder) {
+    BuildLibraryTree(tree);
+    EXPECT_TRUE(AppOptions._SuggestionLoaded);
+    EXPECT_EQ(captions(tree.tops), "Formulas|Constants|Functions|Operators|Units|Commands & "
+                                   "settings|Charts|Snippets|Samples|Documents");
+    EXPECT_EQ(captions(at({"Formulas"})->children),
+              "Time and dates|Finance|Geometry|Health|Programming");
+    // A function of a library file: caption from its title, id with "()".
+    const TVLibInfo* payment = at({"Formulas", "Finance", "Monthly payment"});
+    ASSERT_NE(payment, nullptr);
+    EXPECT_EQ(payment->id, "payment()");
+    EXPECT_EQ(payment->nameSpace, "finance");
+    EXPECT_EQ(payment->_infoPath, "Formulas \\ Finance");
+    EXPECT_TRUE(payment->_descr.startsWith("payment(principal, rate, term)\nMonthly instalment"));
+
+    EXPECT_EQ(captions(at({"Constants"})->children, 0, 1), "General");
+    const TVLibInfo* pi = at({"Constants", "General"})->children.front().get();
+    EXPECT_EQ(pi->caption, "pi = 3.14159265359");
+    EXPECT_FALSE(pi->_descr.isEmpty());
+    // Constants in cache order (by name), captioned with value and title.
+    const TVLibInfo* catalan = at({"Constants", "Mathematical constants"})->children.front().get();
+    EXPECT_EQ(catalan->kind, likConstant);
+    EXPECT_EQ(catalan->caption, "catalan = 0.915965594177219 (Catalan constant:)");
+    EXPECT_EQ(catalan->_descr, "Catalan constant");
+
+    EXPECT_EQ(captions(at({"Functions"})->children),
+              "Totals|Math|Statistical|Logical|Date & time|Strings|Conversion|Formatting");
+    EXPECT_EQ(at({"Functions", "Totals", "median"})->nameSpace, "totals");
+    EXPECT_EQ(at({"Functions", "Math", "sqrt()"})->id, "sqrt");
+    EXPECT_NE(at({"Units", "Currencies", "EUR"}), nullptr);
+    EXPECT_EQ(at({"Commands & settings", "use <file>"})->kind, likCommand);
+    EXPECT_EQ(at({"Commands & settings", "cfg.ref-date=<date>"})->kind, likConfig);
+    EXPECT_EQ(at({"Charts"})->children.size(), 12u);
+    // Snippets: subfolders first, then files; the German variant is not an item.
+    EXPECT_EQ(captions(at({"Snippets"})->children, 0, 3), "Dates|Home|Money");
+    EXPECT_EQ(at({"Snippets", "Money", "Loan payment"})->nameSpace, "snippets/money");
+    EXPECT_EQ(at({"Snippets", "VAT breakdown"})->id, "vat-breakdown");
+    EXPECT_EQ(at({"Samples", "Invoice"})->kind, likSample);
+    // The library's functions are not left declared for the documents.
+    EXPECT_EQ(findUserFunction("payment"), -1);
+}
+
+// Every entry whose text comes from the library texts or a library file's
+// titles and comments has a help text; the list names those without one.
+TEST_F(LibraryTree, EveryEntryHasAHelpText) {
+    BuildLibraryTree(tree);
+    QStringList missing;
+    tree.forEach([&missing](TVLibInfo& node) {
+        if (node._descr.trimmed().isEmpty())
+            missing.append(node._infoPath + QStringLiteral(" \\ ") + node.caption);
+        return true;
+    });
+    EXPECT_EQ(missing.join(u'\n').toStdString(), "");
+}
+
+TEST_F(LibraryTree, UnitsCategoryFollowsTheSettings) {
+    AppOptions.UseUnits = false;
+    AppOptions.UseCurrencies = false;
+    BuildLibraryTree(tree);
+    EXPECT_EQ(at({"Units"}), nullptr);
+    AppOptions.UseCurrencies = true;
+    BuildLibraryTree(tree);
+    EXPECT_EQ(captions(at({"Units"})->children), "Currencies");
+}
+
+TEST_F(LibraryTree, SearchFindsByCaptionAndById) {
+    BuildLibraryTree(tree);
+    // An exact id wins over earlier entries that merely contain the term.
+    EXPECT_EQ(findLibraryNode(tree, "sqrt")->caption, "sqrt()");
+    EXPECT_EQ(findLibraryNode(tree, "loan payment")->id, "loan-payment");
+    // The caption "Monthly payment" replaced the id; the id still finds it.
+    EXPECT_EQ(findLibraryNode(tree, "affordableloan")->caption, "Loan from payment");
+    EXPECT_EQ(findLibraryNode(tree, "zzzz-nothing"), nullptr);
+    // Snippets, samples and documents are found by caption only.
+    const TVLibInfo* vat = at({"Snippets", "VAT breakdown"});
+    EXPECT_FALSE(libraryNodeMatches(*vat, "breakdown~"));
+    EXPECT_FALSE(libraryNodeMatches(*vat, "vat-"));
+    EXPECT_TRUE(libraryNodeMatches(*at({"Formulas", "Finance", "Monthly payment"}), "payment()"));
+}
+
+// A library folder, snippets and samples of the test's own.
+class LibraryFolders : public LibraryTree {
+protected:
+    void SetUp() override {
+        LibraryTree::SetUp();
+        const QString root = dir.path() + "/";
+        AppOptions.FolderLibrary = root + "library/";
+        AppOptions.FolderDocs = root + "docs/";
+        AppOptions.FolderSnippets = root + "docs/snippets/";
+        AppOptions.FolderSamples = root + "docs/samples/";
+        write("library/finance.vxlx", "Rate: rate = 5 // A yearly rate\n");
+        write("docs/snippets/loan.vxlx", "1\n");
+        write("docs/snippets/loan~de~.vxlx", "2\n");
+        write("docs/snippets/loan~en~.vxlx", "3\n");
+        write("docs/snippets/only/tip~de~.vxlx", "4\n");
+        write("docs/snippets/money/fee.vxlx", "5\n");
+        write("docs/samples/budget.vxlx", "6\n");
+        write("docs/mine/a.vxlx", "7\n");
+        write("docs/top.vxlx", "8\n");
+        write("docs/__last.vxlx", "9\n");
+        write("library/texts.en.lng", "snippets/loan=Loan plan\n");
+    }
+    void write(const QString& name, const QByteArray& text) {
+        writeTestFile(dir.path() + "/" + name, text);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(LibraryFolders, SnippetLanguageVariants) {
+    // The caption is looked up under the plain name; without German texts
+    // it falls back to the variant's id.
+    AppOptions.LangCode = "de";
+    BuildLibraryTree(tree);
+    EXPECT_EQ(captions(at({"Snippets"})->children), "money|loan~de~");
+    write("library/texts.de.lng", "snippets/loan=Kredit\n");
+    BuildLibraryTree(tree);
+    EXPECT_EQ(at({"Snippets", "Kredit"})->id, "loan~de~");
+    AppOptions.LangCode = "fr";
+    write("library/texts.fr.lng", "snippets/loan=Plan de prêt\n");
+    BuildLibraryTree(tree);
+    EXPECT_EQ(at({"Snippets", "Plan de prêt"})->id, "loan~en~");
+}
+
+TEST_F(LibraryFolders, IgnoreListHidesFilesAndFolders) {
+    IgnoreList = {"finance", "snippets/money", "samples/budget"};
+    BuildLibraryTree(tree);
+    EXPECT_TRUE(at({"Formulas"})->children.empty());
+    EXPECT_EQ(captions(at({"Snippets"})->children), "Loan plan");
+    EXPECT_EQ(at({"Snippets", "Loan plan"})->id, "loan~en~");
+    EXPECT_TRUE(at({"Samples"})->children.empty());
+    IgnoreList.clear();
+    BuildLibraryTree(tree);
+    const TVLibInfo* rate = at({"Formulas", "finance", "Rate"});
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->_descr, "A yearly rate");
+    EXPECT_EQ(ignoreListEntry(*rate), "finance");
+    EXPECT_EQ(ignoreListEntry(*at({"Snippets", "money"})), "snippets/money");
+    EXPECT_EQ(ignoreListEntry(*at({"Samples", "budget"})), "samples/budget");
+    EXPECT_EQ(ignoreListEntry(*at({"Functions", "Math", "abs()"})), "");
+}
+
+TEST_F(LibraryFolders, DocumentsCategory) {
+    RecentFiles = {dir.path() + "/elsewhere/b.vxlx"};
+    write("elsewhere/b.vxlx", "1\n");
+    BuildLibraryTree(tree);
+    EXPECT_EQ(captions(at({"Documents"})->children), "mine|elsewhere|top");
+    const TVLibInfo* a = at({"Documents", "mine", "a"});
+    EXPECT_EQ(a->id, dir.path() + "/docs/mine/a.vxlx");
+    EXPECT_EQ(a->kind, likDocument);
+}
+
+TEST_F(LibraryFolders, LanguageFileSections) {
+    write("library/a.en.lng", "[forms]\nx=1\n[constants]\ny=2\n[other]\nz=3\n//w=4\n");
+    write("library/b.en.lng", "[forms]\nq=1\n");
+    write("library/sub/c.en.lng", "y=first\n");
+    LoadLibraryTexts();
+    EXPECT_FALSE(LibraryTexts.contains("x"));
+    EXPECT_FALSE(LibraryTexts.contains("q"));
+    EXPECT_EQ(LibraryTexts.value("Z"), "3");
+    EXPECT_EQ(LibraryTexts.value("/w"), "4");
+    // The files of subfolders come first, and the first key wins.
+    EXPECT_EQ(LibraryTexts.value("y"), "first");
+}
+
+TEST_F(LibraryTree, FileIsUsedOnlyByAWholeUseLine) {
+    TVDocument doc;
+    doc.Clear(true);
+    doc.AddSheet();
+    doc.GetSheet(0)->setLines({"use Finance\t= "});
+    doc.GetSheet(1)->setLines({"use geometry"});
+    EXPECT_TRUE(IsFileUsed(doc, "finance", 1, nullptr));
+    EXPECT_TRUE(IsFileUsed(doc, "geometry", -1, nullptr));
+    EXPECT_FALSE(IsFileUsed(doc, "geometry", 0, nullptr));
+    const QString editor = "1\nuse financeX\n";
+    EXPECT_FALSE(IsFileUsed(doc, "geometry", 1, &editor));
+    EXPECT_FALSE(IsFileUsed(doc, "fin", 1, nullptr));
+}
+
+} // namespace
