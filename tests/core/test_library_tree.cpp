@@ -61,6 +61,7 @@ protected:
 };
 
 TEST_F(LibraryTree, ShippedDataGivesEveryCategoryInOrder) {
+    const QStringList declaredBefore = UserFunctions;
     BuildLibraryTree(tree);
     EXPECT_TRUE(AppOptions._SuggestionLoaded);
     EXPECT_EQ(captions(tree.tops), "Formulas|Constants|Functions|Operators|Units|Commands & "
@@ -99,7 +100,7 @@ TEST_F(LibraryTree, ShippedDataGivesEveryCategoryInOrder) {
     EXPECT_EQ(at({"Snippets", "VAT breakdown"})->id, "vat-breakdown");
     EXPECT_EQ(at({"Samples", "Invoice"})->kind, likSample);
     // The library's functions are not left declared for the documents.
-    EXPECT_EQ(findUserFunction("payment"), -1);
+    EXPECT_TRUE(UserFunctions == declaredBefore);
 }
 
 // Every entry whose text comes from the library texts or a library file's
