@@ -26,6 +26,7 @@ class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class TfrmFindText;
+class ChartCommands;
 class WindowHost;
 
 // The main window: the sheet page (tabs and editor), the page dots and the
@@ -181,6 +182,11 @@ public:
     const TAppSkin& skin() const override { return AppOptions.Skin; }
     QAction* command(const QString& id) const override { return action(id); }
     void openDocument(const QString& fileName) override { OpenDocument(fileName); }
+    QString documentName() const override;
+    QPoint caretMenuPosition() const override;
+
+    // The chart commands and menus.
+    ChartCommands* Charts() const { return FCharts.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -367,6 +373,7 @@ private:
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
     TfrmFindText* FFindDialog = nullptr;
+    std::unique_ptr<ChartCommands> FCharts;
     QActionGroup* FPrintSkinGroup = nullptr;
     // The check items and the options they show.
     std::vector<std::pair<QAction*, bool*>> FOptionItems;

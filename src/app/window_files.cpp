@@ -4,6 +4,7 @@
 #include "core/used_files.h"
 #include "engine/file_utils.h"
 #include "engine/path_utils.h"
+#include "panels/chart_commands.h"
 #include "panels/named_items.h"
 #include "panels/ui_texts.h"
 
@@ -262,11 +263,14 @@ void TfrmVexal::acOpenFileAtCursorExecute() {
     if (!SheetPageShown()) return;
     const int line = reInput->caretLine();
     const QString input = lineInput(reInput->lineText(line), AppOptions.ResultChar).trimmed();
-    // The used-file chooser and the chart editor open here once they exist.
+    // The used-file chooser opens here once it exists.
     if (input.startsWith(QLatin1String("use "), Qt::CaseInsensitive) &&
         UsedFileOfLine(line).isEmpty())
         return;
-    if (IsChartLine(input)) return;
+    if (IsChartLine(input)) {
+        FCharts->ChartAtLine();
+        return;
+    }
 
     const EditorState state = reInput->state();
     const bool hadSelection = reInput->textCursor().hasSelection();
@@ -287,6 +291,9 @@ void TfrmVexal::acOpenFileAtCursorExecute() {
         }
     } else if (!hadSelection && !anyWord) {
         reInput->textCursor().insertText(QStringLiteral("~~1"));
+    } else if (!hadSelection) {
+        // A word that names no file: the chart popup, for the block it stands in.
+        FCharts->ShowChartsMenu(true);
     }
 }
 

@@ -122,9 +122,11 @@ TChartSeriesData CollectChartSeries(const QStringList& lines, int lineIndex) {
     data.Values = block.Values;
     if (!block.Found || block.Labels.contains(QString())) return data;
 
-    // Blocks above with the same labels go in front, nearest last.
+    // Blocks above with the same labels go in front, nearest last; each is
+    // collected from the lines above the series found so far, and each
+    // block below from its own first line, so no line serves twice.
     for (int at = block.First - 1; at >= 0;) {
-        const TChartBlock above = CollectChartBlock(lines, at);
+        const TChartBlock above = CollectChartBlock(lines.mid(0, at + 1), at);
         if (!above.Found || !sameLabels(above.Labels, block.Labels)) break;
         data.Series.insert(data.Series.begin(), {above.Title, keywordOfLine(lines, above.Last)});
         data.Values = above.Values + data.Values;
@@ -134,11 +136,11 @@ TChartSeriesData CollectChartSeries(const QStringList& lines, int lineIndex) {
     for (int at = block.Last + 1; at < lines.size();) {
         if (trimmedAt(lines, at).isEmpty()) ++at;
         if (at >= lines.size()) break;
-        const TChartBlock below = CollectChartBlock(lines, at);
+        const TChartBlock below = CollectChartBlock(lines.mid(at), 0);
         if (!below.Found || !sameLabels(below.Labels, block.Labels)) break;
-        data.Series.push_back({below.Title, keywordOfLine(lines, below.Last)});
+        data.Series.push_back({below.Title, keywordOfLine(lines, at + below.Last)});
         data.Values += below.Values;
-        at = below.Last + 1;
+        at += below.Last + 1;
     }
     return data;
 }

@@ -92,7 +92,7 @@ TChartBuild functionPlot(const QStringList& plotLines, TVDocument& document, int
     QStringList labels;
     for (qint64 i = 0;; ++i) {
         double x = range.From + double(i) * range.Step;
-        if (!(x < range.To + range.Step / 2)) break;
+        if (!(x < range.To + range.Step / 2) || double(i) > maxPlotPoints) break;
         if (std::fabs(x) < range.Step * 1e-9) x = 0; // no -1.1e-16 for zero
         xs << x;
         labels << quoted(FormatResult(x, AppOptions.RoundingKind));

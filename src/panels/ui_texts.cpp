@@ -194,6 +194,23 @@ const NamedText englishTexts[] = {
     {"str_sheet_first_hidden", "Preferences"},
     {"str_acopy", "copy"},
     {"ff_documents", "Vexal files (*.vxlx);;All files (*)"},
+    // Charts.
+    {"miCharts.Caption", "Charts"},
+    {"miChartPie.Caption", "Pie"},
+    {"miChartDoughnut.Caption", "Doughnut"},
+    {"miChartBar.Caption", "Bar"},
+    {"miChartHorzBar.Caption", "Horizontal bar"},
+    {"miChartStackedBar.Caption", "Stacked bar"},
+    {"miChartStackedHorz.Caption", "Stacked horizontal"},
+    {"miChartLine.Caption", "Line"},
+    {"miChartArea.Caption", "Area"},
+    {"miChartStackedArea.Caption", "Stacked area"},
+    {"miChartRadar.Caption", "Radar"},
+    {"miChartPolarArea.Caption", "Polar area"},
+    {"miChartPrefs.Caption", "Preferences"},
+    {"miChartValueLabels.Caption", "Value labels "},
+    {"miChartCurves.Caption", "Curves"},
+    {"str_chart_others", "Others"},
 };
 
 QHash<QString, QString>& replacements() {

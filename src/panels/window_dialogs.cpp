@@ -2,10 +2,12 @@
 
 #include "panels/ui_texts.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QUrl>
 
 WindowDialogs WindowDialogs::standard(QWidget* parent) {
     WindowDialogs d;
@@ -38,6 +40,7 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
         return ok;
     };
     d.run = [](QDialog& dialog) { return dialog.exec(); };
+    d.openUrl = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
     return d;
 }
 

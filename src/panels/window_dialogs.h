@@ -6,6 +6,7 @@
 
 class QDialog;
 class QFont;
+class QUrl;
 class QWidget;
 
 // The questions the window's commands ask: file names, messages, input
@@ -32,6 +33,9 @@ struct WindowDialogs {
     std::function<bool(QFont& font, const QString& caption)> font;
     // Runs one of the window's own modal dialogs, returning its result code.
     std::function<int(QDialog& dialog)> run;
+    // Opens a page or file with the program the desktop has for it (a chart
+    // page in the browser); false when none could be started.
+    std::function<bool(const QUrl& address)> openUrl;
 
     static WindowDialogs standard(QWidget* parent);
 };
