@@ -2,7 +2,7 @@
 # Photographs the window on a virtual display: the basic sample in the Dark
 # and the Light skin (docs/screenshots/window-dark.png, window-light.png),
 # the home page (home-page.png) and a document with several sheets
-# (sheets.png).
+# (sheets.png), and four chart pages (chart-*.png).
 # Each shot starts the built program from a fresh copy of its data folder, so
 # the user's own settings and last document are never touched.
 set -euo pipefail
@@ -89,4 +89,11 @@ total
 DOC
 shoot Dark "$out/sheets.png" "$sheets"
 rm -f "$sheets"
+
+# Four chart kinds, as headless Chromium draws the pages the browser tests
+# write (chart-pie.png, chart-stacked-bar.png, chart-plot.png,
+# chart-rates.png).
+cmake --build build --target app_tests vexal_chart_library
+VEXAL_CHART_SHOTS=$PWD/$out QT_QPA_PLATFORM=offscreen build/tests/app_tests \
+  --gtest_filter='ChartBrowser.A*' >/dev/null
 echo "Screenshots in $out"
