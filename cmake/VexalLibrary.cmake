@@ -15,8 +15,10 @@ endfunction()
 # without edits. Its tests carry the folder's name as their label; the
 # stress tests (names with "Million") carry the label "slow" instead, so a
 # run by folder leaves them out (the sanitizer run of test.sh does) and
-# "ctest -L slow" runs them alone. (A test's labels cannot be a list here:
-# test discovery splits it.)
+# "ctest -L slow" runs them alone. Tests that draw pages in a browser
+# (names with "Browser") carry the label "browser", so they run once and
+# never in the sanitizer run. (A test's labels cannot be a list here: test
+# discovery splits it.)
 function(vexal_tests folder lib)
   file(GLOB _sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp
@@ -35,9 +37,12 @@ function(vexal_tests folder lib)
   add_custom_target(tests_${folder})
   add_dependencies(tests_${folder} ${_target})
   gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    TEST_FILTER "-*Million*" TEST_LIST ${_target}_quick
+    TEST_FILTER "-*Million*:*Browser*" TEST_LIST ${_target}_quick
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
   gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     TEST_FILTER "*Million*" TEST_LIST ${_target}_slow
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS slow)
+  gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    TEST_FILTER "*Browser*" TEST_LIST ${_target}_browser
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS browser)
 endfunction()

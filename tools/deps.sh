@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vexal needs to build, test and run, when they
 # are missing: clang and its runtime libraries (libFuzzer, the sanitizers)
-# for the fuzz targets of fuzz/run.sh, Google Benchmark for bench/run.sh.
-# Sourced by run.sh, test.sh, fuzz/run.sh and bench/run.sh.
+# for the fuzz targets of fuzz/run.sh, Google Benchmark for bench/run.sh;
+# then the chart library of web/ (npm ci), which the build copies into
+# extras/Chart.js. Sourced by run.sh, test.sh, fuzz/run.sh and bench/run.sh.
 vexal_packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libgl-dev
@@ -14,8 +15,10 @@ vexal_packages=(
   wkhtmltopdf                # PDF export and printing to PDF
   poppler-utils              # pdftotext in the PDF tests, pdftoppm for the README picture
   python3-openpyxl           # the spreadsheet tests read the exported workbook back
-  chromium                   # the export tests open pages in headless Chromium
+  chromium                   # the export and chart tests open pages in headless Chromium
 )
+
+vexal_deps_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 vexal_install_deps() {
   local missing=()
@@ -25,17 +28,43 @@ vexal_install_deps() {
       missing+=("$p")
     fi
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
+  # Node.js brings npm with it from some sources and not from Debian's, whose
+  # npm package would conflict with the former: both only when npm is missing.
+  command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
+  if [ ${#missing[@]} -eq 0 ]; then
+    vexal_install_chart_library
+    return
+  fi
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq || return 1
     apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+    vexal_install_chart_library
   else
     echo "Missing packages. Run as root:" >&2
     echo "  apt-get install ${missing[*]}" >&2
     return 1
   fi
+}
+
+# Chart.js with its plugins, as web/package-lock.json pins them: npm ci when
+# web/node_modules is missing or was installed from another lock file. A
+# failure (no registry) only warns: the program runs without charts, and the
+# chart tests say what is missing.
+vexal_install_chart_library() {
+  local web=$vexal_deps_root/web
+  [ -f "$web/package-lock.json" ] || return 0
+  if cmp -s "$web/package-lock.json" "$web/node_modules/.vexal-installed-lock" 2>/dev/null; then
+    return 0
+  fi
+  echo "Installing the chart library (npm ci in web/)"
+  if (cd "$web" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error); then
+    cp "$web/package-lock.json" "$web/node_modules/.vexal-installed-lock"
+  else
+    echo "Warning: npm ci failed in $web; chart pages will say the chart library is missing." >&2
+  fi
+  return 0
 }
 
 vexal_build() {

@@ -2,8 +2,8 @@
 # Photographs the window on a virtual display: the basic sample in the Dark
 # and the Light skin (docs/screenshots/window-dark.png, window-light.png),
 # the home page (home-page.png) and a document with several sheets
-# (sheets.png), and the function library panel in both skins
-# (library-dark.png, library-light.png).
+# (sheets.png), the function library panel in both skins
+# (library-dark.png, library-light.png), and four chart pages (chart-*.png).
 # Each shot starts the built program from a fresh copy of its data folder, so
 # the user's own settings and last document are never touched.
 set -euo pipefail
@@ -97,4 +97,11 @@ suggestPnlSize=300"
 shoot Light "$out/library-light.png" build/bin/docs/samples/loan-and-mortgage.vxlx \
   "suggestPnlShow=1
 suggestPnlSize=300"
+
+# Four chart kinds, as headless Chromium draws the pages the browser tests
+# write (chart-pie.png, chart-stacked-bar.png, chart-plot.png,
+# chart-rates.png).
+cmake --build build --target app_tests vexal_chart_library
+VEXAL_CHART_SHOTS=$PWD/$out QT_QPA_PLATFORM=offscreen build/tests/app_tests \
+  --gtest_filter='ChartBrowser.A*' >/dev/null
 echo "Screenshots in $out"

@@ -3,6 +3,7 @@
 #include "app/window_host.h"
 #include "core/core_info.h"
 #include "core/curl_runner.h"
+#include "panels/chart_commands.h"
 
 #include <QApplication>
 #include <QDate>

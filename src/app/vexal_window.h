@@ -31,6 +31,7 @@ class QStackedWidget;
 class TfrmFindText;
 class LibraryPanel;
 struct TVLibInfo;
+class ChartCommands;
 class WindowHost;
 
 // The columns (start, end) of the word of identifier characters, with "-"
@@ -217,6 +218,11 @@ public:
     const TAppSkin& skin() const override { return AppOptions.Skin; }
     QAction* command(const QString& id) const override { return action(id); }
     void openDocument(const QString& fileName) override { OpenDocument(fileName); }
+    QString documentName() const override;
+    QPoint caretMenuPosition() const override;
+
+    // The chart commands and menus.
+    ChartCommands* Charts() const { return FCharts.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -413,6 +419,7 @@ private:
     QActionGroup* FSkinGroup = nullptr;
     TfrmFindText* FFindDialog = nullptr;
     LibraryPanel* FLibrary = nullptr;
+    std::unique_ptr<ChartCommands> FCharts;
     QActionGroup* FPrintSkinGroup = nullptr;
     // The check items and the options they show.
     std::vector<std::pair<QAction*, bool*>> FOptionItems;

@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "panels/chart_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,7 +131,10 @@ void TfrmVexal::createActions() {
         {"acButtons", {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)}},
         {"acCodeCompletion", {K(Qt::CTRL | Qt::Key_Space)}},
         {"acCodeCompletionLocal", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Space)}},
-        {"acChartsPopup", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)}},
+        {"acChartsPopup",
+         {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
+         [this] { FCharts->ShowChartsMenu(true); },
+         onSheet},
         {"miCarryOver",
          {K(Qt::SHIFT | Qt::Key_Return)},
          run(&TfrmVexal::miCarryOverClick),

@@ -1,5 +1,6 @@
 #include "app/vexal_window.h"
 #include "core/calc_formula.h"
+#include "core/line_result.h"
 #include "core/text_lines.h"
 #include "engine/number_utils.h"
 #include "panels/named_items.h"
@@ -67,18 +68,10 @@ void TfrmVexal::recalcAfterCommand() {
 // a hexadecimal result stays as it is; a text or an error gives "".
 QString TfrmVexal::LineResultValue(int line) const {
     if (line < 0 || line >= reInput->lineCount()) return {};
-    const QString text = reInput->lineText(line).trimmed();
-    const qsizetype at = text.indexOf(AppOptions.ResultChar);
-    if (at < 0) return {};
-    QString result = text.mid(at + 1);
-    if (result.startsWith(AppOptions.ResultInd)) result.remove(0, AppOptions.ResultInd.size());
-    while (!result.isEmpty() && result[0].isSpace())
-        result.remove(0, 1);
-    const qsizetype blank = result.lastIndexOf(QLatin1Char(' '));
-    if (blank >= 0 && ReadFloatDef(result.mid(blank + 1), -1) == -1)
-        result = result.left(blank).trimmed();
+    const QString result = lineResultNumberText(reInput->lineText(line).trimmed());
     double value = 0;
-    if (TryReadFloat(result, value)) return TVCalcFormula::FloatToString(value);
+    if (!result.isEmpty() && TryReadFloat(result, value))
+        return TVCalcFormula::FloatToString(value);
     if (result.startsWith(QLatin1String("0x"))) {
         bool ok = false;
         result.mid(2).toULongLong(&ok, 16);

@@ -4,6 +4,7 @@
 #include "core/used_files.h"
 #include "engine/file_utils.h"
 #include "engine/path_utils.h"
+#include "panels/chart_commands.h"
 #include "panels/named_items.h"
 #include "panels/ui_texts.h"
 
@@ -272,14 +273,16 @@ void TfrmVexal::acOpenFileAtCursorExecute() {
     if (!SheetPageShown()) return;
     const int line = reInput->caretLine();
     const QString input = lineInput(reInput->lineText(line), AppOptions.ResultChar).trimmed();
-    // The chart editor opens here once it exists.
     if (input.compare(QLatin1String("use"), Qt::CaseInsensitive) == 0 ||
         (input.startsWith(QLatin1String("use "), Qt::CaseInsensitive) &&
          UsedFileOfLine(line).isEmpty())) {
         SelectUsedFile();
         return;
     }
-    if (IsChartLine(input)) return;
+    if (IsChartLine(input)) {
+        FCharts->ChartAtLine();
+        return;
+    }
 
     const EditorState state = reInput->state();
     const bool hadSelection = reInput->textCursor().hasSelection();
@@ -300,6 +303,9 @@ void TfrmVexal::acOpenFileAtCursorExecute() {
         }
     } else if (!hadSelection && !anyWord) {
         reInput->textCursor().insertText(QStringLiteral("~~1"));
+    } else if (!hadSelection) {
+        // A word that names no file: the chart popup, for the block it stands in.
+        FCharts->ShowChartsMenu(true);
     }
 }
 

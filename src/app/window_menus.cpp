@@ -1,6 +1,7 @@
 #include "app/vexal_window.h"
 #include "core/library_tree.h"
 #include "core/skin.h"
+#include "panels/chart_commands.h"
 #include "panels/named_items.h"
 #include "panels/ui_texts.h"
 
@@ -32,6 +33,9 @@ const QString applicationTitle = QStringLiteral("Vexal");
 } // namespace
 
 void TfrmVexal::createMenus() {
+    FCharts = std::make_unique<ChartCommands>(*this, this);
+    // The editor popup's "Chart" is the chart popup as a submenu.
+    action("acChartsPopup")->setMenu(FCharts->pumCharts);
     pumMain = new QMenu(this);
     pumMain->addActions({action("acCut"), action("acCopy"), action("acPaste")});
     pumMain->addSeparator();
@@ -163,6 +167,8 @@ QMenu* TfrmVexal::createViewMenu() {
 QMenu* TfrmVexal::createToolsMenu() {
     auto* menu = newMenu(QStringLiteral("miTools"), this);
     menu->addActions({action("acCodeCompletion"), action("acCodeCompletionLocal")});
+    menu->addSeparator();
+    menu->addMenu(FCharts->miCharts);
     menu->addSeparator();
     menu->addActions({action("acRenameSheet"), action("acDuplicateSheet"), action("acMoveLeft"),
                       action("acMoveRight")});

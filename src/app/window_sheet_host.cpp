@@ -1,5 +1,8 @@
 #include "app/vexal_window.h"
 
+#include <QFileInfo>
+#include <QScrollBar>
+
 // The window as the parts see it (SheetHost).
 
 QString TfrmVexal::editorText() const {
@@ -29,4 +32,19 @@ void TfrmVexal::flushRecalc() {
 
 void TfrmVexal::showStatus(const QString& text) {
     lbRowCol->setText(text);
+}
+
+QString TfrmVexal::documentName() const {
+    const QString file = FFileName.isEmpty() ? FProposedFileName : FFileName;
+    return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
+}
+
+// Below the caret's line: the line's height as the line spacing makes it,
+// and a little room.
+QPoint TfrmVexal::caretMenuPosition() const {
+    const QRect caret = reInput->cursorRect();
+    const int spacing = AppOptions.LineSpacing;
+    const double factor = spacing == 0 ? 1 : spacing == 1 ? 1.5 : spacing == 2 ? 2 : 1.25;
+    const int down = int(reInput->fontMetrics().height() * factor) + 6;
+    return reInput->viewport()->mapToGlobal(QPoint(caret.left(), caret.top() + down));
 }

@@ -3,6 +3,7 @@
 #include "core/app_options.h"
 #include "core/result_format.h"
 #include "engine/date_arithmetic.h"
+#include "engine/number_utils.h"
 
 #include <cmath>
 
@@ -37,4 +38,27 @@ int roundHalfEven(double x) {
     const double fraction = x - whole;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) return int(whole) + 1;
     return int(whole);
+}
+
+QString lineResultNumberText(const QString& line) {
+    const qsizetype at = line.indexOf(AppOptions.ResultChar);
+    if (at < 0) return {};
+    qsizetype end = line.size();
+    while (end > at + 1 && line[end - 1].isSpace())
+        --end;
+    QString result = line.mid(at + 1, end - at - 1);
+    if (result.startsWith(AppOptions.ResultInd)) result.remove(0, AppOptions.ResultInd.size());
+    qsizetype start = 0;
+    while (start < result.size() && result[start].isSpace())
+        ++start;
+    result.remove(0, start);
+    const qsizetype blank = result.lastIndexOf(QLatin1Char(' '));
+    if (blank >= 0 && ReadFloatDef(result.mid(blank + 1), -1) == -1)
+        result = result.left(blank).trimmed();
+    return result;
+}
+
+bool lineResultNumber(const QString& line, double& value) {
+    const QString text = lineResultNumberText(line);
+    return !text.isEmpty() && TryReadFloat(text, value);
 }

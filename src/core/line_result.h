@@ -22,3 +22,11 @@ QString textResultText(const QString& text);
 
 // Rounds to the nearest whole number, halves to the even one.
 int roundHalfEven(double x);
+
+// The result an editor line shows, as a number would be read from it: the
+// text after its result separator and indicator, without the unit or
+// currency word at its end ("1 234,50 EUR" gives "1 234,50"); empty for a
+// line without a result.
+QString lineResultNumberText(const QString& line);
+// That text read as a number; false for a line without a number result.
+bool lineResultNumber(const QString& line, double& value);

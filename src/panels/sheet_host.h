@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 class QAction;
@@ -39,4 +40,10 @@ public:
     virtual QAction* command(const QString& id) const = 0;
     // Opens a document file, asking first to save changes.
     virtual void openDocument(const QString& fileName) = 0;
+    // The document's file name without folder and extension; for a document
+    // not saved yet, the name proposed for it; else "".
+    virtual QString documentName() const = 0;
+    // Where a menu opened at the caret appears: just below the caret's line,
+    // in screen coordinates.
+    virtual QPoint caretMenuPosition() const = 0;
 };

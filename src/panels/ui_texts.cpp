@@ -232,6 +232,23 @@ const NamedText englishTexts[] = {
     {"str_totals_16", "Group minimum"},
     {"str_totals_17", "Group maximum"},
     {"str_totals_18", "Group product"},
+    // Charts.
+    {"miCharts.Caption", "Charts"},
+    {"miChartPie.Caption", "Pie"},
+    {"miChartDoughnut.Caption", "Doughnut"},
+    {"miChartBar.Caption", "Bar"},
+    {"miChartHorzBar.Caption", "Horizontal bar"},
+    {"miChartStackedBar.Caption", "Stacked bar"},
+    {"miChartStackedHorz.Caption", "Stacked horizontal"},
+    {"miChartLine.Caption", "Line"},
+    {"miChartArea.Caption", "Area"},
+    {"miChartStackedArea.Caption", "Stacked area"},
+    {"miChartRadar.Caption", "Radar"},
+    {"miChartPolarArea.Caption", "Polar area"},
+    {"miChartPrefs.Caption", "Preferences"},
+    {"miChartValueLabels.Caption", "Value labels "},
+    {"miChartCurves.Caption", "Curves"},
+    {"str_chart_others", "Others"},
 };
 
 QHash<QString, QString>& replacements() {

@@ -48,6 +48,7 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
         return ok;
     };
     d.run = [](QDialog& dialog) { return dialog.exec(); };
+    d.openUrl = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
     return d;
 }
 
