@@ -11,6 +11,7 @@
 #include "core/undo_history.h"
 #include "panels/home_page.h"
 #include "panels/sheet_host.h"
+#include "panels/update_checker.h"
 #include "panels/window_dialogs.h"
 
 #include <QMainWindow>
@@ -142,6 +143,10 @@ public:
     QTimer* tmrZoom = nullptr;
     int lbTotalTag = 0;
     QString lbTotalHint;
+
+    // The update check and the version it compares.
+    UpdateChecker& Updates() { return *FUpdates; }
+    const QString& Version() const { return FVersion; }
 
     // The command of an id (its object name); nullptr for an unknown id.
     QAction* action(const QString& id) const;
@@ -279,6 +284,8 @@ private:
     void acRecalcAllExecute();
     void acPasteExecute();
     void acExitExecute();
+    void miAboutClick();
+    void miAssociateVexalFilesClick();
     void recalculateNow();
     void finishPendingEnter();
     void recordUndoStep();
@@ -355,7 +362,9 @@ private:
     QString FProposedFileName;
     QPoint FLastMouse{-1, -1};
     QString FVersion;
+    QString FCopyright;
     QString FCopyright2;
+    UpdateChecker* FUpdates = nullptr;
     int FRedrawCount = 0;
     TVLinkInfo FQLink;
 

@@ -163,8 +163,13 @@ QMenu* TfrmVexal::createToolsMenu() {
 
 QMenu* TfrmVexal::createHelpMenu() {
     auto* menu = newMenu(QStringLiteral("miHelp"), this);
-    for (const char* id : {"miHelpContents", "miWebSite", "miCheckUpdates", "miAbout"})
-        pendingItem(menu, QString::fromLatin1(id));
+    pendingItem(menu, QStringLiteral("miHelpContents"));
+    menu->addSeparator();
+    menu->addActions({action("miWebSite"), action("miDonate")});
+    menu->addSeparator();
+    menu->addActions({action("miCheckUpdates"), action("miAssociateVexalFiles")});
+    menu->addSeparator();
+    menu->addAction(action("miAbout"));
     return menu;
 }
 
