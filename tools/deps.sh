@@ -10,6 +10,11 @@ vexal_packages=(
   curl python3 units tzdata
   clang libclang-rt-14-dev   # the fuzz targets (fuzz/run.sh)
   clang-format-14            # tools/format_check.sh
+  librsvg2-bin               # rsvg-convert: the PNG icons made from the SVG ones at build time
+  xdg-utils                  # xdg-mime: the file association and its test
+  shared-mime-info           # update-mime-database: the file association and its test
+  desktop-file-utils         # update-desktop-database, desktop-file-validate
+  libglib2.0-bin             # gio: the association test opens a document as a file manager does
 )
 
 vexal_install_deps() {
