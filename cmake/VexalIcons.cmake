@@ -22,3 +22,6 @@ foreach(_icon apps/vexal mimetypes/application-x-vexal)
   endforeach()
 endforeach()
 add_custom_target(vexal_icons ALL DEPENDS ${_icon_outputs})
+# The icons are part of the data folder: a build of the data alone (the
+# sanitizer build's) makes them too.
+add_dependencies(vexal_data vexal_icons)
