@@ -16,6 +16,11 @@ vexal_packages=(
   poppler-utils              # pdftotext in the PDF tests, pdftoppm for the README picture
   python3-openpyxl           # the spreadsheet tests read the exported workbook back
   chromium                   # the export and chart tests open pages in headless Chromium
+  librsvg2-bin               # rsvg-convert: the PNG icons made from the SVG ones at build time
+  xdg-utils                  # xdg-mime: the file association and its test
+  shared-mime-info           # update-mime-database: the file association and its test
+  desktop-file-utils         # update-desktop-database, desktop-file-validate
+  libglib2.0-bin             # gio: the association test opens a document as a file manager does
 )
 
 vexal_deps_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

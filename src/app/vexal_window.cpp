@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,6 +20,17 @@ namespace {
 
 const QString applicationTitle = QStringLiteral("Vexal");
 
+// The program's icon in every size made at build time.
+QIcon applicationIcon() {
+    QIcon icon;
+    const QDir sizes(AppOptions.FolderData + QStringLiteral("icons/hicolor"));
+    for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString file = sizes.filePath(size + QStringLiteral("/apps/vexal.png"));
+        if (QFileInfo::exists(file)) icon.addFile(file);
+    }
+    return icon;
+}
+
 } // namespace
 
 TfrmVexal::TfrmVexal(QWidget* parent) : QMainWindow(parent) {
@@ -25,6 +38,7 @@ TfrmVexal::TfrmVexal(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmVexal::~TfrmVexal() {
+    FUpdates->stop();
     if (&host() == FHost.get()) setHost(nullptr);
     // The editor outlives the window's fields: closing the widgets moves
     // its focus, which must no longer reach the commands.
@@ -38,6 +52,7 @@ TfrmVexal::~TfrmVexal() {
 void TfrmVexal::FormCreate() {
     // The version is compiled in; there is no resource that could fail.
     FVersion = vexalVersion();
+    FCopyright = vexalCopyright();
     FCopyright2 = QStringLiteral("%1 The Vexal developers").arg(QDate::currentDate().year());
 
     FModified = false;
@@ -55,6 +70,8 @@ void TfrmVexal::FormCreate() {
     connectEditor();
     connectCommands();
     nameParts();
+    FUpdates = new UpdateChecker(*this, *pHomePage, FVersion, this);
+    setWindowIcon(applicationIcon());
 
     FHost = std::make_unique<WindowHost>(this, reInput);
     FHost->onStatus = [this](const QString& text) { lbRowCol->setText(text); };

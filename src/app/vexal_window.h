@@ -12,6 +12,7 @@
 #include "core/undo_history.h"
 #include "panels/home_page.h"
 #include "panels/sheet_host.h"
+#include "panels/update_checker.h"
 #include "panels/window_dialogs.h"
 
 #include <QMainWindow>
@@ -180,6 +181,10 @@ public:
     int lbTotalTag = 0;
     QString lbTotalHint;
 
+    // The update check and the version it compares.
+    UpdateChecker& Updates() { return *FUpdates; }
+    const QString& Version() const { return FVersion; }
+
     // The command of an id (its object name); nullptr for an unknown id.
     QAction* action(const QString& id) const;
     QAction *miFont = nullptr, *miToolbarFont = nullptr, *miLibraryFont = nullptr;
@@ -325,6 +330,8 @@ private:
     void acRecalcAllExecute();
     void acPasteExecute();
     void acExitExecute();
+    void miAboutClick();
+    void miAssociateVexalFilesClick();
     void recalculateNow();
     void finishPendingEnter();
     void recordUndoStep();
@@ -406,7 +413,9 @@ private:
     QString FProposedFileName;
     QPoint FLastMouse{-1, -1};
     QString FVersion;
+    QString FCopyright;
     QString FCopyright2;
+    UpdateChecker* FUpdates = nullptr;
     int FRedrawCount = 0;
     TVLinkInfo FQLink;
 

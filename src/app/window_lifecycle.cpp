@@ -1,12 +1,15 @@
 #include "app/vexal_window.h"
 #include "core/curl_runner.h"
+#include "core/file_association.h"
 #include "engine/file_utils.h"
+#include "panels/ui_texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QSplitter>
+#include <QStandardPaths>
 
 namespace {
 
@@ -49,6 +52,7 @@ void TfrmVexal::tmrAfterStartTimer() {
     if (!shown) ShowPage(FDocument->ActiveSheetIndex());
     recalculateNow();
     if (AppOptions.SuggestPnlShow && !AppOptions.LibraryAsMenu) acSuggestExecute(true);
+    if (AppOptions.CheckUpdatesOnStart) FUpdates->startInBackground();
 }
 
 void TfrmVexal::loadStartDocument(const QString& parameter) {
@@ -86,6 +90,7 @@ void TfrmVexal::FormClose() {
     // A download still running ends now, and none starts after: the window
     // closes at once.
     cancelRunningPrograms();
+    FUpdates->stop();
     FRecalc->cancel();
     for (QTimer* timer : {tmrSelection, tmrResize})
         timer->stop();
@@ -103,6 +108,29 @@ void TfrmVexal::FormClose() {
     AppOptions.ButtonsPnlShow = pButtons->isVisible();
     SaveAppOptions();
     if (!AppOptions.FolderTemp.isEmpty()) ClearFolder(AppOptions.FolderTemp);
+}
+
+void TfrmVexal::miAboutClick() {
+    Dialogs.message(QMessageBox::Information, QStringLiteral("Vexal"),
+                    uiText(QStringLiteral("str_version")) + QStringLiteral(": ") + FVersion +
+                        QStringLiteral("\n\n") + FCopyright,
+                    QMessageBox::Ok);
+}
+
+// Makes this program the user's handler of Vexal documents.
+void TfrmVexal::miAssociateVexalFilesClick() {
+    try {
+        RegisterFileType(AppOptions.AppExeFile,
+                         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    } catch (const FileAssociationError& error) {
+        Dialogs.message(QMessageBox::Critical, QStringLiteral("Vexal"),
+                        uiText(QStringLiteral("str_assocerror")) + QLatin1Char('\n') +
+                            QString::fromStdString(error.what()),
+                        QMessageBox::Ok);
+        return;
+    }
+    Dialogs.message(QMessageBox::Information, QStringLiteral("Vexal"),
+                    uiText(QStringLiteral("str_assocfinished")), QMessageBox::Ok);
 }
 
 void TfrmVexal::resizeEvent(QResizeEvent* event) {

@@ -184,8 +184,12 @@ QMenu* TfrmVexal::createHelpMenu() {
         Dialogs.openUrl(QUrl::fromLocalFile(AppOptions.FolderHelp + QStringLiteral("index.") +
                                             libraryLangCode() + QStringLiteral(".html")));
     });
-    for (const char* id : {"miWebSite", "miCheckUpdates", "miAbout"})
-        pendingItem(menu, QString::fromLatin1(id));
+    menu->addSeparator();
+    menu->addActions({action("miWebSite"), action("miDonate")});
+    menu->addSeparator();
+    menu->addActions({action("miCheckUpdates"), action("miAssociateVexalFiles")});
+    menu->addSeparator();
+    menu->addAction(action("miAbout"));
     return menu;
 }
 

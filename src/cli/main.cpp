@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     }
     const QString mode = args.first();
     if (mode == "--version") {
-        out << "vexal-calc " << vexalVersion() << "\n";
+        out << "vexal-calc " << vexalVersion() << "\n" << vexalCopyright() << "\n";
         return 0;
     }
     if (mode == "--engine") return runEngineMode(args.mid(1), out, err);

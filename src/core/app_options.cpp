@@ -54,6 +54,15 @@ TFormatSettings formatFromSystem(const RegionalFormat& system) {
     return format;
 }
 
+// The data folder of an installed program: share/vexal/ beside its bin/
+// folder, when the program's own folder holds no data. Empty otherwise.
+QString installedDataFolder(const QString& programFolder) {
+    if (QFileInfo(programFolder + QStringLiteral("skins")).isDir()) return QString();
+    const QString folder =
+        withTrailingSlash(QDir::cleanPath(programFolder + QStringLiteral(VEXAL_DATA_FROM_BIN)));
+    return QFileInfo(folder + QStringLiteral("skins")).isDir() ? folder : QString();
+}
+
 QString runningProgram() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -85,14 +94,19 @@ bool addSortedUnique(QStringList& list, const QString& item) {
 void setAppFolders(TAppOptions& options, const QString& programFile) {
     options.AppExeFile = QDir::cleanPath(QFileInfo(programFile).absoluteFilePath());
     options.AppExeFolder = folderOfPath(options.AppExeFile);
-    options.FolderSkins = options.AppExeFolder + QStringLiteral("skins/");
-    options.FolderDocs = options.AppExeFolder + QStringLiteral("docs/");
+    options.FolderData = installedDataFolder(options.AppExeFolder);
+    const bool installed = !options.FolderData.isEmpty();
+    if (!installed) options.FolderData = options.AppExeFolder;
+    options.FolderSkins = options.FolderData + QStringLiteral("skins/");
+    options.FolderDocs = options.FolderData + QStringLiteral("docs/");
     options.FolderSamples = options.FolderDocs + QStringLiteral("samples/");
     options.FolderSnippets = options.FolderDocs + QStringLiteral("snippets/");
-    options.FolderLibrary = options.AppExeFolder + QStringLiteral("library/");
-    options.FolderHelp = options.AppExeFolder + QStringLiteral("help/");
-    options.FolderExtras = options.AppExeFolder + QStringLiteral("extras/");
-    if (QFileInfo(options.AppExeFolder).isWritable()) {
+    options.FolderLibrary = options.FolderData + QStringLiteral("library/");
+    options.FolderHelp = options.FolderData + QStringLiteral("help/");
+    options.FolderExtras = options.FolderData + QStringLiteral("extras/");
+    // An installed program never writes beside itself, even where it could
+    // (a copy installed for one user in ~/.local).
+    if (!installed && QFileInfo(options.AppExeFolder).isWritable()) {
         options.FolderConfig = options.AppExeFolder;
         options.FolderUserData = options.AppExeFolder;
         options.FolderTemp = options.AppExeFolder + QStringLiteral("temp/");

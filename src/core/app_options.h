@@ -76,6 +76,10 @@ struct TFormRect {
 struct TAppOptions {
     QString AppExeFile;
     QString AppExeFolder;
+    // The data that comes with the program: AppExeFolder in a build or a
+    // copy that holds its data beside the program, else the installed
+    // data folder (share/vexal/ beside the program's bin/).
+    QString FolderData;
     QString FolderSkins;
     QString FolderDocs;
     QString FolderSamples;
@@ -155,6 +159,14 @@ struct TAppOptions {
     QString RatesBaseUrl =
         QStringLiteral("https://cdn.jsdelivr.net/npm/@fawazahmed0/currency-api@{date}/v1");
     QString LibraryBaseUrl = QStringLiteral("https://vexal.invalid/vexal/library/");
+    // [misc] updatesBaseUrl: where the updates notice ("updates.txt", or
+    // "updates.<language>.txt" for Czech) is read; homePageUrl,
+    // downloadPageUrl and donatePageUrl: the pages Help opens. The product
+    // has no public host yet: these defaults never resolve.
+    QString UpdatesBaseUrl = QStringLiteral("https://vexal.invalid/vexal/updates/");
+    QString HomePageUrl = QStringLiteral("https://vexal.invalid/vexal/");
+    QString DownloadPageUrl = QStringLiteral("https://vexal.invalid/vexal/download/");
+    QString DonatePageUrl = QStringLiteral("https://vexal.invalid/vexal/donate/");
     // [misc] allowedHosts: the hosts besides the library's that "use" lines
     // may download from, separated by commas; the user adds one when asked.
     QString AllowedHosts;
@@ -183,9 +195,10 @@ void SaveAppOptions();
 // Rebuilds LibraryFiles from FolderLibrary + "__files.lst".
 void LoadLibraryFileList();
 
-// Lays out the folders of the options for a program file: beside the
-// program, with the files the program writes under the XDG folders when
-// the program's folder is not writable.
+// Lays out the folders of the options for a program file: the data beside
+// the program, or in the installed data folder when the program's folder
+// holds none; the files the program writes beside it too when it holds the
+// data and can be written, else under the XDG folders.
 void setAppFolders(TAppOptions& options, const QString& programFile);
 // Inserts into a sorted, case-insensitive list without duplicates; false
 // when the item was there already.

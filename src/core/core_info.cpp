@@ -3,3 +3,7 @@
 QString vexalVersion() {
     return QStringLiteral(VEXAL_VERSION);
 }
+
+QString vexalCopyright() {
+    return QStringLiteral(VEXAL_COPYRIGHT);
+}

@@ -2,5 +2,6 @@
 
 #include <QString>
 
-// The program's version, compiled in from the build.
+// The program's version and copyright notice, compiled in from the build.
 QString vexalVersion();
+QString vexalCopyright();

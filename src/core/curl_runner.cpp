@@ -3,15 +3,19 @@
 #include "core/app_options.h"
 #include "engine/host.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -36,15 +40,18 @@ namespace {
 
 // The process groups of the programs being waited for, killed when this
 // process exits so that no download outlives the program that asked for it.
+// A background thread may wait for a program too, so the list is locked.
 std::set<qint64> runningGroups;
-bool cancelled = false;
-int maxTransferSeconds = defaultMaxTransferSeconds;
+std::mutex runningGroupsLock;
+std::atomic<bool> cancelled = false;
+std::atomic<int> maxTransferSeconds = defaultMaxTransferSeconds;
 
 void killGroup(qint64 pid) {
     if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
 }
 
 void killRunningGroups() {
+    const std::lock_guard<std::mutex> lock(runningGroupsLock);
     for (const qint64 pid : runningGroups)
         killGroup(pid);
 }
@@ -63,9 +70,13 @@ public:
     explicit RunningGroup(qint64 pid) : FPid(pid) {
         static const bool registered = std::atexit(killRunningGroups) == 0;
         (void)registered;
+        const std::lock_guard<std::mutex> lock(runningGroupsLock);
         runningGroups.insert(FPid);
     }
-    ~RunningGroup() { runningGroups.erase(FPid); }
+    ~RunningGroup() {
+        const std::lock_guard<std::mutex> lock(runningGroupsLock);
+        runningGroups.erase(FPid);
+    }
     RunningGroup(const RunningGroup&) = delete;
     RunningGroup& operator=(const RunningGroup&) = delete;
 
@@ -91,6 +102,8 @@ bool RunAndWait(const QString& program, int& exitCode, const QStringList& argume
     process.start();
     if (!process.waitForStarted(-1)) return false;
     const RunningGroup group(process.processId());
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool onMainThread = !application || QThread::currentThread() == application->thread();
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     bool stopped = false;
@@ -109,7 +122,8 @@ bool RunAndWait(const QString& program, int& exitCode, const QStringList& argume
             process.waitForFinished(100);
         }
         if (process.state() == QProcess::NotRunning) break;
-        if (sinceEvents.elapsed() >= 100) {
+        // Only the thread of the window may let it process its events.
+        if (sinceEvents.elapsed() >= 100 && onMainThread) {
             host().processEvents();
             sinceEvents.restart();
         }
@@ -158,7 +172,8 @@ bool isSafeAddress(const QString& address) {
 // or "[1-9]" expansion of the address into several downloads, only web and
 // FTP addresses, also after a redirection, and bounded in time and size.
 QStringList curlBaseArguments(int maxTime, int connectTimeout, qint64 maxBytes) {
-    const int seconds = maxTime > 0 ? std::min(maxTime, maxTransferSeconds) : maxTransferSeconds;
+    const int limit = maxTransferSeconds;
+    const int seconds = maxTime > 0 ? std::min(maxTime, limit) : limit;
     return {QStringLiteral("-q"),
             QStringLiteral("--silent"),
             QStringLiteral("--globoff"),
@@ -177,7 +192,8 @@ QStringList curlBaseArguments(int maxTime, int connectTimeout, qint64 maxBytes) 
 } // namespace
 
 bool RunCurl(const QString& address, const QString& outputFile, const QStringList& options,
-             int maxTime, int connectTimeout, qint64 maxBytes) {
+             int maxTime, int connectTimeout, qint64 maxBytes,
+             const std::function<bool()>& keepGoing) {
     if (!isSafeAddress(address) || outputFile.isEmpty() || maxBytes <= 0 || !CurlAvailable())
         return false;
     // curl refuses a blank in an address; the encoded blank names the same
@@ -200,8 +216,9 @@ bool RunCurl(const QString& address, const QString& outputFile, const QStringLis
     // what arrives comes through here and is counted, so no answer grows
     // past the limit by more than one read.
     const auto withinSize = [&part, maxBytes] { return part.size() <= maxBytes; };
+    const auto going = [&] { return withinSize() && (!keepGoing || keepGoing()); };
     int exitCode = -1;
-    const bool ran = RunAndWait(CurlPath, exitCode, args, QString(), withinSize, &part);
+    const bool ran = RunAndWait(CurlPath, exitCode, args, QString(), going, &part);
     const bool written = part.flush() && part.error() == QFileDevice::NoError && withinSize();
     part.close();
     // rename() replaces a link at the target's name, never what it points to.

@@ -55,6 +55,12 @@ constexpr int defaultConnectSeconds = 5;
 // exists. A failed download leaves an existing outputFile as it was; a
 // successful one replaces the file, or a link in its place, never the
 // link's target. An address that starts with "-" or holds a control
-// character is refused.
+// character is refused. keepGoing, when given, is asked every 100 ms; false
+// stops the transfer, which then fails.
+//
+// RunAndWait and RunCurl may run on a thread other than the window's: such
+// a call never processes the window's events, and cancelRunningPrograms
+// stops it too.
 bool RunCurl(const QString& address, const QString& outputFile, const QStringList& options,
-             int maxTime, int connectTimeout, qint64 maxBytes);
+             int maxTime, int connectTimeout, qint64 maxBytes,
+             const std::function<bool()>& keepGoing = nullptr);

@@ -76,6 +76,10 @@ void visitStoredFields(Options& o, Skin& skinName, Visitor& v) {
     v.boolean(sMisc, "libAsMenu", o.LibraryAsMenu);
     v.address(sMisc, "ratesBaseUrl", o.RatesBaseUrl);
     v.address(sMisc, "libraryBaseUrl", o.LibraryBaseUrl);
+    v.address(sMisc, "updatesBaseUrl", o.UpdatesBaseUrl);
+    v.address(sMisc, "homePageUrl", o.HomePageUrl);
+    v.address(sMisc, "downloadPageUrl", o.DownloadPageUrl);
+    v.address(sMisc, "donatePageUrl", o.DonatePageUrl);
     v.text(sMisc, "allowedHosts", o.AllowedHosts);
     v.boolean(sCharts, "curves", o.Charts_Curves);
     v.boolean(sCharts, "valueLables", o.Charts_ValueLabels);

@@ -16,13 +16,16 @@ int CountCharIn(const QString& text, QChar ch) {
 
 namespace {
 
-std::array<int, 4> versionParts(const QString& version) {
-    std::array<int, 4> parts{0, 0, 0, 0};
+// Up to four parts, each a 16-bit number: a part that is no number counts
+// as 0, one beyond the 16-bit range as the nearest number inside it, so a
+// large part stays large instead of wrapping round to a negative one.
+std::array<qint16, 4> versionParts(const QString& version) {
+    std::array<qint16, 4> parts{0, 0, 0, 0};
     const QStringList texts = version.split(QChar('.'));
     for (int i = 0; i < int(parts.size()) && i < texts.size(); ++i) {
         bool ok = false;
-        const int value = texts[i].trimmed().toInt(&ok);
-        parts[i] = ok ? value : 0;
+        const qlonglong value = texts[i].trimmed().toLongLong(&ok);
+        parts[size_t(i)] = ok ? qint16(std::clamp<qlonglong>(value, -32768, 32767)) : qint16(0);
     }
     return parts;
 }

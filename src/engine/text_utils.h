@@ -12,8 +12,9 @@ QString PadText(const QString& text, int width, QChar ch = QChar(' '));
 int CountCharIn(const QString& text, QChar ch);
 
 // 1 when version a is newer than b, -1 when older, 0 when equal. Each version
-// is read as up to four numbers separated by "."; a part that is no number,
-// or is missing, counts as 0.
+// is read as up to four 16-bit numbers separated by "."; a part that is no
+// number, or is missing, counts as 0, one outside -32768..32767 as the nearer
+// end of that range.
 int CompareVersions(const QString& a, const QString& b);
 
 // The URL form of a byte string: ! $ ' ( ) * - . digits @ letters _ are kept,

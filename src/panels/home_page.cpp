@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -201,10 +202,21 @@ HomePage::HomePage(SheetHost& host, QWidget* parent) : QWidget(parent), FHost(ho
     recent->addWidget(lvRecentFiles, 1);
 
     // The news of the update check, shown only when there is news.
-    auto* news = new QLabel(uiText(QStringLiteral("lbNews.Caption")), this);
-    news->setObjectName(QStringLiteral("lbNews"));
-    news->hide();
-    recent->addWidget(news);
+    pNewsAndUpdates = new QWidget(this);
+    pNewsAndUpdates->setObjectName(QStringLiteral("pNewsAndUpdates"));
+    auto* news = new QVBoxLayout(pNewsAndUpdates);
+    news->setContentsMargins(0, 8, 0, 0);
+    auto* caption = new QLabel(uiText(QStringLiteral("lbNews.Caption")), pNewsAndUpdates);
+    caption->setObjectName(QStringLiteral("lbNews"));
+    news->addWidget(caption);
+    mNews = new QPlainTextEdit(pNewsAndUpdates);
+    mNews->setObjectName(QStringLiteral("mNews"));
+    mNews->setReadOnly(true);
+    mNews->setFrameShape(QFrame::NoFrame);
+    mNews->setMaximumHeight(QFontMetrics(mNews->font()).height() * 8);
+    news->addWidget(mNews);
+    pNewsAndUpdates->hide();
+    recent->addWidget(pNewsAndUpdates);
 
     row->addLayout(entries, 2);
     row->addLayout(recent, 3);
@@ -227,6 +239,15 @@ void HomePage::refresh() {
         lvRecentFiles->scrollToItem(lvRecentFiles->item(0));
     }
     delegateOf(lvRecentFiles)->Hovered = lvRecentFiles->count() > 0 ? 0 : -1;
+}
+
+void HomePage::showNews(const QString& text) {
+    mNews->setPlainText(text);
+    pNewsAndUpdates->show();
+}
+
+QString HomePage::newsText() const {
+    return mNews->toPlainText();
 }
 
 void HomePage::focusList() {

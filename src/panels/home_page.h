@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QListWidget;
+class QPlainTextEdit;
 class SheetHost;
 
 // The home page: "New file", "Open file" and the panels' entries on the
@@ -17,6 +18,13 @@ public:
     void refresh();
     // Gives the list the focus when it is shown.
     void focusList();
+    // Puts the text into the news panel and shows it.
+    void showNews(const QString& text);
+    QString newsText() const;
+
+    // "News and updates:" with the news of the update check.
+    QWidget* pNewsAndUpdates = nullptr;
+    QPlainTextEdit* mNews = nullptr;
 
 private:
     void openRecentFile(int row);

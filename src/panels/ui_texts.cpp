@@ -101,6 +101,8 @@ const NamedText englishTexts[] = {
     {"miHelpContents.Caption", "Help"},
     {"miWebSite.Caption", "Web site"},
     {"miCheckUpdates.Caption", "Check for updates"},
+    {"miAssociateVexalFiles.Caption", "Associate Vexal files"},
+    {"miDonate.Caption", "Donate"},
     {"miAbout.Caption", "About"},
     {"miSkin.Caption", "Skin"},
     {"miPrintSkin.Caption", "Skin for printing"},
@@ -193,6 +195,11 @@ const NamedText englishTexts[] = {
     {"str_replace_text", "Replace text"},
 
     // Messages and named texts.
+    {"msg_downloadupdates", "Do you want to update now?"},
+    {"msg_nonewver", "You are using the current product version (%1)."},
+    {"str_version", "Version"},
+    {"str_assocfinished", "Files association has been finished."},
+    {"str_assocerror", "Error creating file association:"},
     {"msg_savechanges", "Do you want to save changes in \"%1\"?"},
     {"msg_savepageasDefUSEs", "Do you want to save the current sheet as the default used files?"},
     {"msg_cannotcreatefolder", "Cannot create a folder!"},

@@ -3,6 +3,7 @@
 #include "app/vexal_application.h"
 #include "core/app_options.h"
 #include "engine/file_utils.h"
+#include "support_url_capture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,12 +15,13 @@ void WindowTest::SetUpTestSuite() {
     static char name[] = "vexal-window-test";
     static char* argv[] = {name, nullptr};
     new VexalApplication(argc, argv);
+    UrlCapture::instance();
 }
 
 void WindowTest::SetUp() {
     ASSERT_TRUE(folder.isValid());
     const QString root = folder.path() + QStringLiteral("/");
-    for (const char* sub : {"skins", "library", "docs", "help"})
+    for (const char* sub : {"skins", "library", "docs", "help", "xdg"})
         CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), root + sub, true,
                   true);
     programFile = root + QStringLiteral("vexal");
@@ -35,6 +37,10 @@ void WindowTest::loadOptions(const QStringList& settingsLines) {
     if (!settingsLines.isEmpty())
         WriteTextFile(settingsLines.join(QLatin1Char('\n')), settingsFile);
     LoadAppOptions(programFile, settingsFile);
+    // No window of a test checks for updates on its own, and none could
+    // reach a host other than this one (port 9 is closed here).
+    AppOptions.CheckUpdatesOnStart = false;
+    AppOptions.UpdatesBaseUrl = QStringLiteral("http://127.0.0.1:9/");
 }
 
 TfrmVexal& WindowTest::startWindow(const QString& parameter) {

@@ -78,6 +78,38 @@ TEST_F(AppOptionsTest, UnwritableProgramFolderWritesUnderXdgFolders) {
     EXPECT_FALSE(QFileInfo::exists(installed));
 }
 
+// An installed program (<prefix>/bin/vexal with its data in
+// <prefix>/share/vexal/) reads the data from there and writes under the XDG
+// folders, even where it could write beside itself (~/.local/bin).
+TEST_F(AppOptionsTest, InstalledProgramReadsShareAndWritesUnderXdgFolders) {
+    const QString prefix = root + "prefix/";
+    for (const char* sub : {"bin", "share/vexal/skins", "share/vexal/library"})
+        QDir().mkpath(prefix + sub);
+    const char* names[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+    QByteArray saved[3];
+    for (int i = 0; i < 3; ++i) {
+        saved[i] = qgetenv(names[i]);
+        qputenv(names[i], (root + "xdg" + QString::number(i)).toUtf8());
+    }
+    setAppFolders(AppOptions, prefix + "bin/vexal");
+    for (int i = 0; i < 3; ++i)
+        qputenv(names[i], saved[i]);
+    EXPECT_EQ(AppOptions.AppExeFolder, prefix + "bin/");
+    EXPECT_EQ(AppOptions.FolderData, prefix + "share/vexal/");
+    EXPECT_EQ(AppOptions.FolderSkins, prefix + "share/vexal/skins/");
+    EXPECT_EQ(AppOptions.FolderLibrary, prefix + "share/vexal/library/");
+    EXPECT_EQ(AppOptions.FolderSamples, prefix + "share/vexal/docs/samples/");
+    EXPECT_EQ(AppOptions.FolderConfig, root + "xdg0/vexal/");
+    EXPECT_EQ(AppOptions.FolderUserData, root + "xdg1/vexal/");
+    EXPECT_EQ(AppOptions.FolderTemp, root + "xdg2/vexal/temp/");
+
+    // A program beside its own data is not an installed one.
+    QDir().mkpath(prefix + "bin/skins");
+    setAppFolders(AppOptions, prefix + "bin/vexal");
+    EXPECT_EQ(AppOptions.FolderData, prefix + "bin/");
+    EXPECT_EQ(AppOptions.FolderConfig, prefix + "bin/");
+}
+
 TEST_F(AppOptionsTest, NewFileHasTheSectionOrderBomAndDefaults) {
     load();
     SaveAppOptions();

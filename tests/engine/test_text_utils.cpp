@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(VersionCase{"1.2.10", "1.2.9", 1}, VersionCase{"1.2", "1.2.0.0", 0},
                     VersionCase{"2.0", "1.99.99.99", 1}, VersionCase{"1.0.0.1", "1.0.0.1.7", 0},
                     VersionCase{"1.x.3", "1.0.3", 0}, VersionCase{"", "0.0.1", -1},
-                    VersionCase{"1.40000", "1.2", 1}));
+                    VersionCase{"1.40000", "1.2", 1}, VersionCase{"1.1.8", "1.1.7.28", 1},
+                    VersionCase{"1.1.7", "1.1.7.28", -1}, VersionCase{"1.40000", "1.32767", 0},
+                    VersionCase{"1.99999999999", "1.40000", 0}, VersionCase{"1.-1", "1.0", -1}));
 
 TEST(UrlEncode, KeepsSafeBytesAndEscapesTheRest) {
     EXPECT_EQ(UrlEncode("a b&c"), "a+b%26c");

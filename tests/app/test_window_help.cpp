@@ -1,0 +1,194 @@
+// Help: About, the web pages, the update check against a notice served on
+// 127.0.0.1, and the file association.
+#include "core/app_options.h"
+#include "core/core_info.h"
+#include "panels/home_page.h"
+#include "support_http_server.h"
+#include "support_url_capture.h"
+#include "support_window.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Shown {
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+class HelpTest : public WindowTest {
+protected:
+    static void SetUpTestSuite() {
+        WindowTest::SetUpTestSuite();
+        served = new QTemporaryDir;
+        const auto serve = [](const QString& path, const QByteArray& text) {
+            QDir().mkpath(QFileInfo(served->filePath(path)).path());
+            QFile file(served->filePath(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        serve("newer/updates.txt", "99.0\nCharts in colour.\n");
+        serve("older/updates.txt", "0.0.1\nA tour of the samples.\n");
+        server = new TestHttpServer(served->path());
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        delete served;
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(server->isRunning());
+        UrlCapture::instance().opened.clear();
+        AppOptions.HomePageUrl = "https://home.example/vexal/";
+        AppOptions.DonatePageUrl = "https://home.example/donate/";
+        AppOptions.DownloadPageUrl = "https://home.example/download/";
+    }
+    void serveUpdatesFrom(const QString& folder) {
+        AppOptions.UpdatesBaseUrl = server->baseUrl() + folder;
+    }
+    // Records every message box; questions get the answer given.
+    void recordMessages(QMessageBox::StandardButton answer = QMessageBox::No) {
+        window->Dialogs.message = [this, answer](QMessageBox::Icon icon, const QString&,
+                                                 const QString& text,
+                                                 QMessageBox::StandardButtons) {
+            shown.append({icon, text});
+            return icon == QMessageBox::Question ? answer : QMessageBox::Ok;
+        };
+    }
+    void trigger(const char* id) { window->action(id)->trigger(); }
+    QList<QUrl> opened() const { return UrlCapture::instance().opened; }
+
+    static inline QTemporaryDir* served = nullptr;
+    static inline TestHttpServer* server = nullptr;
+    QList<Shown> shown;
+};
+
+TEST_F(HelpTest, AboutShowsTheVersionAndTheCopyright) {
+    startWindow();
+    recordMessages();
+    trigger("miAbout");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Version: " + vexalVersion() + "\n\n" + vexalCopyright());
+    EXPECT_EQ(vexalVersion(), QStringLiteral(VEXAL_VERSION));
+}
+
+TEST_F(HelpTest, WebSiteAndDonateOpenTheirPagesInTheBrowser) {
+    startWindow();
+    trigger("miWebSite");
+    trigger("miDonate");
+    AppOptions.DonatePageUrl.clear();
+    trigger("miDonate");
+    EXPECT_EQ(opened(), QList<QUrl>({QUrl("https://home.example/vexal/"),
+                                     QUrl("https://home.example/donate/"),
+                                     QUrl("https://home.example/vexal/")}));
+}
+
+TEST_F(HelpTest, CheckingByHandReportsTheCurrentVersionAndShowsTheNews) {
+    serveUpdatesFrom("older/");
+    startWindow();
+    recordMessages();
+    trigger("miCheckUpdates");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "You are using the current product version (" + vexalVersion() + ").");
+    EXPECT_FALSE(window->Updates().tmrCheckUpdates->isActive());
+    EXPECT_FALSE(window->pHomePage->pNewsAndUpdates->isHidden());
+    EXPECT_EQ(window->pHomePage->mNews->toPlainText(), "A tour of the samples.");
+    EXPECT_TRUE(opened().isEmpty());
+}
+
+TEST_F(HelpTest, ANewerVersionIsOfferedAndYesOpensTheDownloadPage) {
+    serveUpdatesFrom("newer/");
+    startWindow();
+    recordMessages(QMessageBox::Yes);
+    trigger("miCheckUpdates");
+    ASSERT_TRUE(waitFor([this] { return !shown.isEmpty(); }));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Question);
+    EXPECT_EQ(shown[0].text, "A new version 99.0 is available!\n\nCharts in colour.\n\n"
+                             "Do you want to update now?");
+    EXPECT_EQ(opened(), QList<QUrl>({QUrl("https://home.example/download/")}));
+}
+
+TEST_F(HelpTest, TheStartUpCheckRunsBesideTheWindowAndNoKeepsItAsItIs) {
+    AppOptions.CheckUpdatesOnStart = true;
+    serveUpdatesFrom("newer/");
+    startWindow();
+    recordMessages(QMessageBox::No);
+    ASSERT_TRUE(waitFor([this] { return !shown.isEmpty(); }));
+    EXPECT_FALSE(window->Updates().running());
+    EXPECT_TRUE(window->pHomePage->mNews->toPlainText().startsWith("A new version 99.0"));
+    EXPECT_TRUE(opened().isEmpty());
+    const QStringList requests = server->requests();
+    EXPECT_EQ(requests.last(), "/newer/updates.txt");
+}
+
+TEST_F(HelpTest, AServerThatNeverAnswersLeavesTheWindowResponsive) {
+    AppOptions.CheckUpdatesOnStart = true;
+    serveUpdatesFrom("hang/newer/");
+    startWindow();
+    recordMessages();
+    // The start-up check waits for the server on its own thread: the window
+    // goes on calculating meanwhile, and closes at once.
+    EXPECT_TRUE(window->Updates().running());
+    editor().selectAll();
+    QTest::keyClicks(&editor(), "6*7");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(editor().lineText(0).startsWith("6*7\t= 42"));
+
+    // By hand, the check gives up after two seconds, and the window handles
+    // its events while it waits.
+    bool handled = false;
+    QTimer::singleShot(300, [&handled] { handled = true; });
+    QElapsedTimer clock;
+    clock.start();
+    trigger("miCheckUpdates");
+    EXPECT_LT(clock.elapsed(), 10000); // the limit is 2 s; the bound only catches a hang
+    EXPECT_TRUE(handled);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith("You are using the current product version"));
+    EXPECT_TRUE(window->pHomePage->pNewsAndUpdates->isHidden());
+
+    AppOptions.CheckUpdatesOnStart = true;
+    window->Updates().startInBackground();
+    EXPECT_TRUE(window->Updates().running());
+    closeWindow();
+}
+
+TEST_F(HelpTest, AssociatingReportsItsEndOrWhyItFailed) {
+    QTemporaryDir xdg;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", xdg.filePath("config").toUtf8());
+    startWindow();
+    recordMessages();
+
+    QFile blocker(xdg.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    qputenv("XDG_DATA_HOME", xdg.filePath("file").toUtf8());
+    trigger("miAssociateVexalFiles");
+    qputenv("XDG_DATA_HOME", xdg.filePath("data").toUtf8());
+    trigger("miAssociateVexalFiles");
+
+    qputenv("XDG_DATA_HOME", savedData);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    if (savedData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    if (savedConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(
+        shown[0].text.startsWith("Error creating file association:\nCannot create the folder"))
+        << shown[0].text.toStdString();
+    EXPECT_EQ(shown[1].text, "Files association has been finished.");
+    QString entry;
+    QFile file(xdg.filePath("data/applications/vexal.desktop"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Exec=\"" + AppOptions.AppExeFile.toUtf8() + "\" %f"));
+}
+
+} // namespace
