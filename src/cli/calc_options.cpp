@@ -83,6 +83,8 @@ bool parseCalcOptions(const QStringList& args, CalcOptions& options, QString& er
             options.offline = true;
         } else if (name == u"--strict" && !joined) {
             options.strict = true;
+        } else if (name == u"--update-rates" && !joined) {
+            options.updateRates = true;
         } else if (name == u"-" || !name.startsWith(u'-')) {
             files << args[i];
         } else {
@@ -90,7 +92,13 @@ bool parseCalcOptions(const QStringList& args, CalcOptions& options, QString& er
             return false;
         }
     }
-    if (files.size() > 1 || (files.isEmpty() == options.lines.isEmpty())) {
+    if (options.updateRates && options.offline) {
+        error = QStringLiteral("--update-rates cannot work --offline");
+        return false;
+    }
+    const bool nothingToCalculate = files.isEmpty() && options.lines.isEmpty();
+    if (files.size() > 1 || (!files.isEmpty() && !options.lines.isEmpty()) ||
+        (nothingToCalculate && !options.updateRates)) {
         error = QStringLiteral("give one document file, or lines with -e");
         return false;
     }
@@ -104,5 +112,6 @@ QString calcOptionsUsage() {
         "       vexal-calc [options] -e LINE [-e LINE ...]\n"
         "Options: --format text|json|csv   --set section.key=value   --ini FILE\n"
         "         --data DIR   --today yyyy-mm-dd   --offline   --strict\n"
-        "         --allow-host HOST   (\"use\" lines may download from HOST)\n");
+        "         --allow-host HOST   (\"use\" lines may download from HOST)\n"
+        "         --update-rates   fetch the latest exchange rates first (a file is optional)\n");
 }

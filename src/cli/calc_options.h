@@ -19,6 +19,7 @@ struct CalcOptions {
     QDate today;              // --today; invalid for the clock's
     bool offline = false;     // --offline
     bool strict = false;      // --strict
+    bool updateRates = false; // --update-rates: fetch the latest rates first
     QStringList allowedHosts; // --allow-host, once per host
 };
 

@@ -29,14 +29,19 @@ public:
         : TextLinesEditor(lines), FKeepRows(keepRows) {}
     void rowsCalculated(const TVRowList& rows) override {
         FRows.clear();
+        FOtherDayRates.clear();
+        for (int i = 0; i < rows.count(); ++i)
+            if (rows.row(i).R_Rates.otherDay()) FOtherDayRates.emplace_back(i, rows.row(i).R_Rates);
         if (!FKeepRows) return;
         FRows.reserve(size_t(rows.count()));
         for (int i = 0; i < rows.count(); ++i)
             FRows.push_back(rows.row(i));
     }
     std::vector<TVRow>& rows() { return FRows; }
+    std::vector<std::pair<int, TVRatesUse>>& otherDayRates() { return FOtherDayRates; }
 
 private:
+    std::vector<std::pair<int, TVRatesUse>> FOtherDayRates;
     bool FKeepRows;
     std::vector<TVRow> FRows;
 };
@@ -93,21 +98,29 @@ CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows) {
         // sheet is calculated.
         if (i > active && !haveTotal) {
             result.total = doc.CurrentTotal();
+            result.totalRates = doc.CurrentTotalRates();
             haveTotal = true;
         }
         editors[size_t(i)] = std::make_unique<CapturingEditor>(doc.GetSheet(i)->lines(), keepRows);
         return editors[size_t(i)].get();
     });
-    if (!haveTotal) result.total = doc.CurrentTotal();
+    if (!haveTotal) {
+        result.total = doc.CurrentTotal();
+        result.totalRates = doc.CurrentTotalRates();
+    }
     const TVSheet* shownSheet = doc.GetSheet(active);
-    if (!shownSheet || shownSheet->PlainText) result.total.clear();
+    if (!shownSheet || shownSheet->PlainText) {
+        result.total.clear();
+        result.totalRates = {};
+    }
     for (int i = 0; i < doc.SheetsCount(); ++i) {
         TVSheet& sheet = *doc.GetSheet(i);
-        CalculatedSheet shown{doc.sheetName(i), sheet.HiddenFlag, sheet.lines(), {}};
+        CalculatedSheet shown{doc.sheetName(i), sheet.HiddenFlag, sheet.lines(), {}, {}};
         if (CapturingEditor* editor = editors[size_t(i)].get()) {
             sheet.setLines(editor->lines());
             shown.lines = editor->lines();
             shown.rows = std::move(editor->rows());
+            shown.otherDayRates = std::move(editor->otherDayRates());
         }
         result.sheets.push_back(std::move(shown));
     }
