@@ -141,6 +141,7 @@ public:
     QTimer* tmrLink = nullptr;
     QTimer* tmrZoom = nullptr;
     int lbTotalTag = 0;
+    bool FUpdatingRates = false; // the latest rates are being fetched
     QString lbTotalHint;
 
     // The command of an id (its object name); nullptr for an unknown id.
@@ -277,6 +278,8 @@ private:
     bool calculateShownSheet(bool byEdit);
     void acRecalcExecute();
     void acRecalcAllExecute();
+    void acRefreshRatesExecute();
+    void acUpdateRatesExecute();
     void acPasteExecute();
     void acExitExecute();
     void recalculateNow();

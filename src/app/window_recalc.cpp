@@ -145,7 +145,10 @@ void TfrmVexal::tmrSelectionTimer() {
     if (FRecalc->loading()) return;
     tmrSelection->stop();
     if (!SheetPageShown()) return;
-    lbRowCol->setText(CaretStatusText());
+    // A line converted with another day's rates says so while the caret is on it.
+    const QString note = reInput->ratesNote(reInput->caretLine());
+    lbRowCol->setText(CaretStatusText() + (note.isEmpty() ? QString() : note + u' '));
+    lbRowCol->setToolTip(note);
     const QString selected = reInput->textCursor().selectedText().trimmed();
     const QString value =
         reInput->selLength() > 1 && !selected.isEmpty() ? EvaluateSelection(selected) : QString();

@@ -63,9 +63,8 @@ protected:
 const QString headerText = "[~]\r\nactiveSheet=0\r\nrefDate=%1\r\nshowTotal=total\r\n";
 
 TEST_F(StoredRates, AResultSaysWhichDaysRatesItUsed) {
-    doc.loadFromText(headerText.arg("2024-03-01") +
-                     "\r\n[]\r\n50 USD in EUR\r\n10 EUR\r\ntotal\r\n"
-                     "cfg.ref-date=2024-01-10\r\n50 USD in EUR\r\n");
+    doc.loadFromText(headerText.arg("2024-03-01") + "\r\n[]\r\n50 USD in EUR\r\n10 EUR\r\ntotal\r\n"
+                                                    "cfg.ref-date=2024-01-10\r\n50 USD in EUR\r\n");
     const std::vector<TVRow>& rows = calculate(doc);
     // No rates of the day and offline: the default rates serve, and say so.
     EXPECT_EQ(rows[0].R_Value, 25);
@@ -91,7 +90,8 @@ TEST_F(StoredRates, RatesOfPastDaysAreKeptInTheFileAndServeFirst) {
     doc.loadFromText(text);
     EXPECT_EQ(calculate(doc)[0].R_Value, 40);
     const QString saved = doc.fileText();
-    EXPECT_TRUE(saved.contains("showTotal=total\r\nrate.2024-02-01.EUR=0.8\r\n\r\n[]")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("showTotal=total\r\nrate.2024-02-01.EUR=0.8\r\n\r\n[]"))
+        << saved.toStdString();
 
     // Another machine, whose rates file of that day says otherwise: the
     // stored rate is used.
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"Zero", "rate.2024-01-10.EUR=0\r\n"},
                     HostileCase{"Huge", "rate.2024-01-10.EUR=1e300\r\n"},
                     HostileCase{"NotFinite", "rate.2024-01-10.EUR=inf\r\n"},
-                    HostileCase{"LongNumber", "rate.2024-01-10.EUR=" + QString(100000, '9') +
-                                                  "\r\n"},
+                    HostileCase{"LongNumber",
+                                "rate.2024-01-10.EUR=" + QString(100000, '9') + "\r\n"},
                     HostileCase{"NoDay", "rate.2024-02-30.EUR=0.8\r\n"},
                     HostileCase{"BadCode", "rate.2024-01-10.E|R=0.8\r\n"},
                     HostileCase{"BadRatesDay", "rate.2024-01-10.EUR=0.8 yesterday\r\n"},
