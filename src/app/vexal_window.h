@@ -78,6 +78,7 @@ public:
     void UpdateRefDateSelector();
     void PlaceStatusItems();
     QString CaretStatusText() const;
+    void showCaretStatus();
     QString EvaluateSelection(const QString& text);
     QString PastedText(const QString& clipboardText) const;
 

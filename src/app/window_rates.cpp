@@ -28,10 +28,9 @@ void TfrmVexal::acUpdateRatesExecute() {
     QString day, error;
     const bool ok = updateLatestRates(day, error);
     FUpdatingRates = false;
-    showStatus(CaretStatusText());
+    showCaretStatus();
     if (!ok) {
-        showMessage(uiText(QStringLiteral("str_ratesNotUpdated")).arg(error),
-                    QMessageBox::Warning);
+        showMessage(uiText(QStringLiteral("str_ratesNotUpdated")).arg(error), QMessageBox::Warning);
         return;
     }
     if (SheetPageShown()) {

@@ -44,7 +44,8 @@ protected:
 };
 
 TEST_F(RatesWindowTest, AResultOfAnotherDaysRatesIsMarked) {
-    startDated("refDate=2025-01-01", "50 USD in EUR\n2 + 2\ncfg.ref-date=2025-06-30\n50 USD in EUR");
+    startDated("refDate=2025-01-01",
+               "50 USD in EUR\n2 + 2\ncfg.ref-date=2025-06-30\n50 USD in EUR");
     ASSERT_TRUE(waitUntilIdle());
     const QString note = "rates of 2026-09-29; none available for 2025-01-01";
     EXPECT_EQ(editor().ratesNote(0), note);
