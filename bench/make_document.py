@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes a realistic Vexal document of about N lines to standard output.
 
-    make_document.py LINES [SHEETS]
+    make_document.py LINES [SHEETS] [--ref-date yyyy-mm-dd [--rates FILE]]
 
 The lines come in blocks like a household or project budget: a group
 header, amounts in currencies, declarations and their uses (plain and
 silent), a declared function and its calls, built-in functions, lengths and
 speeds with conversions, percentages, line references, comments, titles,
-subtotals per group and a total at the end of each sheet.
+subtotals per group and a total at the end of each sheet. With --ref-date
+the document has that reference date; with --rates it also keeps the
+dollar values of the rates FILE it converts with (EUR) in its options.
 """
 import sys
 
@@ -57,12 +59,32 @@ def sheet_lines(count, first_block):
     return lines, i
 
 
+def stored_rates(ref_date, rates_file):
+    lines = []
+    with open(rates_file, encoding="utf-8") as f:
+        for line in f:
+            name, _, value = line.strip().partition("=")
+            if name in ("USD|EUR",):
+                lines.append("rate.%s.%s=%s" % (ref_date, name[4:], value))
+    return lines
+
+
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    options = {}
+    for flag in ("--ref-date", "--rates"):
+        if flag in args:
+            at = args.index(flag)
+            options[flag] = args[at + 1]
+            del args[at:at + 2]
+    if not args:
         sys.exit(__doc__)
-    total = int(sys.argv[1])
-    sheets = int(sys.argv[2]) if len(sys.argv) > 2 else 1
-    out = ["[~]", "activeSheet=0", "refDate=", "showTotal=total"]
+    total = int(args[0])
+    sheets = int(args[1]) if len(args) > 1 else 1
+    ref_date = options.get("--ref-date", "")
+    out = ["[~]", "activeSheet=0", "refDate=" + ref_date, "showTotal=total"]
+    if ref_date and "--rates" in options:
+        out.extend(stored_rates(ref_date, options["--rates"]))
     block = 1
     for s in range(sheets):
         lines, block = sheet_lines(total // sheets, block)

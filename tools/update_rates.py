@@ -73,7 +73,10 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         workdir = Path(tmp)
         default_date, default_rates = fetch_snapshot(args.default, workdir)
-        write_lines(rates_dir / "__default.vxlr", rates_lines(default_rates))
+        # The first line names the day of the default rates, which a result
+        # converted with them reports.
+        write_lines(rates_dir / "__default.vxlr",
+                    [f"DATE={default_date}"] + rates_lines(default_rates))
         write_lines(rates_dir / f"{default_date}.vxlr", rates_lines(default_rates))
         for version in args.versions:
             date, rates = fetch_snapshot(version, workdir)

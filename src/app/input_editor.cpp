@@ -1,13 +1,17 @@
 #include "app/input_editor.h"
 
 #include "app/editor_layout.h"
+#include "core/row_list.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QToolTip>
 #include <cmath>
 
 namespace {
@@ -208,7 +212,61 @@ void InputEditor::restoreState(const EditorState& state) {
 }
 
 void InputEditor::rowsCalculated(const TVRowList& rows) {
+    FRatesNotes.clear();
+    bool any = false;
+    for (int i = 0; i < rows.count(); ++i) {
+        const TVRatesUse& rates = rows.row(i).R_Rates;
+        FRatesNotes.append(rates.otherDay() ? ratesUseNote(rates) : QString());
+        any = any || rates.otherDay();
+    }
+    if (!any) FRatesNotes.clear();
+    viewport()->update();
     if (onRowsCalculated) onRowsCalculated(rows);
+}
+
+QString InputEditor::ratesNote(int line) const {
+    return line >= 0 && line < FRatesNotes.size() ? FRatesNotes[line] : QString();
+}
+
+// A small ring after the result of each line converted with another day's
+// rates; its tooltip says which.
+void InputEditor::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    FMarks.clear();
+    if (FRatesNotes.isEmpty()) return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int size = std::max(5, fontMetrics().height() / 3);
+    QPen pen(QColor(0xE0, 0x8A, 0x00));
+    pen.setWidthF(1.5);
+    painter.setPen(pen);
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        if (box.top() > viewport()->height()) break;
+        if (ratesNote(block.blockNumber()).isEmpty()) continue;
+        QTextCursor end(block);
+        end.movePosition(QTextCursor::EndOfBlock);
+        const QRect caret = cursorRect(end);
+        const QRect mark(caret.right() + size / 2, caret.top() + size / 2, size, size);
+        painter.drawEllipse(mark);
+        FMarks.emplace_back(mark.adjusted(-3, -3, 3, 3), block.blockNumber());
+    }
+}
+
+bool InputEditor::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (const auto& [rect, line] : FMarks) {
+            if (rect.contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), ratesNote(line), viewport(), rect);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void InputEditor::applyTabStop() {

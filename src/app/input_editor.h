@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class EditorLayout;
 
@@ -29,6 +31,10 @@ public:
     int textWidth(const QString& text) const override;
     void rowsCalculated(const TVRowList& rows) override;
     std::function<void(const TVRowList&)> onRowsCalculated;
+    // What the mark after a line's result says: the rates it was converted
+    // with are of another day ("rates of ...; none available for ...").
+    // Empty for a line without a mark.
+    QString ratesNote(int line) const;
 
     int lineCount() const;
     QString lineText(int index) const;
@@ -88,6 +94,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void applyZoomedFont();
@@ -102,4 +110,6 @@ private:
     int FTabStopPt = 0;
     int FIndentPt = 0;
     int FFreezeCount = 0;
+    QStringList FRatesNotes;                   // per line of the last calculation
+    std::vector<std::pair<QRect, int>> FMarks; // painted marks and their lines
 };

@@ -89,6 +89,7 @@ public:
     void UpdateRefDateSelector();
     void PlaceStatusItems();
     QString CaretStatusText() const;
+    void showCaretStatus();
     QString EvaluateSelection(const QString& text);
     QString PastedText(const QString& clipboardText) const;
 
@@ -179,6 +180,7 @@ public:
     QTimer* tmrLink = nullptr;
     QTimer* tmrZoom = nullptr;
     int lbTotalTag = 0;
+    bool FUpdatingRates = false; // the latest rates are being fetched
     QString lbTotalHint;
 
     // The update check and the version it compares.
@@ -328,6 +330,8 @@ private:
     bool calculateShownSheet(bool byEdit);
     void acRecalcExecute();
     void acRecalcAllExecute();
+    void acRefreshRatesExecute();
+    void acUpdateRatesExecute();
     void acPasteExecute();
     void acExitExecute();
     void miAboutClick();

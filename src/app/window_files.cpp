@@ -165,6 +165,8 @@ void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString
     SetFileName(asCopy ? QString() : QFileInfo(name).absoluteFilePath());
     UpdateWindowTitle();
     showLoadedDocument();
+    if (!FDocument->StoredRatesError().isEmpty())
+        showMessage(FDocument->StoredRatesError() + u'.', QMessageBox::Warning);
 }
 
 // Ctrl+S. A list sheet saves as its list when the user says so.

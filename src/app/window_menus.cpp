@@ -108,6 +108,7 @@ QMenu* TfrmVexal::createEditMenu() {
     addDefaultUsedFilesItems(menu);
     menu->addSeparator();
     menu->addActions({action("acRecalc"), action("acRecalcAll")});
+    menu->addActions({action("acRefreshRates"), action("acUpdateRates")});
     return menu;
 }
 

@@ -38,7 +38,7 @@ bool TfrmVexal::calculateShownSheet(bool byEdit) {
         UpdateTotalLabel();
         // A download during the calculation shows its progress where the
         // caret's place is shown.
-        lbRowCol->setText(CaretStatusText());
+        showCaretStatus();
         if (byEdit) {
             // A calculation owed to something else than the text (the
             // reference date, the kind of total) changes what was saved.
@@ -145,7 +145,7 @@ void TfrmVexal::tmrSelectionTimer() {
     if (FRecalc->loading()) return;
     tmrSelection->stop();
     if (!SheetPageShown()) return;
-    lbRowCol->setText(CaretStatusText());
+    showCaretStatus();
     const QString selected = reInput->textCursor().selectedText().trimmed();
     const QString value =
         reInput->selLength() > 1 && !selected.isEmpty() ? EvaluateSelection(selected) : QString();
@@ -161,6 +161,14 @@ void TfrmVexal::tmrSelectionTimer() {
         lbTotalHint.clear();
         lbTotalTag = 0;
     }
+}
+
+// The caret's place; on a line converted with another day's rates, also
+// which rates they were.
+void TfrmVexal::showCaretStatus() {
+    const QString note = reInput->ratesNote(reInput->caretLine());
+    lbRowCol->setText(CaretStatusText() + (note.isEmpty() ? QString() : note + u' '));
+    lbRowCol->setToolTip(note);
 }
 
 QString TfrmVexal::CaretStatusText() const {

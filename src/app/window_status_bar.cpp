@@ -135,8 +135,12 @@ void TfrmVexal::UpdateTotalLabel() {
     const QString& total = FDocument->CurrentTotal();
     lbTotalTag = 0;
     if (!total.isEmpty() && !total.startsWith(QLatin1Char('!'))) {
-        lbTotal->setText(QLatin1Char(' ') + name + QStringLiteral(": ") + total + QLatin1Char(' '));
-        lbTotal->setToolTip(QString());
+        // A total of amounts converted with another day's rates says so.
+        const TVRatesUse& rates = FDocument->CurrentTotalRates();
+        const QString mark = rates.otherDay() ? QStringLiteral(" \u25CB") : QString();
+        lbTotal->setText(QLatin1Char(' ') + name + QStringLiteral(": ") + total + mark +
+                         QLatin1Char(' '));
+        lbTotal->setToolTip(rates.otherDay() ? ratesUseNote(rates) : QString());
     } else {
         lbTotal->setText(QLatin1Char(' ') + name + QStringLiteral(": ? "));
         lbTotal->setToolTip(total);

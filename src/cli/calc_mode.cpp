@@ -5,6 +5,7 @@
 #include "cli/modes.h"
 #include "core/app_options.h"
 #include "core/document.h"
+#include "core/exchange_rates.h"
 #include "core/row_list.h"
 #include "engine/host.h"
 
@@ -34,6 +35,7 @@ bool loadInput(const CalcOptions& options, TVDocument& doc, QString& error) {
         doc.GetSheet(0)->setLines(options.lines);
         return true;
     }
+    if (options.inputFile.isEmpty()) return true; // --update-rates alone
     if (options.inputFile == u"-") {
         QFile input;
         if (!input.open(stdin, QIODevice::ReadOnly)) {
@@ -73,6 +75,19 @@ int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << "vexal-calc: " << error << "\n";
         return 2;
     }
+    if (options.updateRates) {
+        QString day;
+        if (!updateLatestRates(day, error)) {
+            err << "vexal-calc: the exchange rates were not updated: " << error << "\n";
+            return 1;
+        }
+        // Alone it is the output; before a calculation, a note beside it.
+        const bool alone = options.inputFile.isEmpty() && options.lines.isEmpty();
+        (alone ? out : err) << "vexal-calc: exchange rates of " << day << " obtained\n";
+        if (alone) return 0;
+    }
+    if (!doc.StoredRatesError().isEmpty())
+        err << "vexal-calc: " << options.inputFile << ": " << doc.StoredRatesError() << "\n";
     // Rows are kept only for the JSON output and the error check.
     const bool keepRows = options.format == CalcOutputFormat::Json || options.strict;
     if (wantsFileOutput(options)) {
@@ -84,12 +99,14 @@ int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err) {
     switch (options.format) {
     case CalcOutputFormat::Text:
         writeCalculatedText(calculated, out);
+        writeRatesNotes(calculated, err);
         break;
     case CalcOutputFormat::Json:
         writeCalculatedJson(calculated, out);
         break;
     case CalcOutputFormat::Csv:
         writeCalculatedCsv(calculated, out);
+        writeRatesNotes(calculated, err);
         break;
     }
     return options.strict && anyError(calculated) ? 1 : 0;

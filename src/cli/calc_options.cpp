@@ -89,6 +89,8 @@ bool parseCalcOptions(const QStringList& args, CalcOptions& options, QString& er
             options.offline = true;
         } else if (name == u"--strict" && !joined) {
             options.strict = true;
+        } else if (name == u"--update-rates" && !joined) {
+            options.updateRates = true;
         } else if (name == u"-" || !name.startsWith(u'-')) {
             files << args[i];
         } else {
@@ -96,7 +98,13 @@ bool parseCalcOptions(const QStringList& args, CalcOptions& options, QString& er
             return false;
         }
     }
-    if (files.size() > 1 || (files.isEmpty() == options.lines.isEmpty())) {
+    if (options.updateRates && options.offline) {
+        error = QStringLiteral("--update-rates cannot work --offline");
+        return false;
+    }
+    const bool nothingToCalculate = files.isEmpty() && options.lines.isEmpty();
+    if (files.size() > 1 || (!files.isEmpty() && !options.lines.isEmpty()) ||
+        (nothingToCalculate && !options.updateRates)) {
         error = QStringLiteral("give one document file, or lines with -e");
         return false;
     }
@@ -120,7 +128,11 @@ QString calcOptionsUsage() {
         "Options: --format text|json|csv   --set section.key=value   --ini FILE\n"
         "         --data DIR   --today yyyy-mm-dd   --offline   --strict\n"
         "         --allow-host HOST   (\"use\" lines may download from HOST)\n"
-        "         --export OUT.txt|csv|rtf|html|pdf|xlsx   write every sheet (or --sheet NAME)\n"
+        "         --export OUT.txt|csv|rtf|html|pdf|xlsx   write every sheet (or --sheet NAME)
+"
         "         --print OUT.html|pdf   write the printed page of the visible sheets (or "
-        "--sheet)\n");
+        "--sheet)
+"
+        "         --update-rates   fetch the latest exchange rates first (a file is optional)
+");
 }

@@ -19,6 +19,7 @@ struct CalcOptions {
     QDate today;              // --today; invalid for the clock's
     bool offline = false;     // --offline
     bool strict = false;      // --strict
+    bool updateRates = false; // --update-rates: fetch the latest rates first
     QStringList allowedHosts; // --allow-host, once per host
     QString exportFile;       // --export: every sheet, or the one of --sheet, into a file
     QString printFile;        // --print: the printed page (.html) or its PDF (.pdf)

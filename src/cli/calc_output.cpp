@@ -23,15 +23,23 @@ QString inputPart(const QString& line) {
     return at < 0 ? line : line.left(at);
 }
 
+// ", \"<prefix>Date\": ..., \"<prefix>Source\": ..." for converted amounts.
+QString ratesJson(const TVRatesUse& rates, const char* prefix) {
+    if (rates.isEmpty()) return {};
+    return QStringLiteral(", \"%1Date\": %2, \"%1Source\": %3")
+        .arg(QLatin1String(prefix), jsonString(rates.Date),
+             jsonString(ratesSourceName(rates.Source)));
+}
+
 QString lineJson(const QString& line, const TVRow* row) {
     TVRow empty;
     const TVRow& r = row ? *row : empty;
     return QStringLiteral("{\"line\": %1, \"input\": %2, \"kind\": %3, \"resultKind\": %4, "
-                          "\"value\": %5, \"unit\": %6, \"text\": %7}")
+                          "\"value\": %5, \"unit\": %6, \"text\": %7%8}")
         .arg(jsonString(line), jsonString(inputPart(line)),
              jsonString(enumName(inputKindNames, r.I_Kind)),
              jsonString(enumName(resultKindNames, r.R_Kind)), jsonNumber(r.R_Value),
-             jsonString(r.R_Unit), jsonString(r.R_Text));
+             jsonString(r.R_Unit), jsonString(r.R_Text), ratesJson(r.R_Rates, "rates"));
 }
 
 void writeSheetJson(const CalculatedSheet& sheet, QTextStream& out) {
@@ -55,13 +63,27 @@ void writeCalculatedText(const CalculatedDocument& doc, QTextStream& out) {
     }
 }
 
+void writeRatesNotes(const CalculatedDocument& doc, QTextStream& err) {
+    const bool named = doc.sheets.size() > 1;
+    for (const CalculatedSheet& sheet : doc.sheets) {
+        for (const auto& [index, rates] : sheet.otherDayRates) {
+            err << "vexal-calc: ";
+            if (named) err << '[' << sheet.name << "] ";
+            err << "line " << index + 1 << ": " << ratesUseNote(rates) << '\n';
+        }
+    }
+    if (doc.totalRates.otherDay())
+        err << "vexal-calc: total: " << ratesUseNote(doc.totalRates) << '\n';
+}
+
 void writeCalculatedJson(const CalculatedDocument& doc, QTextStream& out) {
     out << "{\n  \"sheets\": [\n";
     for (size_t i = 0; i < doc.sheets.size(); ++i) {
         writeSheetJson(doc.sheets[i], out);
         out << (i + 1 < doc.sheets.size() ? ",\n" : "\n");
     }
-    out << "  ],\n  \"total\": " << jsonString(doc.total) << "\n}\n";
+    out << "  ],\n  \"total\": " << jsonString(doc.total) << ratesJson(doc.totalRates, "totalRates")
+        << "\n}\n";
 }
 
 void writeCalculatedCsv(const CalculatedDocument& doc, QTextStream& out) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <utility>
 #include <vector>
 
 // One sheet as the editor shows it after its calculation.
@@ -15,18 +16,27 @@ struct CalculatedSheet {
     QStringList lines;                // inputs with their results
     std::vector<TVRow> rows;          // one per line; empty for a sheet that is not calculated
     QVector<QVector<LineSpan>> looks; // the editor's colours of each line, when kept
+    // The lines (index, rates) converted with rates of another day than the
+    // one asked for.
+    std::vector<std::pair<int, TVRatesUse>> otherDayRates;
 };
 
 struct CalculatedDocument {
     std::vector<CalculatedSheet> sheets;
     QString total; // the status-bar total of the active sheet
+    TVRatesUse totalRates;
 };
 
 // Each line as the editor shows it, after a "[name]" line per sheet when
 // there are several.
 void writeCalculatedText(const CalculatedDocument& doc, QTextStream& out);
+// A note per line (and for the total) converted with another day's rates:
+// "vexal-calc: line 3: rates of 2026-09-29; none available for 2025-01-01".
+void writeRatesNotes(const CalculatedDocument& doc, QTextStream& err);
 // {"sheets": [{"name", "hidden", "lines": [{"line", "input", "kind",
-// "resultKind", "value", "unit", "text"}]}], "total"}.
+// "resultKind", "value", "unit", "text"[, "ratesDate", "ratesSource"]}]}],
+// "total"[, "totalRatesDate", "totalRatesSource"]}; the rates fields only
+// where an amount was converted.
 void writeCalculatedJson(const CalculatedDocument& doc, QTextStream& out);
 // The CSV export: a byte-order mark, then each line with its result after a
 // tab; several sheets each under its name.

@@ -70,15 +70,22 @@ CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows, bool keepLo
         // sheet is calculated.
         if (i > active && !haveTotal) {
             result.total = doc.CurrentTotal();
+            result.totalRates = doc.CurrentTotalRates();
             haveTotal = true;
         }
         editors[size_t(i)] = std::make_unique<TVCapturingEditor>(doc.GetSheet(i)->lines(), keepRows,
                                                                  keepLooks ? &doc : nullptr, i);
         return editors[size_t(i)].get();
     });
-    if (!haveTotal) result.total = doc.CurrentTotal();
+    if (!haveTotal) {
+        result.total = doc.CurrentTotal();
+        result.totalRates = doc.CurrentTotalRates();
+    }
     const TVSheet* shownSheet = doc.GetSheet(active);
-    if (!shownSheet || shownSheet->PlainText) result.total.clear();
+    if (!shownSheet || shownSheet->PlainText) {
+        result.total.clear();
+        result.totalRates = {};
+    }
     for (int i = 0; i < doc.SheetsCount(); ++i) {
         TVSheet& sheet = *doc.GetSheet(i);
         CalculatedSheet shown{doc.sheetName(i), sheet.HiddenFlag, sheet.lines(), {}, {}};
@@ -87,6 +94,7 @@ CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows, bool keepLo
             shown.lines = editor->lines();
             shown.rows = std::move(editor->rows());
             shown.looks = std::move(editor->looks());
+            shown.otherDayRates = std::move(editor->otherDayRates());
         }
         result.sheets.push_back(std::move(shown));
     }

@@ -137,6 +137,9 @@ struct TAppOptions {
     bool AutoSrcFormat = false;
     bool UseUnits = true;
     bool UseCurrencies = true;
+    // [misc] storeRates: a document keeps the exchange rates of the past
+    // days it converted amounts on (today's still change and are not kept).
+    bool StoreRates = true;
     bool UsePasteCorrections = true;
     bool CheckPastedCurrSymb = true;
     bool UseEmoticons = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TVDocument;
+class TVDocRates;
 class TVRowList;
 
 // The unit a result is shown in for one root unit. Converted: the value was
@@ -123,6 +124,8 @@ private:
     void checkConversionSource(TCalcItem* ABefore, const TUnitInfo* ATarget) const;
     void noteUsedUnit(const TUnitInfo& AUnit, bool AAlways, bool AConverted);
     int contextSheet() const;
+    // The rates of the document, which conversions read first and note.
+    TVDocRates* docRates() const;
 
     TVDocument* FDoc = nullptr;
     int FSheetIndex = -1;

@@ -2,6 +2,7 @@
 // currency and unit names, the units of variables, and the unit of a result.
 #include "core/calc_formula.h"
 #include "core/currency_library.h"
+#include "core/document.h"
 #include "core/exchange_rates.h"
 #include "engine/engine_errors.h"
 #include "engine/evaluate_number.h"
@@ -36,6 +37,10 @@ bool isFactorUnit(const TUnitInfo& AUnit) {
 
 } // namespace
 
+TVDocRates* TVCalcFormula::docRates() const {
+    return FDoc ? &FDoc->Rates() : nullptr;
+}
+
 double TVCalcFormula::currencyFactor(TFormulaCalc& ACalc, int AIndex) {
     if (AIndex < 0 || AIndex >= CurrencyCodes.count()) return 1;
     const QString code = CurrencyCodes[AIndex];
@@ -52,9 +57,9 @@ double TVCalcFormula::currencyFactor(TFormulaCalc& ACalc, int AIndex) {
     if (FMainCurr.startsWith(u'/')) {
         const QString from = FMainCurr.mid(1);
         FMainCurr = code;
-        return requireExchangeRate(from, code, FPeriodStart);
+        return requireExchangeRate(from, code, FPeriodStart, docRates());
     }
-    return requireExchangeRate(code, FMainCurr, FPeriodStart);
+    return requireExchangeRate(code, FMainCurr, FPeriodStart, docRates());
 }
 
 double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
@@ -153,7 +158,7 @@ void TVCalcFormula::applyCurrency(double& AValue, const QString& ACode) {
     if (FMainCurr.isEmpty())
         FMainCurr = ACode;
     else if (!sameCode(FMainCurr, ACode))
-        AValue *= requireExchangeRate(ACode, FMainCurr, FPeriodStart);
+        AValue *= requireExchangeRate(ACode, FMainCurr, FPeriodStart, docRates());
 }
 
 // A unit that is no single unit of the library, as results show them

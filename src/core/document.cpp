@@ -15,6 +15,9 @@ void TVDocument::Clear(bool InitNew) {
     FActiveSheetIndex = 0;
     FShowTotal = tiTotal;
     FCurrentTotal.clear();
+    FCurrentTotalRates = {};
+    FRates.clear();
+    FStoredRatesError.clear();
 }
 
 TVSheet* TVDocument::GetSheet(int Index) const {

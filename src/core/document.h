@@ -2,6 +2,7 @@
 
 #include "core/keywords.h"
 #include "core/sheet.h"
+#include "core/stored_rates.h"
 #include "core/value_cache.h"
 
 #include <QString>
@@ -44,6 +45,17 @@ public:
     void SetShowTotal(TTotalIdent AValue) { FShowTotal = AValue; }
     const QString& CurrentTotal() const { return FCurrentTotal; }
     void SetCurrentTotal(const QString& AValue) { FCurrentTotal = AValue; }
+    // The exchange rates kept with the document, and where those of the
+    // line being calculated came from.
+    TVDocRates& Rates() { return FRates; }
+    const TVDocRates& Rates() const { return FRates; }
+    // Why the rates stored in the file that was read were refused; empty
+    // when they were used or there were none.
+    const QString& StoredRatesError() const { return FStoredRatesError; }
+    void SetStoredRatesError(const QString& AValue) { FStoredRatesError = AValue; }
+    // Where the rates of the status-bar total came from.
+    const TVRatesUse& CurrentTotalRates() const { return FCurrentTotalRates; }
+    void SetCurrentTotalRates(const TVRatesUse& AValue) { FCurrentTotalRates = AValue; }
 
     // Removes every sheet and resets the options; with InitNew one unnamed
     // sheet is added.
@@ -102,4 +114,7 @@ private:
     TDateTime FRefDate = 0;
     TTotalIdent FShowTotal = tiTotal;
     QString FCurrentTotal;
+    TVRatesUse FCurrentTotalRates;
+    TVDocRates FRates;
+    QString FStoredRatesError;
 };

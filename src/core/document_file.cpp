@@ -67,6 +67,9 @@ private:
     bool FAnyOptionLine = false;
     // Lower-cased names; the first line of a name wins.
     QHash<QString, QString> FOptions;
+    // The stored exchange rates, as written; counted whole however many.
+    QList<std::pair<QString, QString>> FRateLines;
+    qsizetype FRateLineCount = 0;
 };
 
 void DocumentFileReader::readLine(QStringView line) {
@@ -110,6 +113,12 @@ void DocumentFileReader::readOptionLine(QStringView line) {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0) return;
     const QString name = line.left(eq).trimmed().toString().toLower();
+    if (TVDocRates::isRateOption(name)) {
+        // One past the limit is enough to refuse the whole set.
+        if (++FRateLineCount <= maxStoredRates + 1)
+            FRateLines.append({name, line.sliced(eq + 1).trimmed().toString()});
+        return;
+    }
     if (!FOptions.contains(name)) FOptions.insert(name, line.sliced(eq + 1).trimmed().toString());
 }
 
@@ -140,6 +149,10 @@ void DocumentFileReader::applyOptions() {
     FDoc.SetShowTotal(total == tiNone ? tiTotal : total);
     for (int i = 0; i < FDoc.SheetsCount(); ++i)
         applySheetOptions(i + 1, *FDoc.GetSheet(i));
+    if (FRateLineCount == 0) return;
+    QString error;
+    FDoc.Rates().readOptions(FRateLines, error);
+    FDoc.SetStoredRatesError(error);
 }
 
 void DocumentFileReader::finish() {
@@ -189,6 +202,8 @@ QString TVDocument::fileText() const {
     int number = 0;
     for (const TVSheetEntry& entry : FSheets)
         if (!entry.Sheet->PlainText) appendSheetOptions(text, ++number, *entry.Sheet);
+    for (const QString& line : FRates.optionLines())
+        appendLine(text, line);
     for (const TVSheetEntry& entry : FSheets) {
         if (entry.Sheet->PlainText) continue;
         appendLine(text, u"");

@@ -4,6 +4,7 @@
 #include "core/curl_runner.h"
 #include "core/library_files.h"
 #include "core/rates_service.h"
+#include "core/stored_rates.h"
 #include "engine/engine_errors.h"
 #include "engine/file_utils.h"
 #include "engine/host.h"
@@ -41,6 +42,13 @@ QSet<QString> triedDownloads;
 QSet<QString> loadedFiles;
 QSet<QString> missingCodes;
 const QString defaultDay = QStringLiteral("__DEFAULT");
+// Where the rates filed under a day came from: per day the file read for it,
+// per "CODE|day" a dollar value taken from another day's file.
+QHash<QString, TVRatesUse> dayOrigins;
+QHash<QString, TVRatesUse> codeOrigins;
+// The day of the default rates, read from their "DATE=" line once.
+QString defaultRatesDay;
+bool defaultRatesDayRead = false;
 // The longest a rates download may take, in seconds.
 constexpr int ratesMaxSeconds = 6;
 
@@ -67,37 +75,75 @@ QStringList knownRateCodes() {
     return codes;
 }
 
-// Fetches one day's rates into its dated file; nothing is written unless the
-// whole answer was read and is fit to stand for the day.
-void downloadRates(const QString& pathPart, const QString& datedFile) {
-    if (AppOptions.RatesBaseUrl.isEmpty()) return;
+QString defaultDayText() {
+    if (!defaultRatesDayRead) {
+        defaultRatesDayRead = true;
+        defaultRatesDay.clear();
+        for (const QString& line : readLibraryTextLines(defaultRatesFile(), false)) {
+            if (!line.startsWith(QLatin1String("DATE="))) continue;
+            const QString day = line.mid(5).trimmed();
+            if (QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid())
+                defaultRatesDay = day;
+            break;
+        }
+    }
+    return defaultRatesDay;
+}
+
+TVRatesUse defaultOrigin() {
+    return {QString(), defaultDayText(), TRatesSource::DefaultRates};
+}
+
+} // namespace
+
+bool downloadRatesFile(const QString& pathPart, const QString& datedFile, QString* error,
+                       QString* answerDay) {
+    const auto fail = [error](const QString& reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    if (AppOptions.RatesBaseUrl.isEmpty()) return fail(QStringLiteral("no rates service is set"));
+    if (!CurlAvailable()) return fail(QStringLiteral("the curl program is missing"));
     const QString temp = ratesFolder() + QStringLiteral("__temp.json");
     const QString address = ratesServiceAddress(AppOptions.RatesBaseUrl, pathPart);
     QStringList lines;
-    if (RunCurl(address, temp, {QStringLiteral("-f")}, ratesMaxSeconds, 0, maxRatesAnswerSize)) {
+    const bool fetched =
+        RunCurl(address, temp, {QStringLiteral("-f")}, ratesMaxSeconds, 0, maxRatesAnswerSize);
+    if (fetched) {
         QFile answer(temp);
-        if (answer.open(QIODevice::ReadOnly) && answer.size() <= maxRatesAnswerSize)
-            lines = ratesLinesToKeep(answer.readAll(), knownRateCodes());
+        if (answer.open(QIODevice::ReadOnly) && answer.size() <= maxRatesAnswerSize) {
+            const QByteArray bytes = answer.readAll();
+            lines = ratesLinesToKeep(bytes, knownRateCodes());
+            if (answerDay) *answerDay = ratesAnswerDay(bytes);
+        }
     }
     QFile::remove(temp);
-    if (lines.isEmpty()) return;
+    if (!fetched) return fail(QStringLiteral("the rates service did not answer"));
+    if (lines.isEmpty()) return fail(QStringLiteral("the answer holds no usable rates"));
     // Written whole or not at all: a dated file is never asked for again.
     // A link in its place is replaced, never written through.
     const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    writeFileReplacingLink(datedFile, text);
+    if (!writeFileReplacingLink(datedFile, text))
+        return fail(QStringLiteral("the rates file could not be written"));
+    return true;
 }
+
+namespace {
 
 // The rates file to read for a day: its own, downloaded when missing and
 // allowed, else the default one; empty when there is none. A link is no
-// rates file of ours.
-QString ratesFileFor(const QString& dateText, const QString& pathPart) {
+// rates file of ours. origin says which it is.
+QString ratesFileFor(const QString& dateText, const QString& pathPart, TVRatesUse& origin) {
     const QString dated = ratesFolder() + dateText + QStringLiteral(".vxlr");
+    origin = {QString(), dateText, TRatesSource::DatedFile};
     if (!isPlainFile(dated) && !offline && dateText >= firstServiceDay &&
         !triedDownloads.contains(dateText)) {
         triedDownloads.insert(dateText);
-        downloadRates(pathPart, dated);
+        if (downloadRatesFile(pathPart, dated, nullptr, nullptr))
+            origin.Source = TRatesSource::Download;
     }
     if (isPlainFile(dated)) return dated;
+    origin = defaultOrigin();
     return isPlainFile(defaultRatesFile()) ? defaultRatesFile() : QString();
 }
 
@@ -146,14 +192,18 @@ void fillFromNearestDay(const QString& code, const QDate& day, const QString& da
     QStringList dates = datedFilesNearest(day);
     dates.append(defaultDay);
     for (const QString& date : dates) {
+        const bool isDefault = date == defaultDay;
         if (!loadedFiles.contains(date)) {
             loadedFiles.insert(date);
-            const QString file =
-                date == defaultDay ? defaultRatesFile() : ratesFolder() + date + ".vxlr";
+            const QString file = isDefault ? defaultRatesFile() : ratesFolder() + date + ".vxlr";
             if (isPlainFile(file)) loadRatesFile(file, date);
+            if (!isDefault) dayOrigins.insert(date, {QString(), date, TRatesSource::DatedFile});
         }
         if (RatesCache.find(usd + QLatin1Char('|') + code + QLatin1Char('|') + date, value)) {
             RatesCache.add(dayKey, value);
+            codeOrigins.insert(code + QLatin1Char('|') + dateText,
+                               isDefault ? defaultOrigin()
+                                         : TVRatesUse{QString(), date, TRatesSource::DatedFile});
             return;
         }
     }
@@ -229,9 +279,11 @@ double GetExchangeRate(const QString& from, const QString& to, double date) {
     host().showStatus(QStringLiteral("Downloading exchange rates ..."));
     if (!loadedFiles.contains(day.text)) {
         loadedFiles.insert(day.text);
+        TVRatesUse origin;
         const QString file =
-            ratesFileFor(day.text, day.latest ? QStringLiteral("latest") : day.text);
+            ratesFileFor(day.text, day.latest ? QStringLiteral("latest") : day.text, origin);
         if (!file.isEmpty()) loadRatesFile(file, day.text);
+        dayOrigins.insert(day.text, origin);
     }
     if (!LookupRate(key, rate)) {
         fillFromNearestDay(from.toUpper(), day.day, day.text);
@@ -241,18 +293,59 @@ double GetExchangeRate(const QString& from, const QString& to, double date) {
     return LookupRate(key, rate) ? rate : 0;
 }
 
-double requireExchangeRate(const QString& from, const QString& to, double date) {
-    const double rate = GetExchangeRate(from, to, date);
-    if (rate != 0) return rate;
-    // The code whose dollar value is missing is the one to name.
+namespace {
+
+// The value of one US dollar in code on a day: stored with the document,
+// else from the rates files (and stored when the document keeps the rates
+// of that day). False when there is none.
+bool dollarValue(const QString& code, const RateDay& day, double date, TVDocRates* docRates,
+                 double& value, TVRatesUse& origin) {
+    if (code == usd) {
+        value = 1;
+        return true;
+    }
+    if (docRates) {
+        if (const TVStoredRate* stored = docRates->find(code, day.text)) {
+            value = stored->Value;
+            origin = {day.text, stored->Date, TRatesSource::Document};
+            return true;
+        }
+    }
+    value = GetExchangeRate(usd, code, date);
+    if (value == 0) return false;
+    origin = codeOrigins.value(code + QLatin1Char('|') + day.text, dayOrigins.value(day.text));
+    origin.Asked = day.text;
+    if (AppOptions.StoreRates && docRates && !day.latest)
+        docRates->store(code, day.text, {value, origin.Date});
+    return true;
+}
+
+[[noreturn]] void noRateFor(const QString& code) {
+    throw FormulaException(QStringLiteral("!ERR: No exchange rate for ") + code);
+}
+
+} // namespace
+
+double requireExchangeRate(const QString& from, const QString& to, double date,
+                           TVDocRates* docRates) {
+    if (QString::compare(from, to, Qt::CaseInsensitive) == 0) return 1;
     const RateDay day = rateDayOf(date);
-    double value = 0;
-    const QString code = to.toUpper();
-    const bool toKnown =
-        code == usd ||
-        RatesCache.find(usd + QLatin1Char('|') + code + QLatin1Char('|') + day.text, value);
-    throw FormulaException(QStringLiteral("!ERR: No exchange rate for ") +
-                           (toKnown ? from.toUpper() : code));
+    const QString fromCode = from.toUpper(), toCode = to.toUpper();
+    if (!day.day.isValid()) noRateFor(toCode == usd ? fromCode : toCode);
+    double toValue = 0, fromValue = 0;
+    TVRatesUse toOrigin, fromOrigin;
+    // The code whose dollar value is missing is the one to name.
+    if (!dollarValue(toCode, day, date, docRates, toValue, toOrigin)) noRateFor(toCode);
+    if (!dollarValue(fromCode, day, date, docRates, fromValue, fromOrigin)) noRateFor(fromCode);
+    // Kept unrounded, as the cache derives it; a quotient past the ends of
+    // the double range is no rate.
+    const double rate = toValue / fromValue;
+    if (!std::isfinite(rate) || !(rate > 0)) noRateFor(fromCode);
+    if (docRates) {
+        docRates->noteUse(fromOrigin);
+        docRates->noteUse(toOrigin);
+    }
+    return rate;
 }
 
 void ClearRatesCache() {
@@ -260,6 +353,9 @@ void ClearRatesCache() {
     triedDownloads.clear();
     loadedFiles.clear();
     missingCodes.clear();
+    dayOrigins.clear();
+    codeOrigins.clear();
+    defaultRatesDayRead = false;
 }
 
 QString ratesFolder() {
@@ -280,4 +376,21 @@ void setRatesOffline(bool value) {
 
 bool ratesOffline() {
     return offline;
+}
+
+bool updateLatestRates(QString& day, QString& error) {
+    const QString today = ratesToday().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString todayFile = ratesFolder() + today + QStringLiteral(".vxlr");
+    QString answerDay;
+    if (!downloadRatesFile(QStringLiteral("latest"), todayFile, &error, &answerDay)) return false;
+    // The latest rates stand for today, as a conversion of today asks for
+    // them; they are also the rates of the day the service gives them.
+    day = answerDay.isEmpty() || answerDay > today ? today : answerDay;
+    if (day != today) {
+        QFile file(todayFile);
+        if (file.open(QIODevice::ReadOnly))
+            writeFileReplacingLink(ratesFolder() + day + QStringLiteral(".vxlr"), file.readAll());
+    }
+    ClearRatesCache();
+    return true;
 }

@@ -36,10 +36,29 @@ extern TRatesCache RatesCache;
 // latest rates and files them under today.
 double GetExchangeRate(const QString& from, const QString& to, double date);
 
+class TVDocRates;
+
 // GetExchangeRate for a calculation: where there is no rate, a
 // FormulaException "!ERR: No exchange rate for CODE" naming the code whose
-// rate is missing, so an amount is never converted with 0.
-double requireExchangeRate(const QString& from, const QString& to, double date);
+// rate is missing, so an amount is never converted with 0. With the
+// document's rates, a dollar value stored with it serves first; one read
+// from the rates files for a past day is stored with it (when it keeps
+// rates), and the line being calculated notes where the rates came from.
+double requireExchangeRate(const QString& from, const QString& to, double date,
+                           TVDocRates* docRates = nullptr);
+
+// Fetches the rates of pathPart ("latest" or "yyyy-mm-dd") from the rates
+// service into datedFile, which is written only when the whole answer is fit
+// to stand for a day. False with the reason (when error is given); an
+// existing file then stays as it was. answerDay receives the day the answer
+// says its rates are of, when it says.
+bool downloadRatesFile(const QString& pathPart, const QString& datedFile, QString* error,
+                       QString* answerDay);
+
+// Fetches the latest rates now: they become today's rates file, and the
+// file of the day they are of; the cache is emptied so that they are read.
+// day receives that day. False with the reason; the files stay as they were.
+bool updateLatestRates(QString& day, QString& error);
 
 // Looks key (from|to|date) up in the cache only, deriving it from the two
 // dollar values of that date when needed; a derived rate between two

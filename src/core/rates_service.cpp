@@ -1,5 +1,6 @@
 #include "core/rates_service.h"
 
+#include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -16,11 +17,7 @@ QString ratesServiceAddress(const QString& baseAddress, const QString& pathPart)
     return address + QStringLiteral("/currencies/usd.json");
 }
 
-namespace {
-
-// Codes become keys of the rates cache and names in rates files, where "|",
-// "=" or a line break would change what the line says.
-bool isPlainCode(const QString& code) {
+bool isRateCode(const QString& code) {
     if (code.isEmpty() || code.size() > 12) return false;
     for (const QChar c : code) {
         if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
@@ -29,8 +26,6 @@ bool isPlainCode(const QString& code) {
     }
     return true;
 }
-
-} // namespace
 
 bool isSaneRate(double value) {
     return std::isfinite(value) && value >= minSaneRate && value <= maxSaneRate;
@@ -50,7 +45,7 @@ QStringList ratesLinesFromAnswer(const QByteArray& answer, bool allSane) {
         const double value = it.value().toDouble(-1);
         const bool sane = it.value().isDouble() && isSaneRate(value);
         if (allSane && !sane) return {};
-        if (!sane || !isPlainCode(code)) continue;
+        if (!sane || !isRateCode(code)) continue;
         lines.append(QStringLiteral("USD|") + code + QLatin1Char('=') +
                      QString::number(value, 'f', QLocale::FloatingPointShortest));
     }
@@ -68,4 +63,11 @@ QStringList ratesLinesToKeep(const QByteArray& answer, const QStringList& knownC
     }
     if (2 * known <= knownCodes.size()) return {};
     return lines;
+}
+
+QString ratesAnswerDay(const QByteArray& answer) {
+    if (answer.size() > maxRatesAnswerSize) return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(answer);
+    const QString day = doc.object().value(QStringLiteral("date")).toString();
+    return QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid() ? day : QString();
 }

@@ -18,6 +18,10 @@ QString ratesServiceAddress(const QString& baseAddress, const QString& pathPart)
 // usable rate, gives no lines.
 QStringList ratesLinesFromAnswer(const QByteArray& answer, bool allSane = false);
 
+// The day an answer says its rates are of (its member "date",
+// "yyyy-mm-dd"); empty when it says none.
+QString ratesAnswerDay(const QByteArray& answer);
+
 // The largest answer that is downloaded and read; the service's is about
 // 15 KB.
 constexpr qint64 maxRatesAnswerSize = 8 * 1024 * 1024;
@@ -28,6 +32,11 @@ constexpr qint64 maxRatesAnswerSize = 8 * 1024 * 1024;
 constexpr double minSaneRate = 1e-9;
 constexpr double maxSaneRate = 1e15;
 bool isSaneRate(double value);
+
+// A currency code as rates files and the rates cache hold it: 1 to 12
+// capital letters and digits. Codes become keys of the cache and names in
+// files, where "|", "=" or a line break would change what a line says.
+bool isRateCode(const QString& code);
 
 // The lines of a rates file to keep from an answer: those of
 // ratesLinesFromAnswer, but only when every rate of the answer is sane and

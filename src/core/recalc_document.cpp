@@ -10,6 +10,7 @@
 #include "core/totals.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -86,11 +87,14 @@ QStringList calculateActiveSheet(TVDocument& doc, EditorInterface& editor, int i
 
 QString statusBarTotal(TVDocument& doc, const TVRowList& rows, int sheetIndex) {
     const TTotalIdent kind = doc.ShowTotal();
+    doc.SetCurrentTotalRates({});
     if (kind == tiNone || size_t(kind) >= TotalIdentNames.size()) return {};
     QString unit;
     QString error;
+    doc.Rates().lineUse() = {};
     const double value = ComputeTotal(TotalIdentNames[kind], unit, error, &rows, doc.PeriodStart(),
                                       0, &doc, sheetIndex);
+    doc.SetCurrentTotalRates(std::exchange(doc.Rates().lineUse(), {}));
     if (!error.isEmpty()) return error;
     QString text;
     if (unit == u"%") {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rates_use.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -36,5 +38,6 @@ struct TVRow {
     TVResultKind R_Kind = vrEmpty;
     double R_Value = 0; // on a comment row, 1 marks a separator line
     QString R_Unit;
-    QString R_Text; // an error text or a text result
+    QString R_Text;     // an error text or a text result
+    TVRatesUse R_Rates; // the exchange rates the result was converted with
 };

@@ -62,6 +62,7 @@ void visitStoredFields(Options& o, Skin& skinName, Visitor& v) {
     v.boolean(sMisc, "autoSrcFormat", o.AutoSrcFormat);
     v.boolean(sMisc, "useUnits", o.UseUnits);
     v.boolean(sMisc, "useCurrencies", o.UseCurrencies);
+    v.boolean(sMisc, "storeRates", o.StoreRates);
     v.boolean(sMisc, "usePasteCorr", o.UsePasteCorrections);
     v.boolean(sMisc, "checkPastedCurrSymb", o.CheckPastedCurrSymb);
     v.boolean(sMisc, "useEmoticons", o.UseEmoticons);

@@ -13,6 +13,8 @@
 #include "core/text_lines.h"
 #include "core/totals.h"
 
+#include <utility>
+
 QStringList SheetHeaderNames;
 
 namespace {
@@ -128,6 +130,14 @@ QString nameClashOf(const TVRow& row) {
 QString SheetCalculation::evaluate(TVRow& row, PercentMode& percent) {
     QString text;
     const TDateTime period = FDoc.PeriodStart();
+    TVRatesUse& rates = FDoc.Rates().lineUse();
+    rates = {};
+    // The conversions of the line note their rates as they are made.
+    struct TakeRates {
+        TVRatesUse& from;
+        TVRow& row;
+        ~TakeRates() { row.R_Rates = std::exchange(from, {}); }
+    } takeRates{rates, row};
     if (const QString clash = nameClashOf(row); !clash.isEmpty()) {
         // Refused on its own line: every later use would read the unit,
         // currency or function instead.

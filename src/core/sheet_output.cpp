@@ -99,6 +99,9 @@ TVCapturingEditor::TVCapturingEditor(const QStringList& lines, bool keepRows,
 
 void TVCapturingEditor::rowsCalculated(const TVRowList& rows) {
     FRows.clear();
+    FOtherDayRates.clear();
+    for (int i = 0; i < rows.count(); ++i)
+        if (rows.row(i).R_Rates.otherDay()) FOtherDayRates.emplace_back(i, rows.row(i).R_Rates);
     if (!FKeepRows) return;
     FRows.reserve(size_t(rows.count()));
     for (int i = 0; i < rows.count(); ++i)

@@ -79,8 +79,12 @@ public:
     void rowsCalculated(const TVRowList& rows) override;
     std::vector<TVRow>& rows() { return FRows; }
     QVector<QVector<LineSpan>>& looks() { return FLooks; }
+    // The lines (index, rates) converted with rates of another day than the
+    // one asked for; gathered whether or not the rows are kept.
+    std::vector<std::pair<int, TVRatesUse>>& otherDayRates() { return FOtherDayRates; }
 
 private:
+    std::vector<std::pair<int, TVRatesUse>> FOtherDayRates;
     bool FKeepRows;
     TVDocument* FLookDocument;
     int FSheetIndex;

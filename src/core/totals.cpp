@@ -53,7 +53,8 @@ bool isValueRow(const TVRow& row) {
 // the unit or currency u of the rows met.
 class Gathered {
 public:
-    Gathered(Aggregate kind, TDateTime periodStart) : FKind(kind), FPeriodStart(periodStart) {}
+    Gathered(Aggregate kind, TDateTime periodStart, TVDocRates* docRates)
+        : FKind(kind), FPeriodStart(periodStart), FDocRates(docRates) {}
 
     int count() const { return FCount; }
     // Why the last add failed when it was not a mismatch of units.
@@ -139,7 +140,7 @@ private:
             if (FCurrency.compare(unit, Qt::CaseInsensitive) != 0) {
                 // The total is carried on in the currency of the higher line.
                 try {
-                    rescale(requireExchangeRate(FCurrency, unit, FPeriodStart));
+                    rescale(requireExchangeRate(FCurrency, unit, FPeriodStart, FDocRates));
                 } catch (const VexalError& e) {
                     FError = e.message();
                     return false;
@@ -164,6 +165,7 @@ private:
 
     Aggregate FKind;
     TDateTime FPeriodStart;
+    TVDocRates* FDocRates;
     int FCount = 0;
     QString FError;
     double FAcc = 0;
@@ -203,12 +205,15 @@ double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,
     // lines; without them a block is the run of lines above the total.
     const bool grouped = sub && ARows && hasGroupLine(*ARows);
 
-    Gathered gathered(aggregateOf(kind), APeriodStart);
+    TVDocRates* docRates = ADoc ? &ADoc->Rates() : nullptr;
+    Gathered gathered(aggregateOf(kind), APeriodStart, docRates);
     for (int i = ARows ? ARows->count() - 1 : -1; i >= 0; --i) {
         const TVRow& row = ARows->row(i);
         if (row.I_Kind == viEmpty && sub && !grouped) break;
         if (row.I_Kind == viGroup && sub) break;
         if (!isValueRow(row)) continue;
+        // A total is of the rates its amounts were converted with.
+        if (docRates) docRates->noteUse(row.R_Rates);
         if (!gathered.add(row.R_Value, row.R_Unit)) {
             AErrorText = gathered.error().isEmpty()
                              ? QStringLiteral("!ERR: ") + unitsMismatchMessage()

@@ -98,12 +98,16 @@ TEST_F(FaultsTest, SteppingTheYearKeepsTheCaretPlaceShown) {
                                             "[Sheet 1]\n10 EUR in USD\n2\n"));
     ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(window->lbRefDateSelector->isVisible());
-    const QString shown = window->lbRowCol->text();
+    // The place leads; the note on the rates of the line follows it.
+    const QString shown = window->CaretStatusText();
     ASSERT_FALSE(shown.trimmed().isEmpty());
+    ASSERT_TRUE(window->lbRowCol->text().startsWith(shown));
     ClickLabel* label = window->lbRefDateSelector;
     QTest::mouseClick(label, Qt::LeftButton, Qt::ShiftModifier, QPoint(3, label->height() / 2));
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(window->lbRowCol->text(), shown);
+    EXPECT_EQ(window->lbRowCol->text(),
+              shown + "rates of 2026-09-29; none available for 2020-01-01 ")
+        << window->lbRowCol->text().toStdString();
     setRatesOffline(false);
 }
 

@@ -6,6 +6,7 @@ a rate is an error; curl dies with a killed calculator.
 
     downloads_test.py VEXAL_CALC HTTP_TEST_SERVER CASE
 """
+import json
 import os
 import signal
 import subprocess
@@ -79,6 +80,9 @@ def data_folder(work):
     with open(os.path.join(rates, "__default.vxlr"), "w") as f:
         f.write("USD|EUR=0.5\n")
     os.makedirs(os.path.join(work, "online", "other"))
+    os.makedirs(os.path.join(work, "online", "rates", "latest", "currencies"))
+    with open(os.path.join(work, "online", "rates", "latest", "currencies", "usd.json"), "w") as f:
+        f.write('{"date": "2024-03-05", "usd": {"eur": 0.9, "chf": 0.8}}')
     with open(os.path.join(work, "online", "other", "extra.vxlx"), "w") as f:
         f.write("extra = 42\n")
     return os.path.join(work, "data")
@@ -141,11 +145,52 @@ def case_killed(data, server):
         fail("curl outlived the killed calculator")
 
 
+def case_rates(data, server):
+    """A result says which day's rates it used; fetching the latest rates
+    on purpose adds the day's file and the default rates no longer serve."""
+    rates = os.path.join(data, "library", "__currencies", "exchange-rates")
+    with open(os.path.join(rates, "__default.vxlr"), "w") as f:
+        f.write("DATE=2023-12-29\nUSD|EUR=0.5\n")
+    lines = ["-e", "cfg.ref-date=2024-01-05", "-e", "2 USD in EUR", "-e", "total"]
+    run = calc(data, server.port, "--offline", "--format", "json", *lines)
+    doc = json.loads(run.stdout)
+    converted = doc["sheets"][0]["lines"][1]
+    if (converted["value"], converted["ratesDate"], converted["ratesSource"]) != \
+            (1, "2023-12-29", "default") or doc["totalRatesDate"] != "2023-12-29":
+        fail("rates of another day: got\n" + run.stdout)
+    if "ratesDate" in doc["sheets"][0]["lines"][0]:
+        fail("a line without money has no rates:\n" + run.stdout)
+    run = calc(data, server.port, "--offline", *lines)
+    if run.stderr.splitlines() != [
+            "vexal-calc: line 2: rates of 2023-12-29; none available for 2024-01-05",
+            "vexal-calc: line 3: rates of 2023-12-29; none available for 2024-01-05",
+            "vexal-calc: total: rates of 2023-12-29; none available for 2024-01-05"]:
+        fail("wanted notes on standard error, got:\n" + run.stderr)
+
+    base = "misc.ratesBaseUrl=http://127.0.0.1:%d/rates/" % server.port
+    run = calc(data, server.port, "--set", "misc.ratesBaseUrl=http://127.0.0.1:%d/none/"
+               % server.port, "--update-rates")
+    if run.returncode != 1 or "not updated" not in run.stderr or \
+            sorted(os.listdir(rates)) != ["__default.vxlr"]:
+        fail("a failed update: got %d, %s, %s" % (run.returncode, run.stderr, os.listdir(rates)))
+    run = calc(data, server.port, "--set", base, "--update-rates")
+    if run.returncode != 0 or run.stdout != "vexal-calc: exchange rates of 2024-03-05 obtained\n":
+        fail("an update: got %d:\n%s%s" % (run.returncode, run.stdout, run.stderr))
+    if sorted(os.listdir(rates)) != ["2024-03-05.vxlr", "2024-03-06.vxlr", "__default.vxlr"]:
+        fail("an update wrote %s" % os.listdir(rates))
+    run = calc(data, server.port, "--offline", "--format", "json", "-e", "2 USD in EUR")
+    converted = json.loads(run.stdout)["sheets"][0]["lines"][0]
+    if (converted["value"], converted["ratesDate"], converted["ratesSource"]) != \
+            (1.8, "2024-03-06", "file"):
+        fail("after the update: got\n" + run.stdout)
+
+
 with tempfile.TemporaryDirectory() as work:
     data = data_folder(work)
     server = Server(os.path.join(work, "online"))
     try:
-        {"hosts": case_hosts, "no_rate": case_no_rate, "killed": case_killed}[CASE](data, server)
+        {"hosts": case_hosts, "no_rate": case_no_rate, "killed": case_killed,
+         "rates": case_rates}[CASE](data, server)
     finally:
         server.stop()
 print("ok")

@@ -2,6 +2,7 @@
 #include "core/app_options.h"
 #include "core/curl_runner.h"
 #include "core/exchange_rates.h"
+#include "core/stored_rates.h"
 #include "support_files.h"
 #include "support_http_server.h"
 
@@ -189,6 +190,50 @@ TEST_F(RatesDownload, NothingIsFetchedOfflineOrBeforeTheServiceBegan) {
     setRatesOffline(false);
     EXPECT_TRUE(newRequests().isEmpty());
     EXPECT_EQ(ratesFiles(), QStringList({"__default.vxlr"}));
+}
+
+// A conversion names the rates it used; fetching the latest rates on
+// purpose adds the day's file, and the default rates no longer serve.
+TEST_F(RatesDownload, UpdatingFetchesTheLatestRatesAndClearsTheMark) {
+    setRatesOffline(true);
+    TVDocRates rates;
+    EXPECT_EQ(requireExchangeRate("USD", "EUR", 0, &rates), 0.5);
+    EXPECT_EQ(rates.lineUse().Source, TRatesSource::DefaultRates);
+    EXPECT_TRUE(rates.lineUse().otherDay());
+
+    QString day, error;
+    ASSERT_TRUE(updateLatestRates(day, error)) << error.toStdString();
+    EXPECT_EQ(day, "2026-03-09");
+    EXPECT_EQ(newRequests(), QStringList({"/latest/currencies/usd.json"}));
+    EXPECT_EQ(ratesFiles(), QStringList({"2026-03-09.vxlr", "2026-03-10.vxlr", "__default.vxlr"}));
+
+    rates.lineUse() = {};
+    EXPECT_EQ(requireExchangeRate("USD", "EUR", 0, &rates), 0.95);
+    EXPECT_EQ(rates.lineUse().Source, TRatesSource::DatedFile);
+    EXPECT_EQ(rates.lineUse().Date, "2026-03-10");
+    EXPECT_FALSE(rates.lineUse().otherDay());
+
+    // A day fetched while calculating says it was downloaded.
+    setRatesOffline(false);
+    rates.lineUse() = {};
+    EXPECT_EQ(requireExchangeRate("GBP", "EUR", dayNumber({2025, 1, 2}), &rates), 0.9 / 0.8);
+    EXPECT_EQ(rates.lineUse().Source, TRatesSource::Download);
+    EXPECT_FALSE(rates.lineUse().otherDay());
+}
+
+TEST_F(RatesDownload, AFailedUpdateSaysWhyAndKeepsTheFiles) {
+    writeTestFile(ratesFolder() + "2026-03-10.vxlr", "USD|EUR=0.7\n");
+    QString day, error;
+    for (const char* path : {"missing/", "cut/"}) {
+        AppOptions.RatesBaseUrl = server->baseUrl() + path;
+        EXPECT_FALSE(updateLatestRates(day, error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    CurlPath = library.filePath("no-curl");
+    EXPECT_FALSE(updateLatestRates(day, error));
+    EXPECT_EQ(error, "the curl program is missing");
+    EXPECT_EQ(readTestFile(ratesFolder() + "2026-03-10.vxlr"), "USD|EUR=0.7\n");
+    EXPECT_EQ(ratesFiles(), QStringList({"2026-03-10.vxlr", "__default.vxlr"}));
 }
 
 } // namespace
