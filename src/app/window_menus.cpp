@@ -15,13 +15,6 @@
 
 namespace {
 
-// A menu item of a part of the program still to come: shown, disabled.
-QAction* pendingItem(QMenu* menu, const QString& id) {
-    QAction* item = addItem(menu, id);
-    item->setEnabled(false);
-    return item;
-}
-
 QAction* checkItem(QMenu* menu, const QString& id, QActionGroup* group = nullptr) {
     QAction* item = addCheckItem(menu, id);
     if (group) group->addAction(item);

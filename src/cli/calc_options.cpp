@@ -128,11 +128,8 @@ QString calcOptionsUsage() {
         "Options: --format text|json|csv   --set section.key=value   --ini FILE\n"
         "         --data DIR   --today yyyy-mm-dd   --offline   --strict\n"
         "         --allow-host HOST   (\"use\" lines may download from HOST)\n"
-        "         --export OUT.txt|csv|rtf|html|pdf|xlsx   write every sheet (or --sheet NAME)
-"
+        "         --export OUT.txt|csv|rtf|html|pdf|xlsx   write every sheet (or --sheet NAME)\n"
         "         --print OUT.html|pdf   write the printed page of the visible sheets (or "
-        "--sheet)
-"
-        "         --update-rates   fetch the latest exchange rates first (a file is optional)
-");
+        "--sheet)\n"
+        "         --update-rates   fetch the latest exchange rates first (a file is optional)\n");
 }

@@ -88,7 +88,7 @@ CalculatedDocument calculateDocument(TVDocument& doc, bool keepRows, bool keepLo
     }
     for (int i = 0; i < doc.SheetsCount(); ++i) {
         TVSheet& sheet = *doc.GetSheet(i);
-        CalculatedSheet shown{doc.sheetName(i), sheet.HiddenFlag, sheet.lines(), {}, {}};
+        CalculatedSheet shown{doc.sheetName(i), sheet.HiddenFlag, sheet.lines(), {}, {}, {}};
         if (TVCapturingEditor* editor = editors[size_t(i)].get()) {
             sheet.setLines(editor->lines());
             shown.lines = editor->lines();
