@@ -53,12 +53,14 @@ void BindingTest::TearDownTestSuite() {
 }
 
 void BindingTest::SetUp() {
+    FSavedOptions = AppOptions;
     ClearRatesCache();
     ensureFormulaPool();
 }
 
 void BindingTest::TearDown() {
     freeFormulaPool();
+    AppOptions = FSavedOptions;
 }
 
 double BindingTest::eval(const QString& AExpr, QString* AUnit, QString* AText) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app_options.h"
 #include "core/date_time.h"
 #include "core/document.h"
 #include "core/row_list.h"
@@ -44,6 +45,8 @@ protected:
 
 private:
     static QTemporaryDir* library;
+    // The settings as each test found them, put back after it.
+    TAppOptions FSavedOptions;
 };
 
 // Lines calculated the way a sheet calculates them, reduced to what the

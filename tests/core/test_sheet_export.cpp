@@ -13,6 +13,12 @@ namespace {
 // currencies of the library.
 class SheetExport : public BindingTest {
 protected:
+    // The numbers are written as a new user's settings write them, whatever
+    // an earlier test left.
+    void SetUp() override {
+        BindingTest::SetUp();
+        AppOptions.RegionalSettings = TAppOptions{}.RegionalSettings;
+    }
     // Loads a document from its file text and calculates every sheet.
     void load(const char* text) {
         doc.loadFromBytes(QByteArray(text));
