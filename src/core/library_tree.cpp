@@ -6,6 +6,7 @@
 #include "engine/file_utils.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 TLibraryTexts LibraryTexts;
 
@@ -62,13 +63,31 @@ void loadLibraryTextFile(const QString& fileName) {
     }
 }
 
+// The files of the interface language come first; the English ones follow,
+// so that a key a translation leaves out keeps its English text rather than
+// falling back to a bare id.
 void LoadLibraryTexts() {
     LibraryTexts.clear();
-    QStringList files;
-    ListFilesRecursive(AppOptions.FolderLibrary, files,
-                       QStringLiteral("*.") + libraryLangCode() + QStringLiteral(".lng"));
-    for (const QString& file : files)
-        loadLibraryTextFile(file);
+    QStringList codes = {libraryLangCode().toLower()};
+    if (codes.first() != QLatin1String("en")) codes.append(QStringLiteral("en"));
+    for (const QString& code : std::as_const(codes)) {
+        QStringList files;
+        ListFilesRecursive(AppOptions.FolderLibrary, files,
+                           QStringLiteral("*.") + code + QStringLiteral(".lng"));
+        for (const QString& file : std::as_const(files))
+            loadLibraryTextFile(file);
+    }
+}
+
+QString languageVariantFile(const QString& file) {
+    const QFileInfo info(file);
+    const QString stem = info.path() + u'/' + info.completeBaseName();
+    const QString suffix = u'.' + info.suffix();
+    for (const QString& code : {libraryLangCode(), QStringLiteral("en")}) {
+        const QString variant = stem + u'~' + code + u'~' + suffix;
+        if (QFileInfo::exists(variant)) return variant;
+    }
+    return file;
 }
 
 TVLibInfo* TVLibTree::AddLibraryNode(TVLibInfo* parent, TVLibInfoKind kind, bool isFolder,
