@@ -46,7 +46,8 @@ QString libraryLangCode() {
 
 // A file whose first line is a section header gives only what follows its
 // "[constants]" line; any other file gives every line with "=". A key
-// written with a leading "/" loses it, so "//x" defines "/x".
+// written with a leading "/" loses it, so "//x" defines "/x". "\n" in a
+// text is a line break (a function's help text starts with its head).
 void loadLibraryTextFile(const QString& fileName) {
     QString text;
     if (!ReadTextFile(fileName, text, true)) return;
@@ -59,7 +60,9 @@ void loadLibraryTextFile(const QString& fileName) {
             continue;
         }
         if (!line.contains(u'=')) continue;
-        LibraryTexts.addLine(line.startsWith(u'/') ? line.mid(1) : line);
+        QString taken = line.startsWith(u'/') ? line.mid(1) : line;
+        taken.replace(QLatin1String("\\n"), QLatin1String("\n"));
+        LibraryTexts.addLine(taken);
     }
 }
 

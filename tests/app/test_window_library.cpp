@@ -275,17 +275,17 @@ TEST_F(LibraryTest, ContextHelpInTheLanguageElseInEnglish) {
     struct Case {
         const char* lang;
         QStringList sqrt;
-        QStringList payment;
+        QStringList circle;
         const char* sqrtHelp;
     };
     const Case cases[] = {
         {"de",
          {"Funktionen", "Mathematik", "sqrt()"},
-         {"Formeln", "Finanzen", "Monthly payment"},
+         {"Formeln", "Geometrie", "Circle area"},
          "Die Quadratwurzel."},
         {"cs",
          {"Funkce", "Matematické", "sqrt()"},
-         {"Vzorce", "Finance", "Monthly payment"},
+         {"Vzorce", "Geometrie", "Circle area"},
          "Druhá odmocnina."},
     };
     for (const Case& c : cases) {
@@ -309,8 +309,9 @@ TEST_F(LibraryTest, ContextHelpInTheLanguageElseInEnglish) {
         const TVLibInfo* sqrt = entry(c.sqrt);
         ASSERT_NE(sqrt, nullptr);
         EXPECT_TRUE(sqrt->_descr.startsWith(QString::fromUtf8(c.sqrtHelp)));
-        // The declarations of the library files keep their own English texts.
-        EXPECT_NE(entry(c.payment), nullptr);
+        // A library file without translated declarations keeps their English
+        // titles.
+        EXPECT_NE(entry(c.circle), nullptr);
         opened.clear();
         window->findChild<QAction*>("miHelpContents")->trigger();
         EXPECT_EQ(opened, QStringList({help + "index." + lang + ".html"}));

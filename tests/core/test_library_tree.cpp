@@ -262,6 +262,8 @@ TEST_F(LibraryTree, ShippedTextsInGermanAndCzech) {
         const char* sqrtHelp;
         const char* metre;
         const char* reference;
+        const char* payment;
+        const char* paymentHelp;
     };
     const Case cases[] = {
         {"de",
@@ -271,7 +273,9 @@ TEST_F(LibraryTree, ShippedTextsInGermanAndCzech) {
          {"Einheiten", "Länge"},
          "Die Quadratwurzel.",
          "m: die Grundeinheit ihrer Größe",
-         "~~1 = Wert der vorigen Zeile"},
+         "~~1 = Wert der vorigen Zeile",
+         "Monatsrate",
+         "Monatliche Rate"},
         {"cs",
          "Vzorce|Konstanty|Funkce|Operátory|Jednotky|Příkazy a "
          "nastavení|Grafy|Úryvky|Ukázky|Dokumenty",
@@ -279,7 +283,9 @@ TEST_F(LibraryTree, ShippedTextsInGermanAndCzech) {
          {"Jednotky", "Délka"},
          "Druhá odmocnina.",
          "m: základní jednotka své veličiny",
-         "~~1 = Hodnota předchozího řádku"},
+         "~~1 = Hodnota předchozího řádku",
+         "Měsíční splátka",
+         "Měsíční splátka úvěru"},
         {"en",
          "Formulas|Constants|Functions|Operators|Units|Commands & "
          "settings|Charts|Snippets|Samples|Documents",
@@ -287,7 +293,9 @@ TEST_F(LibraryTree, ShippedTextsInGermanAndCzech) {
          {"Units", "Length"},
          "The square root.",
          "m: the base unit of its kind",
-         "~~1 = Value of the previous line"},
+         "~~1 = Value of the previous line",
+         "Monthly payment",
+         "Monthly instalment"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -304,36 +312,42 @@ TEST_F(LibraryTree, ShippedTextsInGermanAndCzech) {
         ASSERT_NE(metre, nullptr);
         EXPECT_EQ(metre->_descr, c.metre);
         EXPECT_EQ(tree.tops[1]->children.front()->children[5]->caption, c.reference);
+        // A library file's function: its head, a line break, its help.
+        const TVLibInfo* payment = tree.tops[0]->children[1]->children.front().get();
+        EXPECT_EQ(payment->caption, c.payment);
+        EXPECT_EQ(payment->_descr.section(u'\n', 0, 0), "payment(principal, rate, term)");
+        EXPECT_TRUE(payment->_descr.section(u'\n', 1).startsWith(c.paymentHelp));
     }
 }
 
-// Every key of a translation is one the English texts know (as itself or by
-// its help text) or the kind of a unit: a misspelt key would never be shown.
+// Every key of a translation is one the English tree knows (as itself or by
+// its help text, from a language file or a library file) or the kind of a
+// unit: a misspelt key would never be shown.
 TEST_F(LibraryTree, TranslatedKeysAreKnownKeys) {
+    BuildLibraryTree(tree);
     const auto keysOf = [](const QString& file) {
         QFile in(file);
         EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(file);
         QStringList keys;
-        for (const QString& line : QString::fromUtf8(in.readAll()).split(u'\n')) {
+        for (QString line : QString::fromUtf8(in.readAll()).split(u'\n')) {
             if (line.startsWith(u';') || !line.contains(u'=')) continue;
+            if (line.startsWith(u'/')) line.remove(0, 1);
             const qsizetype descr = line.indexOf(QLatin1String(".descr="));
             keys.append(line.left(descr >= 0 ? descr + 6 : line.indexOf(u'=')).toLower());
         }
         return keys;
     };
-    const QString folder = AppOptions.FolderLibrary;
-    QSet<QString> known;
-    for (const char* name : {"builtins", "library"})
-        for (const QString& key : keysOf(folder + name + ".en.lng"))
-            known.insert(key);
+    QSet<QString> units;
     for (int i = 0; i < UnitInfos.count(); ++i)
-        known.insert(("units/" + UnitInfos[i].source).toLower());
+        units.insert(("units/" + UnitInfos[i].source).toLower());
     for (const char* lang : {"de", "cs"})
         for (const char* name : {"builtins", "library"}) {
-            const QString file = folder + name + u'.' + lang + ".lng";
+            const QString file = AppOptions.FolderLibrary + name + u'.' + lang + ".lng";
             QStringList unknown;
             for (const QString& key : keysOf(file))
-                if (!known.contains(key) && !known.contains(key + ".descr")) unknown.append(key);
+                if (!LibraryTexts.contains(key) && !LibraryTexts.contains(key + ".descr") &&
+                    !units.contains(key))
+                    unknown.append(key);
             EXPECT_EQ(unknown.join(u' ').toStdString(), "") << qPrintable(file);
         }
 }
