@@ -11,6 +11,12 @@ declarations; their examples are calculated here by the command-line
 calculator, so run this after a build when a library file changes. The test
 LibraryHelp.EveryExampleGivesTheResultItStates checks every example line of
 every page against the calculator.
+
+The most used functions and totals also get pages in German and Czech
+(name.de.html, name.cs.html, totals.name.de.html ...) from builtins.de.lng and
+builtins.cs.lng, with a contents page index.de.html and index.cs.html; every
+other name falls back to its English page, as the context help looks for the
+page of the interface language first and then for the English one.
 """
 import html
 import pathlib
@@ -53,9 +59,52 @@ LIBRARY_EXAMPLES = {
 }
 
 
-def read_texts():
+# The functions and totals with pages of their own in the other languages.
+TRANSLATED_FUNCTIONS = ("abs round trunc int frac sqrt exp ln log lg sin cos tan asin acos atan "
+                        "degtorad radtodeg count sum min max avg median product if refdate "
+                        "date dayofweek yearof monthof dayof encodedate in formatdate").split()
+TRANSLATED_TOTALS = "total sum subtotal average count minimum maximum".split()
+
+# The words of the pages in each language; "example" starts the examples of
+# a help text in that language's builtins file.
+LANGUAGES = {
+    "de": {
+        "example": "Beispiel:",
+        "help": "Vexal-Hilfe",
+        "functions": "Funktionen",
+        "totals": "Summenzeilen",
+        "group": "Alle Funktionen der Gruppe {} (englisch)",
+        "total_line": ("Schreiben Sie die Werte untereinander und das Schlüsselwort allein in "
+                       "die Zeile darunter."),
+        "intro": ("Drücken Sie F1 auf einem Namen im Blatt oder auf einem Eintrag der "
+                  "Funktionsbibliothek (F11), um seine Seite zu öffnen. Jedes Beispiel ist eine "
+                  "Zeile, wie Sie sie eingeben, gefolgt vom Ergebnis, das der Rechner zeigt. "
+                  "Diese Seiten beschreiben die meistgenutzten Funktionen auf Deutsch."),
+        "rest": "Alle übrigen Seiten gibt es auf Englisch: ",
+        "rest_link": "Vexal-Hilfe (englisch)",
+    },
+    "cs": {
+        "example": "Příklad:",
+        "help": "Nápověda Vexal",
+        "functions": "Funkce",
+        "totals": "Součtové řádky",
+        "group": "Všechny funkce skupiny {} (anglicky)",
+        "total_line": ("Napište hodnoty pod sebe a klíčové slovo samotné na řádek pod "
+                       "nimi."),
+        "intro": ("Stiskněte F1 na názvu v listu nebo na položce knihovny funkcí (F11) a "
+                  "otevře se jeho stránka. Každý příklad je řádek tak, jak ho napíšete, a za "
+                  "ním výsledek, který kalkulačka ukáže. Tyto stránky popisují nejpoužívanější "
+                  "funkce česky."),
+        "rest": "Všechny ostatní stránky jsou v angličtině: ",
+        "rest_link": "Nápověda Vexal (anglicky)",
+    },
+}
+
+
+def read_texts(lang="en"):
     texts = {}
-    for name in ("builtins.en.lng", "library.en.lng"):
+    names = ("builtins.en.lng", "library.en.lng") if lang == "en" else (f"builtins.{lang}.lng",)
+    for name in names:
         for line in (LIBRARY / name).read_text(encoding="utf-8").splitlines():
             if "=" in line and not line.startswith(";"):
                 key, value = line.split("=", 1)
@@ -63,11 +112,11 @@ def read_texts():
     return texts
 
 
-def split_descr(descr):
+def split_descr(descr, marker="Example:"):
     """The help text and its examples: [(lines, result)]."""
-    if " Example: " not in descr:
+    if f" {marker} " not in descr:
         return descr, []
-    text, examples = descr.split(" Example: ", 1)
+    text, examples = descr.split(f" {marker} ", 1)
     result = []
     for example in examples.split(" ; "):
         lines, value = example.rsplit(" → ", 1)
@@ -80,20 +129,20 @@ def example_html(lines, value):
     return f'<div class="ex">{code}<samp>= {html.escape(value)}</samp></div>'
 
 
-def page(title, body, lead=""):
+def page(title, body, lead="", lang="en", help_title="Vexal help"):
     lead_html = f"<p class=\"lead\">{html.escape(lead)}</p>" if lead else ""
     return f"""<!DOCTYPE html>
-<html lang="en"><head><meta charset="utf-8"><title>{html.escape(title)} - Vexal help</title>
+<html lang="{lang}"><head><meta charset="utf-8"><title>{html.escape(title)} - {help_title}</title>
 <link rel="stylesheet" href="style.css"></head>
-<body><nav><a href="index.en.html">Vexal help</a></nav>
+<body><nav><a href="index.{lang}.html">{help_title}</a></nav>
 <h1>{html.escape(title)}</h1>{lead_html}
 {body}
 </body></html>
 """
 
 
-def entry(anchor, heading, descr, extra_anchor=None):
-    text, examples = split_descr(descr)
+def entry(anchor, heading, descr, extra_anchor=None, marker="Example:"):
+    text, examples = split_descr(descr, marker)
     more = f'<a id="{html.escape(extra_anchor)}"></a>' if extra_anchor else ""
     body = "".join(example_html(lines, value) for lines, value in examples)
     return (f'<section id="{html.escape(anchor)}">{more}<h2>{html.escape(heading)}</h2>'
@@ -140,6 +189,51 @@ def library_page(path, texts, files):
     lead = texts.get(base + ".descr", "")
     files[f"{base}.en.html"] = page(title, examples + "".join(items), lead)
     return title
+
+
+def translated_pages(lang, words, texts, files):
+    """The pages of one more language: the translated functions and totals
+    and a contents page that leads to the English help for the rest."""
+    local = read_texts(lang)
+    marker = words["example"]
+
+    def local_page(title, body, lead=""):
+        return page(title, body, lead, lang, words["help"])
+
+    functions = []
+    for slug, title, text_id, names in FAMILIES:
+        family = local.get(text_id, title)
+        items = []
+        for n in names.split():
+            if n not in TRANSLATED_FUNCTIONS:
+                continue
+            descr = local.get(n + ".descr")
+            if not descr:
+                continue
+            group = (f'<p><a href="functions.{slug}.en.html#{n}">'
+                     f'{html.escape(words["group"].format(family))}</a></p>')
+            files[f"{n}.{lang}.html"] = local_page(
+                n, entry(n, n, descr, marker=marker) + group, local.get(text_id + ".descr", ""))
+            items.append(f'<a href="{n}.{lang}.html">{n}</a>')
+        if items:
+            functions.append(f"<li>{html.escape(family)}: " + " · ".join(items) + "</li>")
+
+    totals = []
+    for n in TRANSLATED_TOTALS:
+        descr = local.get(f"totals/{n}.descr")
+        if not descr:
+            continue
+        body = entry(n, n, descr, marker=marker) + f"<p>{html.escape(words['total_line'])}</p>"
+        files[f"totals.{n}.{lang}.html"] = local_page(n, body, local.get("str_fnc_totals.descr", ""))
+        totals.append(f'<a href="totals.{n}.{lang}.html">{n}</a>')
+
+    index = [f"<h2>{html.escape(words['functions'])}</h2><ul>" + "".join(functions) + "</ul>",
+             f"<h2>{html.escape(words['totals'])}</h2><p>" + " · ".join(totals) + "</p>",
+             f"<p>{html.escape(words['rest'])}<a href=\"index.en.html\">"
+             f"{html.escape(words['rest_link'])}</a></p>"]
+    files[f"index.{lang}.html"] = local_page(words["help"],
+                                             f"<p>{html.escape(words['intro'])}</p>\n"
+                                             + "\n".join(index))
 
 
 def main():
@@ -214,6 +308,9 @@ def main():
              "to open its page. Each example is a line as you would type it, followed by the "
              "result the calculator shows.</p>")
     files["index.en.html"] = page("Vexal help", intro + "\n".join(index))
+
+    for lang, words in LANGUAGES.items():
+        translated_pages(lang, words, texts, files)
 
     for old in HELP.glob("*.html"):
         old.unlink()

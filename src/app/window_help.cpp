@@ -39,7 +39,7 @@ QString TfrmVexal::helpPageFor(const QString& word, const QString& nameSpace) {
     const QString folder = AppOptions.FolderHelp;
     const QString prefix =
         nameSpace.isEmpty() ? QString() : QString(nameSpace).replace(u'/', u'.') + u'.';
-    const QString lang = AppOptions.LangCode;
+    const QString lang = libraryLangCode();
     QStringList candidates = {prefix + word + u'.' + lang + QStringLiteral(".html"),
                               prefix + word + QStringLiteral(".en.html"),
                               prefix + word + QStringLiteral(".html")};

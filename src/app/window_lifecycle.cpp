@@ -1,6 +1,7 @@
 #include "app/vexal_window.h"
 #include "core/curl_runner.h"
 #include "core/file_association.h"
+#include "core/library_tree.h"
 #include "engine/file_utils.h"
 #include "panels/ui_texts.h"
 
@@ -58,7 +59,8 @@ void TfrmVexal::tmrAfterStartTimer() {
 void TfrmVexal::loadStartDocument(const QString& parameter) {
     const QString last = lastStateFolder() + lastStateFile;
     if (parameter.isEmpty() && AppOptions._VeryFirstStart) {
-        const QString sample = AppOptions.FolderSamples + QStringLiteral("vexal.basic.vxlx");
+        const QString sample =
+            languageVariantFile(AppOptions.FolderSamples + QStringLiteral("vexal.basic.vxlx"));
         if (QFileInfo::exists(sample)) {
             FDocument->LoadFromFile(sample);
             SetFileName(QString());

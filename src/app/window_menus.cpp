@@ -7,6 +7,7 @@
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -175,8 +176,12 @@ QMenu* TfrmVexal::createToolsMenu() {
 QMenu* TfrmVexal::createHelpMenu() {
     auto* menu = newMenu(QStringLiteral("miHelp"), this);
     connect(addItem(menu, QStringLiteral("miHelpContents")), &QAction::triggered, this, [this] {
-        Dialogs.openUrl(QUrl::fromLocalFile(AppOptions.FolderHelp + QStringLiteral("index.") +
-                                            libraryLangCode() + QStringLiteral(".html")));
+        // A language without its own contents page gets the English one.
+        QString index = AppOptions.FolderHelp + QStringLiteral("index.") + libraryLangCode() +
+                        QStringLiteral(".html");
+        if (!QFileInfo::exists(index))
+            index = AppOptions.FolderHelp + QStringLiteral("index.en.html");
+        Dialogs.openUrl(QUrl::fromLocalFile(index));
     });
     menu->addSeparator();
     menu->addActions({action("miWebSite"), action("miDonate")});

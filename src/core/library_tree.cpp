@@ -6,6 +6,7 @@
 #include "engine/file_utils.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 TLibraryTexts LibraryTexts;
 
@@ -45,7 +46,8 @@ QString libraryLangCode() {
 
 // A file whose first line is a section header gives only what follows its
 // "[constants]" line; any other file gives every line with "=". A key
-// written with a leading "/" loses it, so "//x" defines "/x".
+// written with a leading "/" loses it, so "//x" defines "/x". "\n" in a
+// text is a line break (a function's help text starts with its head).
 void loadLibraryTextFile(const QString& fileName) {
     QString text;
     if (!ReadTextFile(fileName, text, true)) return;
@@ -58,17 +60,37 @@ void loadLibraryTextFile(const QString& fileName) {
             continue;
         }
         if (!line.contains(u'=')) continue;
-        LibraryTexts.addLine(line.startsWith(u'/') ? line.mid(1) : line);
+        QString taken = line.startsWith(u'/') ? line.mid(1) : line;
+        taken.replace(QLatin1String("\\n"), QLatin1String("\n"));
+        LibraryTexts.addLine(taken);
     }
 }
 
+// The files of the interface language come first; the English ones follow,
+// so that a key a translation leaves out keeps its English text rather than
+// falling back to a bare id.
 void LoadLibraryTexts() {
     LibraryTexts.clear();
-    QStringList files;
-    ListFilesRecursive(AppOptions.FolderLibrary, files,
-                       QStringLiteral("*.") + libraryLangCode() + QStringLiteral(".lng"));
-    for (const QString& file : files)
-        loadLibraryTextFile(file);
+    QStringList codes = {libraryLangCode().toLower()};
+    if (codes.first() != QLatin1String("en")) codes.append(QStringLiteral("en"));
+    for (const QString& code : std::as_const(codes)) {
+        QStringList files;
+        ListFilesRecursive(AppOptions.FolderLibrary, files,
+                           QStringLiteral("*.") + code + QStringLiteral(".lng"));
+        for (const QString& file : std::as_const(files))
+            loadLibraryTextFile(file);
+    }
+}
+
+QString languageVariantFile(const QString& file) {
+    const QFileInfo info(file);
+    const QString stem = info.path() + u'/' + info.completeBaseName();
+    const QString suffix = u'.' + info.suffix();
+    for (const QString& code : {libraryLangCode(), QStringLiteral("en")}) {
+        const QString variant = stem + u'~' + code + u'~' + suffix;
+        if (QFileInfo::exists(variant)) return variant;
+    }
+    return file;
 }
 
 TVLibInfo* TVLibTree::AddLibraryNode(TVLibInfo* parent, TVLibInfoKind kind, bool isFolder,

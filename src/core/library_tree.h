@@ -74,8 +74,12 @@ extern TLibraryTexts LibraryTexts;
 // The language code of the library texts and help pages: the interface
 // language, English when none is set.
 QString libraryLangCode();
-// Fills LibraryTexts from the "*.<lang>.lng" files under the library folder.
+// Fills LibraryTexts from the "*.<lang>.lng" files under the library folder,
+// then from the "*.en.lng" ones for the keys the language leaves out.
 void LoadLibraryTexts();
+// The file of a snippet or sample in the interface language: "a~de~.vxlx"
+// beside "a.vxlx" for German, else "a~en~.vxlx", else the file itself.
+QString languageVariantFile(const QString& file);
 // Reads one library language file into LibraryTexts.
 void loadLibraryTextFile(const QString& fileName);
 

@@ -300,13 +300,22 @@ void addBuiltIns(TVLibTree& tree) {
     }
 }
 
+// A text the tree makes up itself, from the library texts when they give
+// it, else the English one compiled in.
+QString libraryText(const char* key, const char* english) {
+    const QString text = LibraryTexts.value(QLatin1String(key));
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
 // A unit the library texts do not describe is described by its definition.
 QString unitDescription(const TUnitInfo& unit) {
-    if (unit.id == unit.rootId) return QStringLiteral("%1: the base unit of its kind").arg(unit.id);
+    if (unit.id == unit.rootId)
+        return libraryText("lib_unit_base", "%1: the base unit of its kind").arg(unit.id);
     if (unit.coefExpr.isEmpty())
-        return QStringLiteral("1 %1 = %2 %3")
+        return libraryText("lib_unit_factor", "1 %1 = %2 %3")
             .arg(unit.id, FormatResultTrim(unit.coef, rkNoRounding), unit.rootId);
-    return QStringLiteral("%1 in %2: %3").arg(unit.id, unit.rootId, unit.coefExprToRoot());
+    return libraryText("lib_unit_expression", "%1 in %2: %3")
+        .arg(unit.id, unit.rootId, unit.coefExprToRoot());
 }
 
 void addUnits(TVLibTree& tree) {
@@ -322,8 +331,17 @@ void addUnits(TVLibTree& tree) {
                 if (!folder) {
                     folder = tree.AddLibraryNode(units, likUnit, true, QString(), unit.source,
                                                  unit.source);
-                    if (folder->_descr.isEmpty())
-                        folder->_descr = QStringLiteral("Units of %1").arg(folder->caption);
+                    // A kind's caption and help live under "units/", apart
+                    // from the built-in names: the folder "Length" must not
+                    // take the texts of the function length().
+                    const QString key = QStringLiteral("units/") + unit.source;
+                    const QString caption = LibraryTexts.value(key);
+                    folder->caption = caption.isEmpty() ? unit.source : caption;
+                    const QString descr = LibraryTexts.value(key + QStringLiteral(".descr"));
+                    folder->_descr =
+                        descr.isEmpty()
+                            ? libraryText("lib_units_of", "Units of %1").arg(folder->caption)
+                            : descr;
                 }
                 parent = folder;
             }
@@ -337,9 +355,10 @@ void addUnits(TVLibTree& tree) {
         for (const QString& code : CurrencyCodes.codes()) {
             TVLibInfo* node =
                 tree.AddLibraryNode(currencies, likCurrency, false, QString(), code, code);
-            node->_descr = QStringLiteral("Currency %1, converted at the rates of the line's "
-                                          "reference date: 100 %1 in USD")
-                               .arg(code);
+            node->_descr =
+                libraryText("lib_currency", "Currency %1, converted at the rates of the line's "
+                                            "reference date: 100 %1 in USD")
+                    .arg(code);
         }
     }
 }

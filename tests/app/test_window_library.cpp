@@ -6,6 +6,7 @@
 #include "support_window.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -176,7 +177,10 @@ TEST_F(LibraryTest, SnippetsInTheirLanguageAndSamplesAsCopies) {
     AppOptions.LangCode = "de";
     start({"x = 1"});
     caretToEndOfLine(0);
-    insert({"Snippets", "vat-breakdown~de~"});
+    const TVLibInfo* vat = entry({"Bausteine", "Mehrwertsteuer aufschlüsseln"});
+    ASSERT_NE(vat, nullptr);
+    EXPECT_EQ(vat->id, "vat-breakdown~de~");
+    insert({"Bausteine", "Mehrwertsteuer aufschlüsseln"});
     EXPECT_EQ(line(0), "x = 1");
     EXPECT_TRUE(editor().text().contains("Mehrwertsteuer"));
     AppOptions.LangCode.clear();
@@ -261,6 +265,68 @@ TEST_F(LibraryTest, ContextHelpOpensThePageOfTheName) {
     EXPECT_TRUE(window->pSuggest->isVisible());
     EXPECT_EQ(TfrmVexal::helpPageFor("payment", "finance"),
               AppOptions.FolderHelp + "finance.en.html#payment");
+}
+
+// With German or Czech as the language, F1 on a function with a page in
+// that language opens it, and on any other name the English page; the
+// panel's entries and help texts are in the language, with English where a
+// text is not translated.
+TEST_F(LibraryTest, ContextHelpInTheLanguageElseInEnglish) {
+    struct Case {
+        const char* lang;
+        QStringList sqrt;
+        QStringList circle;
+        const char* sqrtHelp;
+    };
+    const Case cases[] = {
+        {"de",
+         {"Funktionen", "Mathematik", "sqrt()"},
+         {"Formeln", "Geometrie", "Circle area"},
+         "Die Quadratwurzel."},
+        {"cs",
+         {"Funkce", "Matematické", "sqrt()"},
+         {"Vzorce", "Geometrie", "Circle area"},
+         "Druhá odmocnina."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        loadOptions({"[settings]", QStringLiteral("lang=") + c.lang});
+        ASSERT_EQ(AppOptions.LangCode, c.lang);
+        start({"sqrt(2)", "asinh(1)", "sum", "subproduct"});
+        const QString help = QUrl::fromLocalFile(AppOptions.FolderHelp).toString();
+        for (int line = 0; line < 4; ++line) {
+            editor().setSelection(editor().lineStart(line) + 2, 0);
+            window->showContextHelp();
+        }
+        const QString lang = QString::fromLatin1(c.lang);
+        EXPECT_EQ(opened, QStringList({help + "sqrt." + lang + ".html", help + "asinh.en.html",
+                                       help + "totals.sum." + lang + ".html",
+                                       help + "totals.subproduct.en.html"}));
+        QFile page(AppOptions.FolderHelp + "sqrt." + lang + ".html");
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QString::fromUtf8(c.sqrtHelp)));
+
+        const TVLibInfo* sqrt = entry(c.sqrt);
+        ASSERT_NE(sqrt, nullptr);
+        EXPECT_TRUE(sqrt->_descr.startsWith(QString::fromUtf8(c.sqrtHelp)));
+        // A library file without translated declarations keeps their English
+        // titles.
+        EXPECT_NE(entry(c.circle), nullptr);
+        opened.clear();
+        window->findChild<QAction*>("miHelpContents")->trigger();
+        EXPECT_EQ(opened, QStringList({help + "index." + lang + ".html"}));
+        opened.clear();
+        window.reset();
+    }
+    // A language without help pages of its own reads the English ones.
+    loadOptions();
+    start({"sqrt(2)"});
+    AppOptions.LangCode = "fr";
+    editor().setSelection(editor().lineStart(0) + 2, 0);
+    window->showContextHelp();
+    window->findChild<QAction*>("miHelpContents")->trigger();
+    const QString help = QUrl::fromLocalFile(AppOptions.FolderHelp).toString();
+    EXPECT_EQ(opened, QStringList({help + "sqrt.en.html", help + "index.en.html"}));
 }
 
 TEST_F(LibraryTest, LibraryAsAMenu) {

@@ -57,8 +57,17 @@ foreach(_f ${_content})
   endif()
 endforeach()
 
-# The tour shown at the very first start calculates without an error line
-# under the settings a new user has.
-add_test(NAME cli_first_start_tour COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
-  -DINPUT=${_shipped}/docs/samples/vexal.basic.vxlx -DFIRST_START=${CMAKE_CURRENT_BINARY_DIR}
-  -P ${CMAKE_CURRENT_LIST_FILE})
+# The tour shown at the very first start, in each of its languages,
+# calculates without an error line under the settings a new user has.
+file(GLOB _tours CONFIGURE_DEPENDS RELATIVE ${_shipped}/docs/samples
+  ${_shipped}/docs/samples/vexal.basic*.vxlx)
+foreach(_tour ${_tours})
+  string(REGEX REPLACE "^vexal\\.basic~?([a-z]*)~?\\.vxlx$" "\\1" _lang "${_tour}")
+  set(_name cli_first_start_tour)
+  if(_lang)
+    set(_name ${_name}_${_lang})
+  endif()
+  add_test(NAME ${_name} COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
+    -DINPUT=${_shipped}/docs/samples/${_tour} -DFIRST_START=${CMAKE_CURRENT_BINARY_DIR}/${_name}
+    -P ${CMAKE_CURRENT_LIST_FILE})
+endforeach()

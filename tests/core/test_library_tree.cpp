@@ -4,10 +4,13 @@
 #include "core/document.h"
 #include "core/formula_pool.h"
 #include "core/library_tree.h"
+#include "core/unit_library.h"
 #include "engine/ini_file.h"
 #include "qt_print.h"
 #include "support_files.h"
 
+#include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -171,13 +174,18 @@ protected:
 
 TEST_F(LibraryFolders, SnippetLanguageVariants) {
     // The caption is looked up under the plain name; without German texts
-    // it falls back to the variant's id.
+    // it is the English one.
     AppOptions.LangCode = "de";
     BuildLibraryTree(tree);
-    EXPECT_EQ(captions(at({"Snippets"})->children), "money|loan~de~");
+    EXPECT_EQ(captions(at({"Snippets"})->children), "money|Loan plan");
+    EXPECT_EQ(at({"Snippets", "Loan plan"})->id, "loan~de~");
     write("library/texts.de.lng", "snippets/loan=Kredit\n");
     BuildLibraryTree(tree);
     EXPECT_EQ(at({"Snippets", "Kredit"})->id, "loan~de~");
+    EXPECT_EQ(languageVariantFile(AppOptions.FolderSnippets + "loan.vxlx"),
+              AppOptions.FolderSnippets + "loan~de~.vxlx");
+    EXPECT_EQ(languageVariantFile(AppOptions.FolderSnippets + "money/fee.vxlx"),
+              AppOptions.FolderSnippets + "money/fee.vxlx");
     AppOptions.LangCode = "fr";
     write("library/texts.fr.lng", "snippets/loan=Plan de prêt\n");
     BuildLibraryTree(tree);
@@ -223,6 +231,125 @@ TEST_F(LibraryFolders, LanguageFileSections) {
     EXPECT_EQ(LibraryTexts.value("/w"), "4");
     // The files of subfolders come first, and the first key wins.
     EXPECT_EQ(LibraryTexts.value("y"), "first");
+}
+
+// A key the translation leaves out keeps its English text, in every file
+// and subfolder; the translation wins where it has the key.
+TEST_F(LibraryFolders, MissingTranslationFallsBackToEnglish) {
+    write("library/sub/more.en.lng", "snippets/money=Money\nsnippets/money.descr=Fees\n");
+    write("library/texts.de.lng", "snippets/money=Geld\n");
+    AppOptions.LangCode = "de";
+    BuildLibraryTree(tree);
+    const TVLibInfo* money = at({"Snippets", "Geld"});
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->_descr, "Fees");
+    EXPECT_NE(at({"Snippets", "Loan plan"}), nullptr);
+    // A language without any files of its own is English throughout.
+    AppOptions.LangCode = "cs";
+    BuildLibraryTree(tree);
+    EXPECT_NE(at({"Snippets", "Money"}), nullptr);
+}
+
+// The shipped German and Czech texts: categories, groups, the kinds of
+// units (which must not take the texts of a function of the same name) and
+// the help texts; a text the tree makes up itself follows the language.
+TEST_F(LibraryTree, ShippedTextsInGermanAndCzech) {
+    struct Case {
+        const char* lang;
+        const char* tops;
+        QStringList math;
+        QStringList length;
+        const char* sqrtHelp;
+        const char* metre;
+        const char* reference;
+        const char* payment;
+        const char* paymentHelp;
+    };
+    const Case cases[] = {
+        {"de",
+         "Formeln|Konstanten|Funktionen|Operatoren|Einheiten|Befehle & "
+         "Einstellungen|Diagramme|Bausteine|Beispiele|Dokumente",
+         {"Funktionen", "Mathematik", "sqrt()"},
+         {"Einheiten", "Länge"},
+         "Die Quadratwurzel.",
+         "m: die Grundeinheit ihrer Größe",
+         "~~1 = Wert der vorigen Zeile",
+         "Monatsrate",
+         "Monatliche Rate"},
+        {"cs",
+         "Vzorce|Konstanty|Funkce|Operátory|Jednotky|Příkazy a "
+         "nastavení|Grafy|Úryvky|Ukázky|Dokumenty",
+         {"Funkce", "Matematické", "sqrt()"},
+         {"Jednotky", "Délka"},
+         "Druhá odmocnina.",
+         "m: základní jednotka své veličiny",
+         "~~1 = Hodnota předchozího řádku",
+         "Měsíční splátka",
+         "Měsíční splátka úvěru"},
+        {"en",
+         "Formulas|Constants|Functions|Operators|Units|Commands & "
+         "settings|Charts|Snippets|Samples|Documents",
+         {"Functions", "Math", "sqrt()"},
+         {"Units", "Length"},
+         "The square root.",
+         "m: the base unit of its kind",
+         "~~1 = Value of the previous line",
+         "Monthly payment",
+         "Monthly instalment"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        AppOptions.LangCode = c.lang;
+        BuildLibraryTree(tree);
+        EXPECT_EQ(captions(tree.tops), c.tops);
+        const TVLibInfo* sqrt = at(c.math);
+        ASSERT_NE(sqrt, nullptr);
+        EXPECT_TRUE(sqrt->_descr.startsWith(c.sqrtHelp)) << qPrintable(sqrt->_descr);
+        const TVLibInfo* length = at(c.length);
+        ASSERT_NE(length, nullptr);
+        EXPECT_FALSE(length->_descr.contains("characters")) << qPrintable(length->_descr);
+        const TVLibInfo* metre = child(length->children, "m");
+        ASSERT_NE(metre, nullptr);
+        EXPECT_EQ(metre->_descr, c.metre);
+        EXPECT_EQ(tree.tops[1]->children.front()->children[5]->caption, c.reference);
+        // A library file's function: its head, a line break, its help.
+        const TVLibInfo* payment = tree.tops[0]->children[1]->children.front().get();
+        EXPECT_EQ(payment->caption, c.payment);
+        EXPECT_EQ(payment->_descr.section(u'\n', 0, 0), "payment(principal, rate, term)");
+        EXPECT_TRUE(payment->_descr.section(u'\n', 1).startsWith(c.paymentHelp));
+    }
+}
+
+// Every key of a translation is one the English tree knows (as itself or by
+// its help text, from a language file or a library file) or the kind of a
+// unit: a misspelt key would never be shown.
+TEST_F(LibraryTree, TranslatedKeysAreKnownKeys) {
+    BuildLibraryTree(tree);
+    const auto keysOf = [](const QString& file) {
+        QFile in(file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(file);
+        QStringList keys;
+        for (QString line : QString::fromUtf8(in.readAll()).split(u'\n')) {
+            if (line.startsWith(u';') || !line.contains(u'=')) continue;
+            if (line.startsWith(u'/')) line.remove(0, 1);
+            const qsizetype descr = line.indexOf(QLatin1String(".descr="));
+            keys.append(line.left(descr >= 0 ? descr + 6 : line.indexOf(u'=')).toLower());
+        }
+        return keys;
+    };
+    QSet<QString> units;
+    for (int i = 0; i < UnitInfos.count(); ++i)
+        units.insert(("units/" + UnitInfos[i].source).toLower());
+    for (const char* lang : {"de", "cs"})
+        for (const char* name : {"builtins", "library"}) {
+            const QString file = AppOptions.FolderLibrary + name + u'.' + lang + ".lng";
+            QStringList unknown;
+            for (const QString& key : keysOf(file))
+                if (!LibraryTexts.contains(key) && !LibraryTexts.contains(key + ".descr") &&
+                    !units.contains(key))
+                    unknown.append(key);
+            EXPECT_EQ(unknown.join(u' ').toStdString(), "") << qPrintable(file);
+        }
 }
 
 TEST_F(LibraryTree, FileIsUsedOnlyByAWholeUseLine) {
