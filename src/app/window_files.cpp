@@ -192,6 +192,14 @@ void TfrmVexal::acSaveExecute() {
         if (answer == QMessageBox::Yes) saveIgnoreList();
         if (answer != QMessageBox::No) return;
     }
+    if (shownListSheet() >= 0) {
+        const auto answer =
+            Dialogs.message(QMessageBox::Question, applicationTitle,
+                            uiText(QStringLiteral("msg_savepageasToolbar")),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes) miSaveAsToolbarClick();
+        if (answer != QMessageBox::No) return;
+    }
     if (FFileName.isEmpty()) {
         acSaveAsExecute();
         return;

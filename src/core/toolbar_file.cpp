@@ -60,7 +60,8 @@ bool isSmallKey(const QString& name, const QString& typed) {
 } // namespace
 
 TToolbarMetrics::TToolbarMetrics(int fontHeight)
-    : H(std::abs(fontHeight)), S(int(0.6 * H)), G(int(0.25 * H)), R(int(1.8 * H)) {}
+    : H(std::abs(fontHeight)), S(int(0.6 * H)), G(int(0.25 * H)), R(int(1.8 * H)) {
+}
 
 QStringList correctToolbarDefinitions(QStringList lines) {
     for (QString& line : lines) {
@@ -129,8 +130,7 @@ TToolbarLayout layoutToolbar(const QStringList& lines, int fontHeight, int leftP
             key.command = toolbarDefinition(lines, key.caption);
             key.small = isSmallKey(key.caption, key.command.isEmpty() ? key.caption : key.command);
             key.width = width;
-            if (key.small && key.caption.size() > 3)
-                key.width -= m.S * int(key.caption.size() - 3);
+            if (key.small && key.caption.size() > 3) key.width -= m.S * int(key.caption.size() - 3);
             key.left = x;
             key.top = y;
             key.height = m.R;
@@ -196,7 +196,8 @@ QString ToolbarDisplayName(const QString& fileName) {
 }
 
 QString ToolbarFileName(const QString& displayName) {
-    if (displayName.isEmpty()) return QLatin1String(predefinedToolbars[0].baseName) + toolbarExtension;
+    if (displayName.isEmpty())
+        return QLatin1String(predefinedToolbars[0].baseName) + toolbarExtension;
     for (const Predefined& toolbar : predefinedToolbars)
         if (displayName.compare(QLatin1String(toolbar.displayName), Qt::CaseInsensitive) == 0)
             return QLatin1String(toolbar.baseName) + toolbarExtension;
