@@ -86,19 +86,15 @@ TEST_P(ToolbarDefinitionTest, FindsTheCommand) {
         << c.lines.join(u'|').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ToolbarDefinitionTest,
-                         testing::Values(DefinitionCase{{"7 = 7"}, "7", "7"},
-                                         DefinitionCase{{"7=7"}, "7", "7"},
-                                         DefinitionCase{{"7= 7"}, "7", "7"},
-                                         DefinitionCase{{"7=  7"}, "7", " 7"},
-                                         DefinitionCase{{"7  = 7"}, "7", "7"},
-                                         DefinitionCase{{"7 =7"}, " 7 ", "7"},
-                                         DefinitionCase{{"pi=pi", "p=x"}, "p", "x"},
-                                         DefinitionCase{{"a=b=c"}, "a", "b=c"},
-                                         DefinitionCase{{"[7=8]"}, "7", ""},
-                                         DefinitionCase{{"x="}, "x", ""},
-                                         DefinitionCase{{"=1"}, "", ""},
-                                         DefinitionCase{{"7=7"}, "8", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToolbarDefinitionTest,
+    testing::Values(DefinitionCase{{"7 = 7"}, "7", "7"}, DefinitionCase{{"7=7"}, "7", "7"},
+                    DefinitionCase{{"7= 7"}, "7", "7"}, DefinitionCase{{"7=  7"}, "7", " 7"},
+                    DefinitionCase{{"7  = 7"}, "7", "7"}, DefinitionCase{{"7 =7"}, " 7 ", "7"},
+                    DefinitionCase{{"pi=pi", "p=x"}, "p", "x"},
+                    DefinitionCase{{"a=b=c"}, "a", "b=c"}, DefinitionCase{{"[7=8]"}, "7", ""},
+                    DefinitionCase{{"x="}, "x", ""}, DefinitionCase{{"=1"}, "", ""},
+                    DefinitionCase{{"7=7"}, "8", ""}));
 
 TEST(ToolbarCommand, SplitsIntoTokens) {
     const struct {
