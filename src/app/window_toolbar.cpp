@@ -30,8 +30,8 @@ QString toolbarCaption(const QString& file) {
     const QString display = ToolbarDisplayName(file);
     if (display.isEmpty()) return QFileInfo(file).completeBaseName();
     for (int i = 0; i < 4; ++i) {
-        const QString english = ToolbarDisplayName(ToolbarFileName(
-            uiText(QStringLiteral("str_toolbar_%1").arg(i), QString())));
+        const QString english = ToolbarDisplayName(
+            ToolbarFileName(uiText(QStringLiteral("str_toolbar_%1").arg(i), QString())));
         if (english == display) return uiText(QStringLiteral("str_toolbar_%1").arg(i));
     }
     return display;
@@ -301,9 +301,9 @@ void TfrmVexal::miDeleteToolbarClick() {
         showMessage(uiText(QStringLiteral("msg_cannotdeletetoolbar")), QMessageBox::Warning);
         return;
     }
-    const auto answer = Dialogs.message(
-        QMessageBox::Question, applicationTitle,
-        uiText(QStringLiteral("msg_deletetoolbar")).arg(setting), QMessageBox::Yes | QMessageBox::No);
+    const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle,
+                                        uiText(QStringLiteral("msg_deletetoolbar")).arg(setting),
+                                        QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
     QFile::remove(ToolbarPath(setting));
     AppOptions.ButtonsPnlCfg.clear();
@@ -331,8 +331,9 @@ void TfrmVexal::miSaveAsToolbarClick() {
         proposed += QStringLiteral(" (2)");
     bool ok = false;
     const QString name =
-        Dialogs.inputItem(applicationTitle, uiText(QStringLiteral("msg_savetoolbarAs")), proposed,
-                          ListToolbars(), ok)
+        Dialogs
+            .inputItem(applicationTitle, uiText(QStringLiteral("msg_savetoolbarAs")), proposed,
+                       ListToolbars(), ok)
             .trimmed();
     if (!ok || name.isEmpty()) return;
     const QString path = ToolbarPath(name);

@@ -61,9 +61,8 @@ void TCalcLabel::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(toQColor(FHot ? hotTextColor : textColor));
     const QRect textArea = area.adjusted(2, 0, -2, 0);
-    const QString shown = ellipsis ? fontMetrics().elidedText(text(), Qt::ElideRight,
-                                                              textArea.width())
-                                   : text();
+    const QString shown =
+        ellipsis ? fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()) : text();
     painter.drawText(textArea, int(alignment()) | Qt::TextSingleLine, shown);
 }
 
@@ -112,8 +111,8 @@ void ToolbarPanel::clearKeys() {
 }
 
 TCalcLabel* ToolbarPanel::CreateToolbarButton(const QString& caption, const QString& hintTitle,
-                                              const QString& command, int left, int top,
-                                              int width, int height, bool small, bool adjust) {
+                                              const QString& command, int left, int top, int width,
+                                              int height, bool small, bool adjust) {
     const TAppSkin& skin = AppOptions.Skin;
     auto* key = new TCalcLabel(caption, this);
     key->setGeometry(left, top, width, height);

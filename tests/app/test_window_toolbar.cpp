@@ -292,8 +292,8 @@ TEST_F(ToolbarTest, KeysFromTheHomePageGoToTheSheet) {
 TEST_F(ToolbarTest, MenuListsTheToolbarsWithTheCurrentOne) {
     start({""});
     show();
-    EXPECT_EQ(toolbarMenu(), QStringList({"[Standard]", "Exchange rates", "Programming",
-                                          "Scientific"}));
+    EXPECT_EQ(toolbarMenu(),
+              QStringList({"[Standard]", "Exchange rates", "Programming", "Scientific"}));
     menuItem("Scientific")->trigger();
     EXPECT_EQ(AppOptions.ButtonsPnlCfg, "__scient");
     EXPECT_EQ(toolbar().title()->text(), " Scientific");
@@ -395,9 +395,8 @@ TEST_F(ToolbarTest, EveryShippedKeyCalculates) {
     start({""});
     show();
     const std::pair<const char*, const char*> contexts[] = {
-        {"", ""},      {"3", ""},        {"3", "2"},     {"", "2"},
-        {"", "2)"},    {"(3", ""},       {"3", "2)"},    {"round(3", "2)"},
-        {"0x", ""},    {"3 USD", " EUR"}, {"", "11"},
+        {"", ""},    {"3", ""},         {"3", "2"}, {"", "2"},         {"", "2)"}, {"(3", ""},
+        {"3", "2)"}, {"round(3", "2)"}, {"0x", ""}, {"3 USD", " EUR"}, {"", "11"},
     };
     for (const char* name : {"__default", "__scient", "__prog", "__exchng"}) {
         AppOptions.ButtonsPnlCfg = name;
