@@ -4,6 +4,7 @@
 #include "app/vexal_window.h"
 #include "core/app_options.h"
 #include "engine/file_utils.h"
+#include "panels/toolbar_panel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -115,6 +116,44 @@ void BM_StartWithBasicSample(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartWithBasicSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Building each shipped toolbar anew, as choosing it from its menu does.
+void BM_BuildToolbar(benchmark::State& state) {
+    static const char* const names[] = {"__default", "__scient", "__prog", "__exchng"};
+    loadOptions(false);
+    auto window = openWindow(documentOfLines(10));
+    AppOptions.ButtonsPnlCfg = QString::fromLatin1(names[state.range(0)]);
+    window->acButtonsExecute();
+    for (auto _ : state) {
+        window->pButtons->forceRebuild();
+        window->pButtons->BuildToolbar();
+    }
+    state.SetLabel(std::string(names[state.range(0)]) + ", " +
+                   std::to_string(window->pButtons->keys().size()) + " keys");
+}
+BENCHMARK(BM_BuildToolbar)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A click on a digit key until the digit is in the editor: the toolbar's
+// own 20 ms pause included.
+void BM_ToolbarClickToTypedText(benchmark::State& state) {
+    loadOptions(false);
+    auto window = openWindow(documentOfLines(100));
+    AppOptions.ButtonsPnlCfg.clear();
+    window->acButtonsExecute();
+    TCalcLabel* key = window->pButtons->key(QStringLiteral("7"));
+    if (!key) {
+        state.SkipWithError("no key 7");
+        return;
+    }
+    window->reInput->moveCursor(QTextCursor::End);
+    for (auto _ : state) {
+        const int length = window->reInput->document()->characterCount();
+        QTest::mouseClick(key, Qt::LeftButton);
+        while (window->reInput->document()->characterCount() == length)
+            QTest::qWait(1);
+    }
+}
+BENCHMARK(BM_ToolbarClickToTypedText)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 } // namespace
 

@@ -3,7 +3,9 @@
 # and the Light skin (docs/screenshots/window-dark.png, window-light.png),
 # the home page (home-page.png) and a document with several sheets
 # (sheets.png), the function library panel in both skins
-# (library-dark.png, library-light.png), and four chart pages (chart-*.png).
+# (library-dark.png, library-light.png), the Standard and the Scientific
+# toolbar (toolbar-standard.png, toolbar-scientific.png), and four chart
+# pages (chart-*.png).
 # Each shot starts the built program from a fresh copy of its data folder, so
 # the user's own settings and last document are never touched.
 set -euo pipefail
@@ -97,6 +99,13 @@ suggestPnlSize=300"
 shoot Light "$out/library-light.png" build/bin/docs/samples/loan-and-mortgage.vxlx \
   "suggestPnlShow=1
 suggestPnlSize=300"
+# The Standard and the Scientific toolbar beside a sheet.
+toolbar_sheet=$(mktemp)
+printf '[~]\nactiveSheet=0\n\n[Sheet 1]\n12*3\n250 + 15%%\nsqrt(2)^2 + ln(10)\nsin(pi/6)\n' > "$toolbar_sheet"
+shoot Dark "$out/toolbar-standard.png" "$toolbar_sheet" "btnsPnlShow=1"
+shoot Light "$out/toolbar-scientific.png" "$toolbar_sheet" "btnsPnlShow=1
+btnsPnlCfg=__scient"
+rm -f "$toolbar_sheet"
 
 # Four chart kinds, as headless Chromium draws the pages the browser tests
 # write (chart-pie.png, chart-stacked-bar.png, chart-plot.png,

@@ -4,6 +4,7 @@
 #include "core/core_info.h"
 #include "core/curl_runner.h"
 #include "panels/chart_commands.h"
+#include "panels/toolbar_panel.h"
 
 #include <QApplication>
 #include <QDate>

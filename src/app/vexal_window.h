@@ -34,6 +34,9 @@ class LibraryPanel;
 struct TVLibInfo;
 class ChartCommands;
 class WindowHost;
+class ToolbarPanel;
+class TCalcLabel;
+class QHBoxLayout;
 
 // The columns (start, end) of the word of identifier characters, with "-"
 // and "." when extended, that holds the caret or ends at it.
@@ -140,6 +143,19 @@ public:
     static QString helpPageFor(const QString& word, const QString& nameSpace);
     QMenu* pumLibrary = nullptr;
 
+    // The calculator toolbar (window_toolbar.cpp).
+    void acButtonsExecute();
+    void ToolbarButtonClick(const QString& command);
+    void FillToolbarMenu();
+    void ToolbarItemClick(QAction* item);
+    void miEditToolbarClick();
+    void miDeleteToolbarClick();
+    void miSaveAsToolbarClick();
+    void miToolbarPosRightClick(bool right);
+    QMenu* pumButtons = nullptr;
+    QAction *miEditToolbar = nullptr, *miDeleteToolbar = nullptr, *miToolbarPosLeft = nullptr,
+            *miToolbarPosRight = nullptr, *miToolbarSeparator = nullptr;
+
     // The questions the commands ask; tests answer them in place of the user.
     WindowDialogs Dialogs;
 
@@ -160,7 +176,7 @@ public:
     HomePage* pHomePage = nullptr;
     QSplitter* splSuggest = nullptr;
     QWidget* pSuggest = nullptr;
-    QWidget* pButtons = nullptr;
+    ToolbarPanel* pButtons = nullptr;
     QWidget* pPageDots = nullptr;
     PageDot* shpHomeDot = nullptr;
     QWidget* pStatus = nullptr;
@@ -179,6 +195,7 @@ public:
     QTimer* tmrResize = nullptr;
     QTimer* tmrLink = nullptr;
     QTimer* tmrZoom = nullptr;
+    QTimer* tmrDelayedAny = nullptr; // deferred toolbar actions
     int lbTotalTag = 0;
     bool FUpdatingRates = false; // the latest rates are being fetched
     QString lbTotalHint;
@@ -266,6 +283,16 @@ private:
     void insertSnippet(const TVLibInfo& node);
     void insertDeclaration(const TVLibInfo& node);
     void setWindowBounds();
+    void createToolbar(QHBoxLayout* row);
+    void setToolbarSide(bool right);
+    void lbCalcButtonClick(TCalcLabel* key);
+    void tmrDelayedAnyTimer();
+    void sendEditorKey(int key);
+    bool runToolbarSpecial(const QString& token);
+    void toolbarInsert(const QString& token);
+    void insertToolbarDocument(QString name);
+    void pumButtonsPopup();
+    bool insertSnippetFile(const QString& path);
 
     // Start and close.
     void tmrAfterStartTimer();
@@ -432,6 +459,9 @@ private:
     QActionGroup* FSkinGroup = nullptr;
     TfrmFindText* FFindDialog = nullptr;
     LibraryPanel* FLibrary = nullptr;
+    QHBoxLayout* FPanelRow = nullptr;
+    // What a toolbar click does once tmrDelayedAny runs.
+    QString FDelayedParam;
     std::unique_ptr<ChartCommands> FCharts;
     QActionGroup* FPrintSkinGroup = nullptr;
     // The check items and the options they show.

@@ -138,7 +138,7 @@ void TfrmVexal::createActions() {
         {"miCheckUpdates", {}, [this] { FUpdates->miCheckForUpdatesClick(); }},
         {"miAssociateVexalFiles", {}, run(&TfrmVexal::miAssociateVexalFilesClick)},
         {"miAbout", {}, run(&TfrmVexal::miAboutClick)},
-        {"acButtons", {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)}},
+        {"acButtons", {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)}, run(&TfrmVexal::acButtonsExecute)},
         {"acCodeCompletion", {K(Qt::CTRL | Qt::Key_Space)}},
         {"acCodeCompletionLocal", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Space)}},
         {"acChartsPopup",

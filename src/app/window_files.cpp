@@ -192,6 +192,17 @@ void TfrmVexal::acSaveExecute() {
         if (answer == QMessageBox::Yes) saveIgnoreList();
         if (answer != QMessageBox::No) return;
     }
+    // Any other plain-text sheet may be a toolbar being edited.
+    const QString listName = FDocument->sheetName(FDocument->ActiveSheetIndex());
+    if (shownListSheet() >= 0 && listName != captionOf(QStringLiteral("miDefUSEs")) &&
+        listName != captionOf(QStringLiteral("miIgnoreList"))) {
+        const auto answer =
+            Dialogs.message(QMessageBox::Question, applicationTitle,
+                            uiText(QStringLiteral("msg_savepageasToolbar")),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes) miSaveAsToolbarClick();
+        if (answer != QMessageBox::No) return;
+    }
     if (FFileName.isEmpty()) {
         acSaveAsExecute();
         return;

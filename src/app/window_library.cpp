@@ -8,6 +8,7 @@
 #include "engine/path_utils.h"
 #include "panels/library_panel.h"
 #include "panels/named_items.h"
+#include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ void TfrmVexal::acSuggestExecute(bool fromCommand) {
             constexpr int homeActions = 200;
             const int room = pMain->width() - 2 * minimum - homeActions;
             const int width = std::max(minimum, std::min(AppOptions.SuggestPnlSize, room));
-            if (pButtons->isVisible()) pButtons->hide();
+            if (pButtons->isVisible() && pButtons->dockedRight()) pButtons->hide();
             pSuggest->show();
             splSuggest->setSizes({std::max(minimum, splSuggest->width() - width), width});
             if (!AppOptions._SuggestionLoaded) buildLibrary();
@@ -172,15 +173,20 @@ void TfrmVexal::insertFunctionCall(const QString& id) {
 // A snippet's first sheet goes below the caret's line (at its start when the
 // line is blank), as whole lines.
 void TfrmVexal::insertSnippet(const TVLibInfo& node) {
-    const QString path =
-        AppOptions.FolderDocs + node._NamespaceFilePath() + node.id + QStringLiteral(".vxlx");
-    if (!QFileInfo(path).isFile()) return;
+    insertSnippetFile(AppOptions.FolderDocs + node._NamespaceFilePath() + node.id +
+                      QStringLiteral(".vxlx"));
+}
+
+// The first sheet of a document goes in below the caret's line, on a line
+// of its own; false when there is no such file or its sheet is blank.
+bool TfrmVexal::insertSnippetFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) return false;
     TVDocument snippet;
     snippet.LoadFromFile(path);
     const TVSheet* first = snippet.GetSheet(0);
-    if (!first) return;
+    if (!first) return false;
     const QString text = first->join(u'\n');
-    if (text.trimmed().isEmpty()) return;
+    if (text.trimmed().isEmpty()) return false;
     QTextCursor cursor = reInput->textCursor();
     cursor.clearSelection();
     if (!cursor.block().text().trimmed().isEmpty()) {
@@ -190,6 +196,7 @@ void TfrmVexal::insertSnippet(const TVLibInfo& node) {
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.insertText(text + u'\n');
     reInput->setTextCursor(cursor);
+    return true;
 }
 
 // A declaration inserts its name, and the "use" line of its file once: in

@@ -3,6 +3,7 @@
 #include "core/file_association.h"
 #include "core/library_tree.h"
 #include "engine/file_utils.h"
+#include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
 #include <QApplication>
@@ -44,15 +45,17 @@ void TfrmVexal::tmrAfterStartTimer() {
     FRecalc->setLoading(false);
 
     pSuggest->resize(AppOptions.SuggestPnlSize, pSuggest->height());
-    // The toolbar is not part of this window yet: it stays hidden whatever
-    // the settings say.
     pSuggest->hide();
     pButtons->hide();
+    setToolbarSide(AppOptions.ButtonsPnlPos != 3);
 
     const bool shown = ShowPage(AppOptions.HomePageOnStart ? -1 : FDocument->ActiveSheetIndex());
     if (!shown) ShowPage(FDocument->ActiveSheetIndex());
     recalculateNow();
-    if (AppOptions.SuggestPnlShow && !AppOptions.LibraryAsMenu) acSuggestExecute(true);
+    const bool library = AppOptions.SuggestPnlShow && !AppOptions.LibraryAsMenu;
+    if (library) acSuggestExecute(true);
+    // The toolbar on the right gives way to the library panel.
+    if (AppOptions.ButtonsPnlShow && !(library && pButtons->dockedRight())) acButtonsExecute();
     if (AppOptions.CheckUpdatesOnStart) FUpdates->startInBackground();
 }
 
@@ -108,6 +111,7 @@ void TfrmVexal::FormClose() {
     AppOptions.SuggestPnlShow = pSuggest->isVisible();
     AppOptions.SuggestPnlSize = pSuggest->width();
     AppOptions.ButtonsPnlShow = pButtons->isVisible();
+    AppOptions.ButtonsPnlPos = pButtons->dockedRight() ? 4 : 3;
     SaveAppOptions();
     if (!AppOptions.FolderTemp.isEmpty()) ClearFolder(AppOptions.FolderTemp);
 }

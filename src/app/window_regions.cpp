@@ -50,11 +50,8 @@ void TfrmVexal::createRegions() {
     splSuggest->addWidget(pSuggest);
     splSuggest->setStretchFactor(0, 1);
 
-    pButtons = makePanel(row);
-    pButtons->setFixedWidth(98);
-    pButtons->hide();
     rowLayout->addWidget(splSuggest, 1);
-    rowLayout->addWidget(pButtons);
+    createToolbar(rowLayout);
 
     pPageDots = makePanel(pMain);
     pPageDots->setFixedHeight(24);

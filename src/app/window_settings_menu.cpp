@@ -3,6 +3,7 @@
 #include "core/skin.h"
 #include "core/unit_library.h"
 #include "panels/named_items.h"
+#include "panels/toolbar_panel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -141,8 +142,11 @@ QMenu* TfrmVexal::createSettingsMenu() {
     radioItem(miButtonsAppearance, QStringLiteral("miButtonsNormal"), appearanceGroup, 0);
     radioItem(miButtonsAppearance, QStringLiteral("miButtonsDarker"), appearanceGroup, -1);
     for (QAction* item : miButtonsAppearance->actions())
-        connect(item, &QAction::triggered, this,
-                [item] { AppOptions.ButtonsPnlClr = item->data().toInt(); });
+        connect(item, &QAction::triggered, this, [this, item] {
+            AppOptions.ButtonsPnlClr = item->data().toInt();
+            pButtons->forceRebuild();
+            if (pButtons->isVisible()) pButtons->BuildToolbar();
+        });
     menu->addSeparator();
     miUseMainMenu = optionItem(menu, QStringLiteral("miUseMainMenu"), AppOptions.UseMainMenu,
                                [this] { ApplyMainMenu(); });

@@ -1,6 +1,7 @@
 #include "app/vexal_window.h"
 #include "panels/library_panel.h"
 #include "panels/skin_colors.h"
+#include "panels/toolbar_panel.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -48,6 +49,8 @@ void TfrmVexal::ApplySkinAndFonts(bool initial) {
     applyEditorLook(initial);
     applyStatusColors();
     if (!initial) {
+        pButtons->forceRebuild();
+        if (pButtons->isVisible()) pButtons->BuildToolbar();
         HighlightPage(FCurrentPage);
         if (FCurrentPage >= 0 && !FRecalc->loading()) recalcWithoutModifying();
         EndRedrawLock();
@@ -61,8 +64,8 @@ void TfrmVexal::applyWindowColors() {
     setFont(windowFont());
     for (QWidget* w : {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
                        pTabBar, static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs,
-                       static_cast<QWidget*>(pHomePage), pSuggest, pButtons, pPageDots, pStatus,
-                       static_cast<QWidget*>(splSuggest)})
+                       static_cast<QWidget*>(pHomePage), pSuggest, static_cast<QWidget*>(pButtons),
+                       pPageDots, pStatus, static_cast<QWidget*>(splSuggest)})
         setColors(w, background, text);
     setColors(menuBar(), background, text);
     setColors(shpTabsBorder, toQColor(s.divider), text);

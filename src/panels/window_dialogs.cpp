@@ -41,6 +41,13 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
                        bool& ok) {
         return QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
     };
+    d.inputItem = [parent](const QString& caption, const QString& prompt, const QString& value,
+                           const QStringList& items, bool& ok) {
+        QStringList choices = items;
+        if (!choices.contains(value)) choices.prepend(value);
+        return QInputDialog::getItem(parent, caption, prompt, choices, int(choices.indexOf(value)),
+                                     true, &ok);
+    };
     d.font = [parent](QFont& font, const QString& caption) {
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, font, parent, caption);

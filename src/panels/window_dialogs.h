@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDialog;
@@ -30,6 +31,11 @@ struct WindowDialogs {
     std::function<QString(const QString& caption, const QString& prompt, const QString& value,
                           bool& ok)>
         input;
+    // The entered or chosen text, offered with a list of items to choose
+    // from; ok is false when cancelled.
+    std::function<QString(const QString& caption, const QString& prompt, const QString& value,
+                          const QStringList& items, bool& ok)>
+        inputItem;
     // Lets the user change the font; false when cancelled.
     std::function<bool(QFont& font, const QString& caption)> font;
     // Runs one of the window's own modal dialogs, returning its result code.

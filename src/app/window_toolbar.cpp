@@ -1,0 +1,354 @@
+// The calculator toolbar in the window: showing and docking it, carrying
+// out its keys, its menu, and saving a plain-text sheet as a toolbar.
+#include "app/vexal_window.h"
+#include "core/toolbar_file.h"
+#include "panels/chart_commands.h"
+#include "panels/named_items.h"
+#include "panels/toolbar_panel.h"
+#include "panels/ui_texts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTextBlock>
+
+namespace {
+
+const QString applicationTitle = QStringLiteral("Vexal");
+
+// Menu items of toolbars hold the file's base name.
+constexpr const char* toolbarBaseProperty = "toolbarBase";
+
+// The name a toolbar is shown with: the language's name of a predefined
+// one, else the file's base name.
+QString toolbarCaption(const QString& file) {
+    const QString display = ToolbarDisplayName(file);
+    if (display.isEmpty()) return QFileInfo(file).completeBaseName();
+    for (int i = 0; i < 4; ++i) {
+        const QString english = ToolbarDisplayName(
+            ToolbarFileName(uiText(QStringLiteral("str_toolbar_%1").arg(i), QString())));
+        if (english == display) return uiText(QStringLiteral("str_toolbar_%1").arg(i));
+    }
+    return display;
+}
+
+bool endsWithOperator(const QString& token) {
+    return !token.isEmpty() && QStringLiteral("(*+-/^").contains(token.back());
+}
+
+} // namespace
+
+void TfrmVexal::createToolbar(QHBoxLayout* row) {
+    FPanelRow = row;
+    pButtons = new ToolbarPanel(row->parentWidget());
+    pButtons->hide();
+    row->addWidget(pButtons);
+    pButtons->onClick = [this](TCalcLabel* key) { lbCalcButtonClick(key); };
+    pButtons->onEdgeClick = [this] { acButtonsExecute(); };
+    tmrDelayedAny = new QTimer(this);
+    tmrDelayedAny->setInterval(20);
+    tmrDelayedAny->setSingleShot(true);
+    connect(tmrDelayedAny, &QTimer::timeout, this, [this] { tmrDelayedAnyTimer(); });
+
+    pumButtons = new QMenu(this);
+    pumButtons->setObjectName(QStringLiteral("pumButtons"));
+    miToolbarSeparator = pumButtons->addSeparator();
+    miEditToolbar = pumButtons->addAction(captionOf(QStringLiteral("miEditToolbar")));
+    miDeleteToolbar = pumButtons->addAction(captionOf(QStringLiteral("miDeleteToolbar")));
+    QMenu* position = pumButtons->addMenu(captionOf(QStringLiteral("miToolbarPos")));
+    miToolbarPosLeft = position->addAction(captionOf(QStringLiteral("miToolbarPosLeft")));
+    miToolbarPosRight = position->addAction(captionOf(QStringLiteral("miToolbarPosRight")));
+    for (QAction* item : {miToolbarPosLeft, miToolbarPosRight})
+        item->setCheckable(true);
+    connect(miEditToolbar, &QAction::triggered, this, [this] { miEditToolbarClick(); });
+    connect(miDeleteToolbar, &QAction::triggered, this, [this] { miDeleteToolbarClick(); });
+    connect(miToolbarPosLeft, &QAction::triggered, this, [this] { miToolbarPosRightClick(false); });
+    connect(miToolbarPosRight, &QAction::triggered, this, [this] { miToolbarPosRightClick(true); });
+    connect(pumButtons, &QMenu::aboutToShow, this, [this] { pumButtonsPopup(); });
+}
+
+// Docks the toolbar on one side; the padding goes to the outer side.
+void TfrmVexal::setToolbarSide(bool right) {
+    pButtons->setDockedRight(right);
+    FPanelRow->removeWidget(pButtons);
+    if (right)
+        FPanelRow->addWidget(pButtons);
+    else
+        FPanelRow->insertWidget(0, pButtons);
+}
+
+// F8, Alt+B, the status-bar icon, the home page and the close key.
+void TfrmVexal::acButtonsExecute() {
+    if (pButtons->isVisible()) {
+        pButtons->hide();
+        if (SheetPageShown())
+            reInput->setFocus();
+        else
+            pHomePage->setFocus();
+        return;
+    }
+    // The toolbar on the right and the library panel never share the edge.
+    if (pButtons->dockedRight() && pSuggest->isVisible()) {
+        AppOptions.SuggestPnlSize = pSuggest->width();
+        pSuggest->hide();
+    }
+    pButtons->show();
+    pButtons->BuildToolbar();
+}
+
+// The close key hides the toolbar; the title opens its menu and any other
+// key carries out its command, both a moment later so the click completes.
+void TfrmVexal::lbCalcButtonClick(TCalcLabel* key) {
+    if (key->Tag == -1001) {
+        acButtonsExecute();
+        return;
+    }
+    if (key->Tag == -1000) {
+        FDelayedParam = QStringLiteral("*menu");
+    } else {
+        FDelayedParam = key->command.isEmpty() ? key->text().trimmed() : key->command;
+        FDelayedParam.prepend(u'=');
+    }
+    tmrDelayedAny->start();
+}
+
+void TfrmVexal::tmrDelayedAnyTimer() {
+    const QString param = std::exchange(FDelayedParam, QString());
+    if (param == QLatin1String("*menu")) {
+        const TCalcLabel* title = pButtons->title();
+        pumButtons->popup(title ? title->mapToGlobal(QPoint(0, title->height()))
+                                : pButtons->mapToGlobal(QPoint(0, 0)));
+    } else if (param.startsWith(u'=')) {
+        ToolbarButtonClick(param.mid(1));
+    }
+}
+
+// A key as the editor would take it from the keyboard.
+void TfrmVexal::sendEditorKey(int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(reInput, &press);
+    QApplication::sendEvent(reInput, &release);
+}
+
+// Carries out a key's command token by token.
+void TfrmVexal::ToolbarButtonClick(const QString& command) {
+    if (!SheetPageShown()) {
+        ShowPage(FDocument->ActiveSheetIndex());
+        reInput->textCursor().insertText(QStringLiteral("\n"));
+    }
+    for (const QString& token : splitToolbarCommand(command))
+        if (!runToolbarSpecial(token)) toolbarInsert(token);
+    reInput->setFocus();
+}
+
+// "=", "()" and the commands in braces; false for text to insert.
+bool TfrmVexal::runToolbarSpecial(const QString& token) {
+    if (token == u'=') {
+        reInput->textCursor().insertText(QStringLiteral("\n"));
+        recalcAfterCommand();
+        return true;
+    }
+    if (token == QLatin1String("()")) {
+        acSurroundWParExecute();
+        return true;
+    }
+    if (endsWithOperator(token)) {
+        // An operator waits for its second operand: no calculation yet.
+        reInput->textCursor().insertText(token);
+        FRecalc->cancel();
+        return true;
+    }
+    if (!token.startsWith(u'{') || !token.endsWith(u'}')) return false;
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"{crlf}", [this] { reInput->textCursor().insertText(QStringLiteral("\n")); }},
+        {"{crlf-ifne}",
+         [this] {
+             if (!reInput->textCursor().block().text().isEmpty())
+                 reInput->textCursor().insertText(QStringLiteral("\n"));
+         }},
+        {"{del}", [this] { sendEditorKey(Qt::Key_Delete); }},
+        {"{bkspc}", [this] { sendEditorKey(Qt::Key_Backspace); }},
+        {"{clear-row}",
+         [this] {
+             QTextCursor cursor = reInput->textCursor();
+             cursor.movePosition(QTextCursor::StartOfBlock);
+             cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+             cursor.removeSelectedText();
+             reInput->setTextCursor(cursor);
+         }},
+        {"{clear}",
+         [this] {
+             QTextCursor cursor(reInput->document());
+             cursor.select(QTextCursor::Document);
+             cursor.removeSelectedText();
+             reInput->setTextCursor(cursor);
+         }},
+        {"{cut}", [this] { acCutExecute(); }},
+        {"{copy}", [this] { acCopyExecute(); }},
+        {"{paste}",
+         [this] {
+             if (!QApplication::clipboard()->text().isEmpty()) reInput->paste();
+         }},
+        {"{print}", [this] { acPrintExecute(false); }},
+        {"{chart}", [this] { FCharts->ShowChartsMenu(true); }},
+        {"{exec}", [this] { acOpenFileAtCursorExecute(); }},
+        {"{next}", [this] { navigateNumber(true); }},
+        {"{prev}", [this] { navigateNumber(false); }},
+    };
+    for (const auto& [name, run] : commands) {
+        if (token == QLatin1String(name)) {
+            run();
+            return true;
+        }
+    }
+    insertToolbarDocument(token.mid(1, token.size() - 2));
+    return true;
+}
+
+// Text keys: the caret goes back into "()" or "('')" so the argument can be
+// typed, except for plot lines which are complete as they are.
+void TfrmVexal::toolbarInsert(const QString& token) {
+    reInput->textCursor().insertText(token);
+    const qsizetype close = token.indexOf(u')');
+    if (!token.contains(u'(') || close != token.size() - 1) return;
+    if (token.contains(QStringLiteral("plot "))) return;
+    QTextCursor cursor = reInput->textCursor();
+    cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor,
+                        token.endsWith(QStringLiteral("')")) ? 2 : 1);
+    reInput->setTextCursor(cursor);
+}
+
+// A key naming a document inserts its first sheet, as a library snippet.
+void TfrmVexal::insertToolbarDocument(QString name) {
+    if (!name.endsWith(QStringLiteral(".vxlx"), Qt::CaseInsensitive))
+        name += QStringLiteral(".vxlx");
+    QString path;
+    if (QDir::isAbsolutePath(name))
+        path = name;
+    else if (QFileInfo(AppOptions.FolderSnippets + name).isFile())
+        path = AppOptions.FolderSnippets + name;
+    else
+        path = AppOptions.AppExeFolder + name;
+    if (insertSnippetFile(path)) recalcAfterCommand();
+}
+
+// The menu lists the toolbars above its first separator.
+void TfrmVexal::pumButtonsPopup() {
+    FillToolbarMenu();
+    miToolbarPosLeft->setChecked(!pButtons->dockedRight());
+    miToolbarPosRight->setChecked(pButtons->dockedRight());
+}
+
+void TfrmVexal::FillToolbarMenu() {
+    for (QAction* item : pumButtons->actions()) {
+        if (item == miToolbarSeparator) break;
+        pumButtons->removeAction(item);
+        item->deleteLater();
+    }
+    const QString current =
+        AppOptions.ButtonsPnlCfg.isEmpty() ? QStringLiteral("__default") : AppOptions.ButtonsPnlCfg;
+    for (const QString& file : toolbarFiles()) {
+        const QString base = QFileInfo(file).completeBaseName();
+        auto* item = new QAction(toolbarCaption(file), pumButtons);
+        item->setProperty(toolbarBaseProperty, base);
+        if (base.compare(current, Qt::CaseInsensitive) == 0) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+            pumButtons->setDefaultAction(item);
+        }
+        connect(item, &QAction::triggered, this, [this, item] { ToolbarItemClick(item); });
+        pumButtons->insertAction(miToolbarSeparator, item);
+    }
+    // No item is the default when the current toolbar's file is gone.
+    if (pumButtons->defaultAction() &&
+        !pumButtons->defaultAction()->property(toolbarBaseProperty).isValid())
+        pumButtons->setDefaultAction(nullptr);
+}
+
+void TfrmVexal::ToolbarItemClick(QAction* item) {
+    AppOptions.ButtonsPnlCfg = item->property(toolbarBaseProperty).toString();
+    pButtons->forceRebuild();
+    pButtons->BuildToolbar();
+}
+
+// The current toolbar's file as a plain-text sheet, saved back with Save.
+void TfrmVexal::miEditToolbarClick() {
+    const QString setting = AppOptions.ButtonsPnlCfg;
+    QString name = ToolbarDisplayName(setting);
+    if (name.isEmpty()) name = setting;
+    name.remove(u'&');
+    QString text;
+    QFile file(ToolbarPath(setting));
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+        text = QString::fromUtf8(bytes);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+    showListSheet(name, text);
+}
+
+void TfrmVexal::miDeleteToolbarClick() {
+    const QString setting = AppOptions.ButtonsPnlCfg;
+    if (isPredefinedToolbar(setting)) {
+        showMessage(uiText(QStringLiteral("msg_cannotdeletetoolbar")), QMessageBox::Warning);
+        return;
+    }
+    const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle,
+                                        uiText(QStringLiteral("msg_deletetoolbar")).arg(setting),
+                                        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) return;
+    QFile::remove(ToolbarPath(setting));
+    AppOptions.ButtonsPnlCfg.clear();
+    pButtons->forceRebuild();
+    pButtons->BuildToolbar();
+}
+
+void TfrmVexal::miToolbarPosRightClick(bool right) {
+    if (right && pSuggest->isVisible()) {
+        AppOptions.SuggestPnlSize = pSuggest->width();
+        pSuggest->hide();
+    }
+    setToolbarSide(right);
+    pButtons->forceRebuild();
+    pButtons->BuildToolbar();
+}
+
+// Save on a plain-text sheet that is no list of its own: the sheet becomes
+// a toolbar under a name the user picks or types.
+void TfrmVexal::miSaveAsToolbarClick() {
+    const int index = shownListSheet();
+    if (index < 0) return;
+    QString proposed = FDocument->sheetName(index);
+    if (!proposed.isEmpty() && !ToolbarFileName(proposed).isEmpty())
+        proposed += QStringLiteral(" (2)");
+    bool ok = false;
+    const QString name =
+        Dialogs
+            .inputItem(applicationTitle, uiText(QStringLiteral("msg_savetoolbarAs")), proposed,
+                       ListToolbars(), ok)
+            .trimmed();
+    if (!ok || name.isEmpty()) return;
+    const QString path = ToolbarPath(name);
+    if (!writeToolbarFile(path, reInput->text())) {
+        showMessage(uiText(QStringLiteral("msg_cannotwritefile")) + QStringLiteral("\n\n") + path,
+                    QMessageBox::Critical);
+        return;
+    }
+    closeListSheet(index);
+    recalculateNow();
+    const QString base = QFileInfo(path).completeBaseName();
+    if (AppOptions.ButtonsPnlCfg.compare(name, Qt::CaseInsensitive) == 0 ||
+        AppOptions.ButtonsPnlCfg.compare(base, Qt::CaseInsensitive) == 0 ||
+        (AppOptions.ButtonsPnlCfg.isEmpty() && base == QLatin1String("__default"))) {
+        pButtons->forceRebuild();
+        if (pButtons->isVisible()) pButtons->BuildToolbar();
+    }
+}
