@@ -40,9 +40,7 @@ void TfrmVexal::createActions() {
          [this] { saveIntoLibraryFolder(action("acSaveAsSample"), AppOptions.FolderSamples); }},
         {"acSaveAsDeclaration",
          {},
-         [this] {
-             saveIntoLibraryFolder(action("acSaveAsDeclaration"), AppOptions.FolderLibrary);
-         }},
+         [this] { saveIntoLibraryFolder(action("acSaveAsDeclaration"), userLibraryFolder()); }},
         {"acSaveSelAsSnippet",
          {K(Qt::Key_F6)},
          run(&TfrmVexal::acSaveSelAsSnippetExecute),

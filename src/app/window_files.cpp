@@ -243,6 +243,8 @@ void TfrmVexal::acSaveAsExecute() {
 // Save as snippet, sample or declaration: the dialog starts in the target
 // folder (or the document's own folder inside it).
 void TfrmVexal::saveIntoLibraryFolder(QAction* action, const QString& folder) {
+    // The user's library of an installed copy exists after its first use.
+    QDir().mkpath(folder);
     const QString name = Dialogs.saveFileName(
         withoutAccelerator(action->text()), libraryStartPath(FFileName, folder), documentFilter());
     if (name.isEmpty()) return;

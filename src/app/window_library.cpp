@@ -295,14 +295,15 @@ void TfrmVexal::LibraryMenuClick(QAction* item) {
     InsertLibraryItem(static_cast<TVLibInfo*>(item->property(libraryNodeProperty).value<void*>()));
 }
 
-// "Use file ...": a file of the library or the documents folder is named
-// by its name alone, any other by its full path.
+// "Use file ...": a file of the library (the shipped or the user's) or the
+// documents folder is named by its name alone, any other by its full path.
 void TfrmVexal::SelectUsedFile() {
     const QString file = Dialogs.openFileName(uiText(QStringLiteral("str_use_file_select")),
                                               AppOptions.FolderLibrary, documentFilter());
     if (file.isEmpty()) return;
-    const bool known =
-        IsInFolderOf(file, AppOptions.FolderLibrary) || IsInFolderOf(file, AppOptions.FolderDocs);
+    const bool known = IsInFolderOf(file, AppOptions.FolderLibrary) ||
+                       IsInFolderOf(file, userLibraryFolder()) ||
+                       IsInFolderOf(file, AppOptions.FolderDocs);
     QTextCursor cursor = reInput->textCursor();
     const QString input = cursor.block().text().section(AppOptions.ResultChar, 0, 0);
     cursor.setPosition(cursor.block().position() + int(input.size()));

@@ -110,13 +110,26 @@ void setAppFolders(TAppOptions& options, const QString& programFile) {
         options.FolderConfig = options.AppExeFolder;
         options.FolderUserData = options.AppExeFolder;
         options.FolderTemp = options.AppExeFolder + QStringLiteral("temp/");
+        options.FolderUserLibrary.clear();
     } else {
         // An installed copy: what the program writes goes to the user's
         // folders, the data that comes with it stays beside the program.
         options.FolderConfig = xdgFolder(QStandardPaths::GenericConfigLocation);
         options.FolderUserData = xdgFolder(QStandardPaths::GenericDataLocation);
         options.FolderTemp = xdgFolder(QStandardPaths::GenericCacheLocation) + "temp/";
+        options.FolderUserLibrary = options.FolderUserData + QStringLiteral("library/");
     }
+}
+
+QString userLibraryFolder() {
+    return AppOptions.FolderUserLibrary.isEmpty() ? AppOptions.FolderLibrary
+                                                  : AppOptions.FolderUserLibrary;
+}
+
+QStringList libraryFolders() {
+    const QString user = userLibraryFolder();
+    if (user == AppOptions.FolderLibrary) return {user};
+    return {user, AppOptions.FolderLibrary};
 }
 
 void LoadAppOptions() {

@@ -91,8 +91,12 @@ struct TAppOptions {
     // writable, else the XDG folders (settings, last document, downloads).
     QString FolderConfig;   // holds vexal.ini
     QString FolderUserData; // holds docs/__last.vxlx and downloaded files
-    QString FolderExtras;   // extras/: curl, wkhtmltopdf, Chart.js
-    QString SettingsFile;   // the vexal.ini read at start and written back
+    // The user's own library: downloaded used files, "__downloads.lst" and
+    // downloaded rates files. Empty when they go into FolderLibrary itself
+    // (a program that writes beside itself).
+    QString FolderUserLibrary;
+    QString FolderExtras; // extras/: curl, wkhtmltopdf, Chart.js
+    QString SettingsFile; // the vexal.ini read at start and written back
     QString _CurrentFileName;
     TFormatSettings RegionalSettings;
     TFormatSettings _FS;
@@ -197,6 +201,13 @@ void loadReadOnlyAppOptions(const QString& programFile, const QString& settingsF
 void SaveAppOptions();
 // Rebuilds LibraryFiles from FolderLibrary + "__files.lst".
 void LoadLibraryFileList();
+
+// Where downloaded library files are written: FolderUserLibrary, or
+// FolderLibrary when there is no separate one.
+QString userLibraryFolder();
+// The folders holding library files, searched in this order: the user's
+// library first (a file downloaded later wins), then the shipped one.
+QStringList libraryFolders();
 
 // Lays out the folders of the options for a program file: the data beside
 // the program, or in the installed data folder when the program's folder

@@ -47,13 +47,13 @@ QString digestOf(const QString& path) {
 }
 
 QString relativeToLibrary(const QString& path) {
-    return QDir(AppOptions.FolderLibrary).relativeFilePath(QFileInfo(path).absoluteFilePath());
+    return QDir(userLibraryFolder()).relativeFilePath(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
 
 QString downloadRecordFile() {
-    return AppOptions.FolderLibrary + QStringLiteral("__downloads.lst");
+    return userLibraryFolder() + QStringLiteral("__downloads.lst");
 }
 
 bool findUnchangedDownload(const QString& path, TDownloadRecord& record) {

@@ -53,6 +53,7 @@ bool defaultRatesDayRead = false;
 constexpr int ratesMaxSeconds = 6;
 
 const QString usd = QStringLiteral("USD");
+const QString ratesSubfolder = QStringLiteral("__currencies/exchange-rates/");
 // The service has no rates before this day.
 const QString firstServiceDay = QStringLiteral("2020-11-22");
 
@@ -61,8 +62,24 @@ QDate dayOf(double dateTime) {
     return QDate(1899, 12, 30).addDays(qint64(std::trunc(dateTime)));
 }
 
+// The rates folders, the user's first: a file downloaded there stands
+// before a shipped one of the same name.
+QStringList ratesFolders() {
+    QStringList folders;
+    for (const QString& library : libraryFolders())
+        folders.append(library + ratesSubfolder);
+    return folders;
+}
+
+// The first plain file of that name in the rates folders; empty when none.
+QString findRatesFile(const QString& name) {
+    for (const QString& folder : ratesFolders())
+        if (isPlainFile(folder + name)) return folder + name;
+    return {};
+}
+
 QString defaultRatesFile() {
-    return ratesFolder() + QStringLiteral("__default.vxlr");
+    return findRatesFile(QStringLiteral("__default.vxlr"));
 }
 
 // The codes of the default rates, which a downloaded day must mostly have.
@@ -104,6 +121,9 @@ bool downloadRatesFile(const QString& pathPart, const QString& datedFile, QStrin
     };
     if (AppOptions.RatesBaseUrl.isEmpty()) return fail(QStringLiteral("no rates service is set"));
     if (!CurlAvailable()) return fail(QStringLiteral("the curl program is missing"));
+    // A user's rates folder does not exist before the first download.
+    QDir().mkpath(ratesFolder());
+    QDir().mkpath(QFileInfo(datedFile).absolutePath());
     const QString temp = ratesFolder() + QStringLiteral("__temp.json");
     const QString address = ratesServiceAddress(AppOptions.RatesBaseUrl, pathPart);
     QStringList lines;
@@ -134,17 +154,20 @@ namespace {
 // allowed, else the default one; empty when there is none. A link is no
 // rates file of ours. origin says which it is.
 QString ratesFileFor(const QString& dateText, const QString& pathPart, TVRatesUse& origin) {
-    const QString dated = ratesFolder() + dateText + QStringLiteral(".vxlr");
+    const QString name = dateText + QStringLiteral(".vxlr");
     origin = {QString(), dateText, TRatesSource::DatedFile};
-    if (!isPlainFile(dated) && !offline && dateText >= firstServiceDay &&
+    QString dated = findRatesFile(name);
+    if (dated.isEmpty() && !offline && dateText >= firstServiceDay &&
         !triedDownloads.contains(dateText)) {
         triedDownloads.insert(dateText);
-        if (downloadRatesFile(pathPart, dated, nullptr, nullptr))
+        if (downloadRatesFile(pathPart, ratesFolder() + name, nullptr, nullptr)) {
             origin.Source = TRatesSource::Download;
+            dated = findRatesFile(name);
+        }
     }
-    if (isPlainFile(dated)) return dated;
+    if (!dated.isEmpty()) return dated;
     origin = defaultOrigin();
-    return isPlainFile(defaultRatesFile()) ? defaultRatesFile() : QString();
+    return defaultRatesFile();
 }
 
 // Files every "USD|code=value" line under the day; the default file's rates
@@ -160,15 +183,19 @@ void loadRatesFile(const QString& fileName, const QString& dateText) {
     }
 }
 
-// The dated rates files of the folder, nearest to the day first.
+// The days of the dated rates files of the folders, nearest to the day
+// first; a day filed in two folders counts once.
 QStringList datedFilesNearest(const QDate& day) {
     struct Dated {
         qint64 distance;
         QString date;
     };
     std::vector<Dated> found;
-    const QStringList names =
-        QDir(ratesFolder()).entryList({QStringLiteral("\?\?\?\?-\?\?-\?\?.vxlr")}, QDir::Files);
+    QSet<QString> names;
+    for (const QString& folder : ratesFolders())
+        for (const QString& name :
+             QDir(folder).entryList({QStringLiteral("\?\?\?\?-\?\?-\?\?.vxlr")}, QDir::Files))
+            names.insert(name);
     for (const QString& name : names) {
         const QDate date = QDate::fromString(name.left(10), QStringLiteral("yyyy-MM-dd"));
         if (date.isValid()) found.push_back({std::abs(date.daysTo(day)), name.left(10)});
@@ -195,8 +222,9 @@ void fillFromNearestDay(const QString& code, const QDate& day, const QString& da
         const bool isDefault = date == defaultDay;
         if (!loadedFiles.contains(date)) {
             loadedFiles.insert(date);
-            const QString file = isDefault ? defaultRatesFile() : ratesFolder() + date + ".vxlr";
-            if (isPlainFile(file)) loadRatesFile(file, date);
+            const QString file =
+                isDefault ? defaultRatesFile() : findRatesFile(date + QStringLiteral(".vxlr"));
+            if (!file.isEmpty()) loadRatesFile(file, date);
             if (!isDefault) dayOrigins.insert(date, {QString(), date, TRatesSource::DatedFile});
         }
         if (RatesCache.find(usd + QLatin1Char('|') + code + QLatin1Char('|') + date, value)) {
@@ -359,7 +387,7 @@ void ClearRatesCache() {
 }
 
 QString ratesFolder() {
-    return AppOptions.FolderLibrary + QStringLiteral("__currencies/exchange-rates/");
+    return userLibraryFolder() + ratesSubfolder;
 }
 
 void setRatesToday(const QDate& day) {

@@ -29,11 +29,12 @@ extern TRatesCache RatesCache;
 
 // The value of one unit of from in to on date (a day count from 1899-12-30,
 // 0 for today; only the day counts): 1 for the same code in any case, 0 when
-// no rate can be had. Rates of a day come from its rates file in the library,
-// downloaded from the rates service when missing, else from the default rates
-// file; a code that file lacks comes from the nearest day that has it, then
-// from the default rates. Only sane rates are read. A day from today on asks the service for its
-// latest rates and files them under today.
+// no rate can be had. Rates of a day come from its rates file in the user's
+// library, else in the shipped one, downloaded into the user's library when
+// missing, else from the default rates file; a code that file lacks comes
+// from the nearest day that has it, then from the default rates. Only sane
+// rates are read. A day from today on asks the service for its latest rates
+// and files them under today.
 double GetExchangeRate(const QString& from, const QString& to, double date);
 
 class TVDocRates;
@@ -69,7 +70,9 @@ bool LookupRate(const QString& key, double& rate);
 // Forgets every rate, so rates files are read again; "Recalc all" starts here.
 void ClearRatesCache();
 
-// The folder of the rates files: "__currencies/exchange-rates/" in the library.
+// The folder downloaded rates files are written to:
+// "__currencies/exchange-rates/" in the user's library. Rates files are read
+// from there first, then from the same folder of the shipped library.
 QString ratesFolder();
 
 // The day rates treat as today: the one set here, or the clock's when none

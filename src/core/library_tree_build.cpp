@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -187,6 +189,26 @@ QStringList sortedFiles(const QString& folder, const QString& mask) {
     return files;
 }
 
+// The files of a library subfolder (empty for the library itself) in the
+// user's library and the shipped one, sorted by name; of two files with one
+// name the user's stands.
+QStringList sortedLibraryFiles(const QString& subfolder, const QString& mask) {
+    QStringList files;
+    QSet<QString> names;
+    for (const QString& library : libraryFolders())
+        for (const QString& path : sortedFiles(library + subfolder, mask)) {
+            const QString name = QFileInfo(path).fileName();
+            if (!names.contains(name)) {
+                names.insert(name);
+                files.append(path);
+            }
+        }
+    std::stable_sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return QFileInfo(a).fileName() < QFileInfo(b).fileName();
+    });
+    return files;
+}
+
 QStringList sortedFolders(const QString& folder) {
     QStringList folders;
     ListFolders(folder, folders);
@@ -269,8 +291,8 @@ void addConstants(TVLibTree& tree) {
         if (LibraryTexts.contains(id))
             node->caption = id + QStringLiteral(" = ") + LibraryTexts.value(id);
     }
-    const QString folder = AppOptions.FolderLibrary + QStringLiteral("__constants/");
-    for (const QString& path : sortedFiles(folder, QStringLiteral("*.vxlx")))
+    for (const QString& path :
+         sortedLibraryFiles(QStringLiteral("__constants/"), QStringLiteral("*.vxlx")))
         if (!ignored(QFileInfo(path).completeBaseName()))
             addLibraryFile(tree, category, path, true);
 }
@@ -470,7 +492,7 @@ void BuildLibraryTree(TVLibTree& tree) {
     const QStringList declaredFunctions = UserFunctions;
 
     TVLibInfo* formulas = addGroup(tree, nullptr, likFormula, "str_cat_formulas", "Formulas");
-    for (const QString& path : sortedFiles(AppOptions.FolderLibrary, QStringLiteral("*.vxlx")))
+    for (const QString& path : sortedLibraryFiles(QString(), QStringLiteral("*.vxlx")))
         if (!ignored(QFileInfo(path).completeBaseName()))
             addLibraryFile(tree, formulas, path, false);
     addConstants(tree);

@@ -25,11 +25,15 @@ public:
     LoadingMark& operator=(const LoadingMark&) = delete;
 };
 
+bool isLibraryConstantsFile(const QString& path) {
+    for (const QString& library : libraryFolders())
+        if (IsInFolderOf(path, library + QStringLiteral("__constants/"))) return true;
+    return false;
+}
+
 void declareFrom(TVDocument& scratch, const QString& path) {
     scratch.LoadFromFile(path);
-    if (!AppOptions.UseUnits &&
-        IsInFolderOf(path, AppOptions.FolderLibrary + QStringLiteral("__constants/")))
-        dropConstantUnits(scratch);
+    if (!AppOptions.UseUnits && isLibraryConstantsFile(path)) dropConstantUnits(scratch);
     TVRowList rows;
     QString widest;
     int caretColumn = 0;

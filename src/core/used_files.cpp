@@ -37,9 +37,12 @@ QStringList searchFolders() {
     const QString documentFolder = AppOptions._CurrentFileName.isEmpty()
                                        ? QDir::currentPath()
                                        : QFileInfo(AppOptions._CurrentFileName).absolutePath();
-    return {documentFolder, AppOptions.FolderLibrary,
-            AppOptions.FolderLibrary + QStringLiteral("__constants/"), AppOptions.FolderDocs,
-            AppOptions.AppExeFolder};
+    QStringList folders{documentFolder};
+    // The user's library before the shipped one: a file downloaded there is
+    // the one the document gets.
+    for (const QString& library : libraryFolders())
+        folders << library << library + QStringLiteral("__constants/");
+    return folders << AppOptions.FolderDocs << AppOptions.AppExeFolder;
 }
 
 // The file, or one whose name differs from it only in case: documents name
@@ -151,7 +154,7 @@ QString UsedFileId(const QString& AName) {
 }
 
 QString usedFileDownloadTarget(const QString& AName, const QString& APath) {
-    QString folder = AppOptions.FolderLibrary;
+    QString folder = userLibraryFolder();
     if (AName.contains(QLatin1String("constants"), Qt::CaseInsensitive) ||
         AName.contains(QLatin1String(".consts"), Qt::CaseInsensitive))
         folder += QStringLiteral("__constants/");

@@ -11,17 +11,18 @@ QString UsedFileId(const QString& AName);
 // The local file a "use" line names, ".vxlx" added when the name has another
 // extension. An absolute name is taken as it is. A relative one is searched
 // beside the open document (the working folder for a new one), in the
-// library, its "__constants" folder, the documents folder, the program's
-// folder and last where a download of it lands; a file whose name differs
-// only in case counts. A file found nowhere is downloaded from the online
-// library into the library folder (from another host only when the user
+// user's library and its "__constants" folder, the same two of the shipped
+// library, the documents folder, the program's folder and last where a
+// download of it lands; a file whose name differs only in case counts. A
+// file found nowhere is downloaded from the online library into the user's
+// library folder (from another host only when the user
 // allows it); a file the program downloaded itself, unchanged since, is
 // fetched again from the same address when it is an hour old or more. No
 // other file is ever replaced. Empty when there is no such file.
 QString ResolveUsedFile(const QString& AName);
 
-// Where a download of the used file lands: its file name in the library
-// folder, or in "__constants" there for constants files.
+// Where a download of the used file lands: its file name in the user's
+// library folder, or in "__constants" there for constants files.
 QString usedFileDownloadTarget(const QString& AName, const QString& APath);
 
 // The most a used file's download may bring.

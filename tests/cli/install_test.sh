@@ -41,6 +41,35 @@ snapshot >"$work/before"
 out=$("$prefix/bin/vexal-calc" --offline "$work/doc.vxlx") || fail "vexal-calc on a document"
 grep -q '= 42' <<<"$out" || fail "vexal-calc gave: $out"
 
+# Exchange rates the installed calculator downloads from a rates service on
+# 127.0.0.1 land in the user's data folder, and a later run offline uses
+# them before the shipped rates of the same day.
+online="$work/online/rates/latest/currencies"
+mkdir -p "$online"
+python3 - "$prefix/share/vexal/library/__currencies/exchange-rates/__default.vxlr" \
+  >"$online/usd.json" <<'PY' || fail "making the rates answer"
+import json, sys
+rates = {}
+for line in open(sys.argv[1], encoding="utf-8"):
+    code, _, value = line.strip().partition("=")
+    if code.startswith("USD|"):
+        rates[code[4:].lower()] = float(value)
+rates["eur"] = 0.5
+print(json.dumps({"date": "2024-03-06", "usd": rates}))
+PY
+coproc server { exec python3 -I "$(dirname "$0")/../core/http_test_server.py" "$work/online"; }
+read -r word port <&"${server[0]}" && [ "$word" = PORT ] || fail "the test server did not start"
+user_rates="$XDG_DATA_HOME/vexal/library/__currencies/exchange-rates"
+calc() { "$prefix/bin/vexal-calc" --today 2024-03-06 --set misc.useCurrencies=1 "$@"; }
+out=$(calc --set "misc.ratesBaseUrl=http://127.0.0.1:$port/rates/" --update-rates 2>&1) ||
+  fail "vexal-calc --update-rates: $out"
+[ "$out" = "vexal-calc: exchange rates of 2024-03-06 obtained" ] || fail "the update said: $out"
+kill "$server_PID"
+[ -f "$user_rates/2024-03-06.vxlr" ] || fail "no rates file in $user_rates"
+grep -qxF 'USD|EUR=0.5' "$user_rates/2024-03-06.vxlr" || fail "the downloaded rates were not kept"
+out=$(calc --offline -e '2 USD in EUR') || fail "vexal-calc offline with the downloaded rates"
+grep -qF '= 1.00 EUR' <<<"$out" || fail "the downloaded rates did not serve offline: $out"
+
 # The window runs until it is stopped; it has started when it still runs
 # after three seconds and has read its samples from the data folder.
 timeout 3 "$prefix/bin/vexal" "$work/doc.vxlx" >"$work/window.log" 2>&1

@@ -102,12 +102,17 @@ TEST_F(AppOptionsTest, InstalledProgramReadsShareAndWritesUnderXdgFolders) {
     EXPECT_EQ(AppOptions.FolderConfig, root + "xdg0/vexal/");
     EXPECT_EQ(AppOptions.FolderUserData, root + "xdg1/vexal/");
     EXPECT_EQ(AppOptions.FolderTemp, root + "xdg2/vexal/temp/");
+    EXPECT_EQ(AppOptions.FolderUserLibrary, root + "xdg1/vexal/library/");
+    EXPECT_EQ(userLibraryFolder(), AppOptions.FolderUserLibrary);
+    EXPECT_EQ(libraryFolders(),
+              QStringList({root + "xdg1/vexal/library/", prefix + "share/vexal/library/"}));
 
     // A program beside its own data is not an installed one.
     QDir().mkpath(prefix + "bin/skins");
     setAppFolders(AppOptions, prefix + "bin/vexal");
     EXPECT_EQ(AppOptions.FolderData, prefix + "bin/");
     EXPECT_EQ(AppOptions.FolderConfig, prefix + "bin/");
+    EXPECT_EQ(libraryFolders(), QStringList({prefix + "bin/library/"}));
 }
 
 TEST_F(AppOptionsTest, NewFileHasTheSectionOrderBomAndDefaults) {

@@ -69,6 +69,7 @@ protected:
     void TearDown() override {
         ClearRatesCache();
         setRatesToday(QDate());
+        AppOptions.FolderUserLibrary.clear();
     }
 
     QStringList newRequests() { return server->requests().mid(requestsBefore); }
@@ -234,6 +235,44 @@ TEST_F(RatesDownload, AFailedUpdateSaysWhyAndKeepsTheFiles) {
     EXPECT_EQ(error, "the curl program is missing");
     EXPECT_EQ(readTestFile(ratesFolder() + "2026-03-10.vxlr"), "USD|EUR=0.7\n");
     EXPECT_EQ(ratesFiles(), QStringList({"2026-03-10.vxlr", "__default.vxlr"}));
+}
+
+// An installed copy ships rates files it cannot change: the user's rates
+// folder stands before them, and every download lands there.
+TEST_F(RatesDownload, TheUsersRatesComeFirstAndDownloadsGoThere) {
+    const QString shipped = ratesFolder();
+    QTemporaryDir userData;
+    AppOptions.FolderUserLibrary = userData.path() + "/vexal/library/";
+    const QString user = ratesFolder();
+    ASSERT_EQ(user, AppOptions.FolderUserLibrary + "__currencies/exchange-rates/");
+    const auto files = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    };
+    setRatesOffline(true);
+    writeTestFile(shipped + "2024-01-10.vxlr", "USD|EUR=0.7\n");
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber({2024, 1, 10})), 0.7);
+    writeTestFile(user + "2024-01-10.vxlr", "USD|EUR=0.6\n");
+    ClearRatesCache();
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber({2024, 1, 10})), 0.6);
+
+    // The nearest day with a code is sought in both folders.
+    writeTestFile(shipped + "2024-01-04.vxlr", "USD|CHF=0.9\n");
+    writeTestFile(user + "2024-01-07.vxlr", "USD|CHF=0.8\n");
+    EXPECT_EQ(GetExchangeRate("USD", "CHF", dayNumber({2024, 1, 3})), 0.9);
+    EXPECT_EQ(GetExchangeRate("USD", "CHF", dayNumber({2024, 1, 8})), 0.8);
+
+    // A day found nowhere, and the latest rates fetched on purpose, are
+    // written into the user's folder, which the first download creates.
+    setRatesOffline(false);
+    QDir(user).removeRecursively();
+    writeTestFile(shipped + "2026-03-10.vxlr", "USD|EUR=0.7\n");
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber({2025, 1, 2})), 0.9);
+    QString day, error;
+    ASSERT_TRUE(updateLatestRates(day, error)) << error.toStdString();
+    EXPECT_EQ(GetExchangeRate("USD", "EUR", 0), 0.95);
+    EXPECT_EQ(files(user), QStringList({"2025-01-02.vxlr", "2026-03-09.vxlr", "2026-03-10.vxlr"}));
+    EXPECT_EQ(files(shipped), QStringList({"2024-01-04.vxlr", "2024-01-10.vxlr", "2026-03-10.vxlr",
+                                           "__default.vxlr"}));
 }
 
 } // namespace

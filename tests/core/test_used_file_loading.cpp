@@ -11,6 +11,7 @@
 #include "support_files.h"
 #include "support_http_server.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,7 +27,11 @@ protected:
         AppOptions.UseUnits = false; // no unit library is loaded here
         AppOptions.RegionalSettings.ThousandSeparator = QChar();
         AppOptions.ResultTabAlignRight = false;
+        // An existing, writable program folder: the library beside it is
+        // the user's, as in a build.
+        ASSERT_TRUE(QDir().mkpath(bin));
         setAppFolders(AppOptions, bin + "vexal");
+        ASSERT_EQ(userLibraryFolder(), bin + "library/");
         AppOptions._CurrentFileName = work + "budget.vxlx";
         LibraryFiles.clear();
         CurlPath.clear();

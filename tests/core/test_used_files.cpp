@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,14 +33,21 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         AppOptions = TAppOptions{};
+        // An existing, writable program folder: the library beside it is
+        // the user's, as in a build.
+        ASSERT_TRUE(QDir().mkpath(bin));
         setAppFolders(AppOptions, bin + "vexal");
+        ASSERT_EQ(userLibraryFolder(), bin + "library/");
         AppOptions._CurrentFileName = work + "budget.vxlx";
         AppOptions.LibraryBaseUrl = server->baseUrl() + "vexal/library/";
         LibraryFiles.clear();
         CurlPath.clear();
         requestsBefore = int(server->requests().size());
     }
-    void TearDown() override { CurlPath = QStringLiteral("curl"); }
+    void TearDown() override {
+        CurlPath = QStringLiteral("curl");
+        AppOptions.FolderUserLibrary.clear();
+    }
 
     void goOnline() {
         ASSERT_TRUE(server->isRunning()) << "python3 could not start the test server";
@@ -123,6 +131,35 @@ TEST_F(UsedFiles, AMissingFileIsDownloadedIntoTheLibraryOnce) {
     // Found where it landed, and fresh: no second download.
     EXPECT_EQ(ResolveUsedFile("finance/loans"), library + "loans.vxlx");
     EXPECT_EQ(newRequests().size(), 1);
+}
+
+// An installed copy reads its shipped library but writes only into the
+// user's: a download lands there with its record, and a file there stands
+// before a shipped one of the same name.
+TEST_F(UsedFiles, AnInstalledCopyDownloadsIntoTheUsersLibrary) {
+    goOnline();
+    const QString user = root.path() + "/data/vexal/library/";
+    AppOptions.FolderUserLibrary = user;
+    writeTestFile(library + "shared.vxlx", "x = 1\n");
+    EXPECT_EQ(ResolveUsedFile("shared"), library + "shared.vxlx");
+    writeTestFile(user + "shared.vxlx", "x = 2\n");
+    EXPECT_EQ(ResolveUsedFile("shared"), user + "shared.vxlx");
+
+    serve("loans.vxlx", "rate = 5%\n");
+    serve("physics.consts.vxlx", "c=299792458 m/s\n");
+    EXPECT_EQ(ResolveUsedFile("loans"), user + "loans.vxlx");
+    EXPECT_EQ(ResolveUsedFile("physics.consts"), user + "__constants/physics.consts.vxlx");
+    EXPECT_EQ(downloadRecordFile(), user + "__downloads.lst");
+    EXPECT_TRUE(readTestFile(user + "__downloads.lst").startsWith("loans.vxlx\t"));
+    EXPECT_EQ(QDir(library).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList({"shared.vxlx"}));
+    EXPECT_FALSE(QFileInfo::exists(library + "__constants"));
+
+    // Its own download is refreshed there when an hour old.
+    downloadedAgo(user + "loans.vxlx", "loans.vxlx", 3600);
+    serve("loans.vxlx", "rate = 6%\n");
+    EXPECT_EQ(ResolveUsedFile("loans"), user + "loans.vxlx");
+    EXPECT_EQ(readTestFile(user + "loans.vxlx"), "rate = 6%\n");
 }
 
 TEST_F(UsedFiles, ConstantsLandInTheConstantsFolder) {
