@@ -2,6 +2,7 @@
 #include "core/curl_runner.h"
 #include "core/file_association.h"
 #include "engine/file_utils.h"
+#include "panels/completion_list_view.h"
 #include "panels/ui_texts.h"
 
 #include <QApplication>
@@ -135,6 +136,7 @@ void TfrmVexal::miAssociateVexalFilesClick() {
 
 void TfrmVexal::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    if (lstSuggest && lstSuggest->isVisible()) HideCompletionList(true);
     tmrResize->start();
 }
 
