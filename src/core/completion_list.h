@@ -62,14 +62,14 @@ int completionRowHeight(int fontPixelHeight);
 
 // What placing the list needs, in the client coordinates of the window.
 struct TCompletionPlaceInput {
-    QPoint wordTopLeft;   // the top left of the word's first character
-    int clientWidth = 0;  // the window's client area
+    QPoint wordTopLeft;  // the top left of the word's first character
+    int clientWidth = 0; // the window's client area
     int clientHeight = 0;
     int statusHeight = 0; // the status bar's height
     int editorFontPixelHeight = 0;
-    int lineSpacing = 0;  // the LineSpacing setting
+    int lineSpacing = 0; // the LineSpacing setting
     int rowHeight = 0;
-    int width = 0;        // wanted width of the list
+    int width = 0; // wanted width of the list
     int entryCount = 0;
     int prefixLength = 0; // the length of the completed word's part before the caret
     bool local = false;

@@ -72,14 +72,14 @@ protected:
         finance = tree.AddLibraryNode(formulas, likFormula, true, "finance", "", "Finance");
         tree.AddLibraryNode(finance, likFormula, false, "finance", "payment()", "Monthly payment");
         tree.AddLibraryNode(finance, likFormula, false, "finance", "rate", "rate");
-        TVLibInfo* functions =
-            tree.AddLibraryNode(nullptr, likFunction, true, "", "", "Functions");
+        TVLibInfo* functions = tree.AddLibraryNode(nullptr, likFunction, true, "", "", "Functions");
         TVLibInfo* math = tree.AddLibraryNode(functions, likFunction, true, "", "", "Math");
         for (const char* id : {"sqrt", "sin", "sign", "sinh", "asin", "asinh", "cos", "tan"})
             tree.AddLibraryNode(math, likFunction, false, "", id, QString(id) + "()");
         TVLibInfo* snippets = tree.AddLibraryNode(nullptr, likSnippet, true, "", "", "Snippets");
         tree.AddLibraryNode(snippets, likSnippet, false, "snippets", "loan~de~", "Loan");
-        TVLibInfo* sub = tree.AddLibraryNode(snippets, likSnippet, true, "snippets", "home", "home");
+        TVLibInfo* sub =
+            tree.AddLibraryNode(snippets, likSnippet, true, "snippets", "home", "home");
         tree.AddLibraryNode(sub, likSnippet, false, "snippets/home", "rent", "Rent");
     }
     QStringList texts(TCompletionSource source, const QString& term) const {
