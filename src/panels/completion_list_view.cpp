@@ -136,12 +136,10 @@ int CompletionListView::wantedWidth() const {
     for (const TCompletionEntry& entry : FEntries) {
         widest = std::max(widest, metrics.horizontalAdvance(entry.text));
         if (entry.node)
-            widest = std::max(widest,
-                              int(metrics.horizontalAdvance(entry.node->_infoPath) * 0.7));
+            widest = std::max(widest, int(metrics.horizontalAdvance(entry.node->_infoPath) * 0.7));
     }
-    const int scrollBar = int(FEntries.size()) * FRowHeight > height()
-                              ? verticalScrollBar()->sizeHint().width()
-                              : 0;
+    const int scrollBar =
+        int(FEntries.size()) * FRowHeight > height() ? verticalScrollBar()->sizeHint().width() : 0;
     return std::max(200, widest + 4 * iconWidth() + scrollBar);
 }
 

@@ -110,8 +110,8 @@ TEST_F(CompletionTest, EqualEntryOnTopAndKeysMoveTheSelectionWithItsHelp) {
     QTest::keyClick(&editor(), Qt::Key_PageUp);
     EXPECT_EQ(list().currentRow(), 0);
     // The wheel over the editor moves the selection, it does not scroll.
-    QWheelEvent away(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120 * 4),
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent away(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120 * 4), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(editor().viewport(), &away);
     EXPECT_EQ(list().currentRow(), std::min(count - 1, 4 * 120 / list().rowHeight()));
     EXPECT_EQ(line(1), "pay"); // no key reached the editor
@@ -200,7 +200,8 @@ TEST_F(CompletionTest, GoesAboveTheLineWhenNoRoomIsLeftBelow) {
     caretToEndOfLine(80);
     editor().ensureCursorVisible();
     complete(80);
-    const int wordTop = editor().viewport()->mapTo(window.get(), editor().cursorRect().topLeft()).y();
+    const int wordTop =
+        editor().viewport()->mapTo(window.get(), editor().cursorRect().topLeft()).y();
     EXPECT_LT(list().geometry().bottom(), wordTop);
     EXPECT_GE(list().y(), 0);
 }
