@@ -4,22 +4,24 @@
 # the home page (home-page.png) and a document with several sheets
 # (sheets.png), the function library panel in both skins
 # (library-dark.png, library-light.png), the Standard and the Scientific
-# toolbar (toolbar-standard.png, toolbar-scientific.png), and four chart
-# pages (chart-*.png).
+# toolbar (toolbar-standard.png, toolbar-scientific.png), the completion
+# list open under a word (completion.png), and four chart pages (chart-*.png).
 # Each shot starts the built program from a fresh copy of its data folder, so
 # the user's own settings and last document are never touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-vexal_install_deps xvfb xauth imagemagick fonts-dejavu-core
+vexal_install_deps xvfb xauth imagemagick fonts-dejavu-core xdotool
 vexal_build build
 out=docs/screenshots
 mkdir -p "$out"
 
-# shoot SKIN FILE [DOCUMENT [SETTINGS]]: the document (by default the basic
-# sample) shown with the extra settings lines of [misc].
+# shoot SKIN FILE [DOCUMENT [SETTINGS [KEYS]]]: the document (by default the
+# basic sample) shown with the extra settings lines of [misc]; KEYS, when
+# given, are typed into the editor (after a click on it) with xdotool's
+# "type" for plain words and "key" for words that begin with "@".
 shoot() {
-  local skin=$1 file=$2 document=${3:-} settings=${4:-} dir
+  local skin=$1 file=$2 document=${3:-} settings=${4:-} keys=${5:-} dir
   dir=$(mktemp -d)
   cp -r build/bin/vexal build/bin/skins build/bin/docs build/bin/library build/bin/help "$dir/"
   mkdir -p "$dir/temp"
@@ -34,6 +36,18 @@ shoot() {
   xvfb-run -a -s "-screen 0 900x640x24" bash -c "
     '$dir/vexal' & pid=\$!
     sleep 3
+    if [ -n '$keys' ]; then
+      w=\$(xdotool search --sync --onlyvisible --class vexal | head -1)
+      xdotool windowfocus \$w mousemove --window \$w 200 200 click 1
+      for k in $keys; do
+        case \$k in
+          @*) xdotool key --delay 80 \${k:1} ;;
+          *) xdotool type --delay 80 \$k ;;
+        esac
+        sleep 0.3
+      done
+      sleep 1
+    fi
     import -window root -crop 800x576+50+32 +repage '$file'
     kill \$pid" || true
   rm -rf "$dir"
@@ -106,6 +120,21 @@ shoot Dark "$out/toolbar-standard.png" "$toolbar_sheet" "btnsPnlShow=1"
 shoot Light "$out/toolbar-scientific.png" "$toolbar_sheet" "btnsPnlShow=1
 btnsPnlCfg=__scient"
 rm -f "$toolbar_sheet"
+
+# The completion list opened under "sq" at the end of a small sheet.
+completion=$(mktemp)
+cat > "$completion" <<'DOC'
+[~]
+activeSheet=0
+
+[Room]
+width = 4.2 m
+depth = 3.5 m
+floor = width * depth
+diagonal = sq
+DOC
+shoot Dark "$out/completion.png" "$completion" "" "@ctrl+End @End @ctrl+space"
+rm -f "$completion"
 
 # Four chart kinds, as headless Chromium draws the pages the browser tests
 # write (chart-pie.png, chart-stacked-bar.png, chart-plot.png,

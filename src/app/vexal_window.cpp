@@ -69,6 +69,7 @@ void TfrmVexal::FormCreate() {
     createSheetCommands();
     createMenus();
     connectEditor();
+    createCompletionList();
     connectCommands();
     nameParts();
     FUpdates = new UpdateChecker(*this, *pHomePage, FVersion, this);

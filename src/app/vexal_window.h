@@ -33,6 +33,7 @@ class TfrmFindText;
 class LibraryPanel;
 struct TVLibInfo;
 class ChartCommands;
+class CompletionListView;
 class WindowHost;
 class ToolbarPanel;
 class TCalcLabel;
@@ -155,6 +156,22 @@ public:
     QMenu* pumButtons = nullptr;
     QAction *miEditToolbar = nullptr, *miDeleteToolbar = nullptr, *miToolbarPosLeft = nullptr,
             *miToolbarPosRight = nullptr, *miToolbarSeparator = nullptr;
+    // Code completion (window_completion.cpp): Ctrl+Space from the library,
+    // Ctrl+Shift+Space (local) from the document's own names.
+    void acCodeCompletionExecute(bool local);
+    void ShowCompletionList();
+    void BuildCompletionList();
+    void HideCompletionList(bool delayed);
+    bool completionListOpen() const;
+    CompletionListView* lstSuggest = nullptr;
+    QTimer* tmrHideSuggest = nullptr;
+    // The word being completed: its first column and line, the column after
+    // it, and its part before the caret; whether the document's own names
+    // are offered.
+    QPoint FCCStart{-1, -1};
+    int FCCEnd = -1;
+    QString FCCText;
+    bool FCCLocal = false;
 
     // The questions the commands ask; tests answer them in place of the user.
     WindowDialogs Dialogs;
@@ -282,6 +299,14 @@ private:
     void insertFunctionCall(const QString& id);
     void insertSnippet(const TVLibInfo& node);
     void insertDeclaration(const TVLibInfo& node);
+    void createCompletionList();
+    void placeCompletionList();
+    void lstSuggestClick();
+    void lstSuggestSelectItem();
+    bool completionKeyDown(QKeyEvent* event);
+    bool completionWheel(QWheelEvent* event);
+    void completionCaretMoved();
+    bool FCCAbove = false; // the list was placed above the word's line
     void setWindowBounds();
     void createToolbar(QHBoxLayout* row);
     void setToolbarSide(bool right);

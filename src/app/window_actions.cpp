@@ -137,8 +137,14 @@ void TfrmVexal::createActions() {
         {"miAssociateVexalFiles", {}, run(&TfrmVexal::miAssociateVexalFilesClick)},
         {"miAbout", {}, run(&TfrmVexal::miAboutClick)},
         {"acButtons", {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)}, run(&TfrmVexal::acButtonsExecute)},
-        {"acCodeCompletion", {K(Qt::CTRL | Qt::Key_Space)}},
-        {"acCodeCompletionLocal", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Space)}},
+        {"acCodeCompletion",
+         {K(Qt::CTRL | Qt::Key_Space)},
+         [this] { acCodeCompletionExecute(false); },
+         onSheet},
+        {"acCodeCompletionLocal",
+         {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Space)},
+         [this] { acCodeCompletionExecute(true); },
+         onSheet},
         {"acChartsPopup",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
          [this] { FCharts->ShowChartsMenu(true); },
@@ -189,6 +195,7 @@ void TfrmVexal::reInputEnter() {
 }
 
 void TfrmVexal::reInputExit() {
+    HideCompletionList(true);
     for (const char* id : {"miNextNumber", "miPrevNumber", "acCut", "acCopy", "acPaste"})
         action(id)->setShortcut(QKeySequence());
 }

@@ -1,5 +1,6 @@
 #include "app/paste_text.h"
 #include "app/vexal_window.h"
+#include "panels/completion_list_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,6 +55,7 @@ void TfrmVexal::reInputSelectionChange() {
 }
 
 bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
+    if (completionKeyDown(event)) return true;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     // The editor would take these keys for its own clipboard and undo; the
     // window's commands do them instead.
@@ -156,7 +158,11 @@ void TfrmVexal::acPasteExecute() {
     reInput->paste();
 }
 
-// Esc closes the window.
+// Esc closes the completion list when it is open, else the window.
 void TfrmVexal::acExitExecute() {
+    if (lstSuggest->isVisible()) {
+        HideCompletionList(false);
+        return;
+    }
     close();
 }

@@ -3,6 +3,7 @@
 #include "core/file_association.h"
 #include "core/library_tree.h"
 #include "engine/file_utils.h"
+#include "panels/completion_list_view.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
@@ -141,6 +142,7 @@ void TfrmVexal::miAssociateVexalFilesClick() {
 
 void TfrmVexal::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    if (lstSuggest && lstSuggest->isVisible()) HideCompletionList(true);
     tmrResize->start();
 }
 

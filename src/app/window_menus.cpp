@@ -221,6 +221,7 @@ void TfrmVexal::contextMenuEvent(QContextMenuEvent* event) {
 
 // Brings the items up to date each time the menu or the menu bar opens.
 void TfrmVexal::pumMainPopup() {
+    HideCompletionList(false);
     updateEnabledActions();
     const QString indicator = captionOf(QStringLiteral("miResultsIndicator"));
     miResultsIndicator->setText(AppOptions.ResultInd.isEmpty()

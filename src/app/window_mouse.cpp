@@ -40,6 +40,7 @@ WordSpan wordAtPoint(const InputEditor& editor, const QPoint& point) {
 // Ctrl+wheel zooms the editor in 15 % steps, stopping at 100 % on the way
 // through it.
 bool TfrmVexal::reInputMouseWheel(QWheelEvent* event) {
+    if (completionWheel(event)) return true;
     if (!SheetPageShown() || !(event->modifiers() & Qt::ControlModifier)) return false;
     tmrZoom->stop();
     const int oldZoom = AppOptions.Zoom;
@@ -85,6 +86,7 @@ void TfrmVexal::removeLinkUnderline() {
 }
 
 void TfrmVexal::reInputMouseUp(QMouseEvent* event) {
+    HideCompletionList(false);
     if (FQLink.MouseIsMoved && FQLink.CtrlIsDown && !FQLink.LnkText.isEmpty()) {
         tmrLink->stop();
         removeLinkUnderline();

@@ -29,6 +29,7 @@ void TfrmVexal::StoreEditorToSheet() {
 // passing the last shows the last sheet even when it is hidden.
 bool TfrmVexal::ShowPage(int index) {
     if (FRecalc->loading() || FRecalc->isPending()) return false;
+    HideCompletionList(false);
     FRecalc->setLoading(true);
     if (index >= -1 && SheetPageShown() && index != FDocument->ActiveSheetIndex())
         StoreEditorToSheet();

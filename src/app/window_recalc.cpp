@@ -146,6 +146,7 @@ void TfrmVexal::tmrSelectionTimer() {
     tmrSelection->stop();
     if (!SheetPageShown()) return;
     showCaretStatus();
+    completionCaretMoved();
     const QString selected = reInput->textCursor().selectedText().trimmed();
     const QString value =
         reInput->selLength() > 1 && !selected.isEmpty() ? EvaluateSelection(selected) : QString();

@@ -24,36 +24,6 @@ namespace {
 
 constexpr int infoRole = Qt::UserRole + 1;
 
-QColor kindColor(TVLibInfoKind kind) {
-    const TAppSkin& skin = AppOptions.Skin;
-    switch (kind) {
-    case likFormula:
-        return toQColor(skin.variable);
-    case likConstant:
-    case likFunction:
-        return toQColor(skin.funcId);
-    case likOperator:
-        return toQColor(skin.normalOp);
-    case likUnit:
-    case likCurrency:
-        return toQColor(skin.exprUnit);
-    case likSnippet:
-    case likSample:
-        return toQColor(skin.title);
-    case likDocument:
-        return toQColor(skin.plainText);
-    case likCommand:
-        return toQColor(skin.command);
-    case likConfig:
-        return toQColor(skin.config);
-    }
-    return toQColor(skin.plainText);
-}
-
-QColor halfway(const QColor& a, const QColor& b) {
-    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
-}
-
 // Rows painted by the program: the kind's colour, the hover and selection
 // fill of the skin, and non-matches of a search dimmed toward the
 // background.
@@ -70,7 +40,7 @@ public:
             painter->fillRect(option.rect,
                               toQColor(FView->hasFocus() ? AppOptions.Skin._tabHover
                                                          : AppOptions.Skin._thinDivider));
-        QColor color = node ? kindColor(node->kind) : toQColor(AppOptions.Skin.plainText);
+        QColor color = node ? libraryKindColor(node->kind) : toQColor(AppOptions.Skin.plainText);
         if (node && !FView->searchTerm.isEmpty() && !libraryNodeMatches(*node, FView->searchTerm))
             color = halfway(halfway(color, background), background);
         painter->save();

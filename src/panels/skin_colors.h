@@ -1,9 +1,44 @@
 #pragma once
 
+#include "core/app_options.h"
 #include "core/colors.h"
+#include "core/library_tree.h"
 
 #include <QColor>
 
 inline QColor toQColor(TColor color) {
     return QColor(redOf(color), greenOf(color), blueOf(color));
+}
+
+// The colour of the two colours' mean.
+inline QColor halfway(const QColor& a, const QColor& b) {
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+// The skin's text colour of a library entry's kind, as the editor colours
+// the same things in a sheet.
+inline QColor libraryKindColor(TVLibInfoKind kind) {
+    const TAppSkin& skin = AppOptions.Skin;
+    switch (kind) {
+    case likFormula:
+        return toQColor(skin.variable);
+    case likConstant:
+    case likFunction:
+        return toQColor(skin.funcId);
+    case likOperator:
+        return toQColor(skin.normalOp);
+    case likUnit:
+    case likCurrency:
+        return toQColor(skin.exprUnit);
+    case likSnippet:
+    case likSample:
+        return toQColor(skin.title);
+    case likDocument:
+        return toQColor(skin.plainText);
+    case likCommand:
+        return toQColor(skin.command);
+    case likConfig:
+        return toQColor(skin.config);
+    }
+    return toQColor(skin.plainText);
 }
