@@ -3,7 +3,8 @@
 # and the Light skin (docs/screenshots/window-dark.png, window-light.png),
 # the home page (home-page.png) and a document with several sheets
 # (sheets.png), the function library panel in both skins
-# (library-dark.png, library-light.png), and four chart pages (chart-*.png).
+# (library-dark.png, library-light.png), the window in German with its
+# library (window-german.png), and four chart pages (chart-*.png).
 # Each shot starts the built program from a fresh copy of its data folder, so
 # the user's own settings and last document are never touched.
 set -euo pipefail
@@ -15,13 +16,16 @@ out=docs/screenshots
 mkdir -p "$out"
 
 # shoot SKIN FILE [DOCUMENT [SETTINGS]]: the document (by default the basic
-# sample) shown with the extra settings lines of [misc].
+# sample) shown with the extra settings lines of [misc], in the interface
+# language SHOT_LANG (by default the display's, that is English).
 shoot() {
   local skin=$1 file=$2 document=${3:-} settings=${4:-} dir
   dir=$(mktemp -d)
-  cp -r build/bin/vexal build/bin/skins build/bin/docs build/bin/library build/bin/help "$dir/"
+  cp -r build/bin/vexal build/bin/skins build/bin/docs build/bin/library build/bin/help \
+    build/bin/Langs "$dir/"
   mkdir -p "$dir/temp"
-  printf '[settings]\nskin=%s\n[misc]\ncheckUpdates=0\n%s' "$skin" "$settings" > "$dir/vexal.ini"
+  printf '[settings]\nskin=%s\nlang=%s\n[misc]\ncheckUpdates=0\n%s' "$skin" "${SHOT_LANG:-}" \
+    "$settings" > "$dir/vexal.ini"
   # A first start shows the basic sample: the settings file must not exist
   # yet, so it is handed over as the last state instead.
   if [ -n "$document" ]; then
@@ -95,6 +99,10 @@ shoot Dark "$out/library-dark.png" build/bin/docs/samples/loan-and-mortgage.vxlx
   "suggestPnlShow=1
 suggestPnlSize=300"
 shoot Light "$out/library-light.png" build/bin/docs/samples/loan-and-mortgage.vxlx \
+  "suggestPnlShow=1
+suggestPnlSize=300"
+# The same in German: library categories, status bar and results.
+SHOT_LANG=de shoot Light "$out/window-german.png" build/bin/docs/samples/loan-and-mortgage.vxlx \
   "suggestPnlShow=1
 suggestPnlSize=300"
 

@@ -34,6 +34,7 @@ class LibraryPanel;
 struct TVLibInfo;
 class ChartCommands;
 class WindowHost;
+class TLangController;
 
 // The columns (start, end) of the word of identifier characters, with "-"
 // and "." when extended, that holds the caret or ends at it.
@@ -135,6 +136,11 @@ public:
     void loadIgnoreList();
     void saveIgnoreList();
     void showContextHelp();
+
+    // The interface language (window_language.cpp).
+    void SetInterfaceLanguage(const QString& code);
+    QString InterfaceLanguage() const;
+    TLangController* LangController() const { return FLang; }
     // The help page of a word and namespace in the help folder, with its
     // anchor; empty when there is none.
     static QString helpPageFor(const QString& word, const QString& nameSpace);
@@ -258,6 +264,9 @@ private:
     void connectCommands();
     void nameParts();
     void connectEditingCommands();
+    void createLanguageController();
+    void rebuildLanguageMenu();
+    void languageChanged();
     void connectFileCommands();
     void addFontItems(QMenu* menu);
     void addDefaultUsedFilesItems(QMenu* menu);
@@ -434,6 +443,8 @@ private:
     LibraryPanel* FLibrary = nullptr;
     std::unique_ptr<ChartCommands> FCharts;
     QActionGroup* FPrintSkinGroup = nullptr;
+    TLangController* FLang = nullptr;
+    QActionGroup* FLanguageGroup = nullptr;
     // The check items and the options they show.
     std::vector<std::pair<QAction*, bool*>> FOptionItems;
 };

@@ -157,6 +157,7 @@ QString LangTotalText(int kind) {
 
 QString LangErrorText(const QString& english) {
     for (const NamedText& t : errorTexts)
-        if (english == QLatin1String(t.id)) return LangConst(QString::fromLatin1(t.english), english);
+        if (english == QLatin1String(t.id))
+            return LangConst(QString::fromLatin1(t.english), english);
     return english;
 }

@@ -123,7 +123,8 @@ QObject* stepInto(QObject* current, const QString& part, QString& error) {
     QObject* next = childNamed(current, name);
     if (!next) {
         const int index = findProperty(current, name);
-        if (index >= 0) next = current->metaObject()->property(index).read(current).value<QObject*>();
+        if (index >= 0)
+            next = current->metaObject()->property(index).read(current).value<QObject*>();
     }
     if (!next) {
         error = QStringLiteral("Unknown property or component \"%1\"").arg(name);
@@ -204,11 +205,9 @@ QStringList TLanguageManager::findFiles(const QString& code) const {
             found.append(file);
         }
     };
-    const QString folder =
-        !fFolder.isEmpty() && QDir(fFolder).exists() ? fFolder : defaultFolder();
+    const QString folder = !fFolder.isEmpty() && QDir(fFolder).exists() ? fFolder : defaultFolder();
     search(folder, RecursiveFolder);
-    if (found.isEmpty() && fFolder.isEmpty())
-        search(QCoreApplication::applicationDirPath(), false);
+    if (found.isEmpty() && fFolder.isEmpty()) search(QCoreApplication::applicationDirPath(), false);
     return found;
 }
 
@@ -247,7 +246,8 @@ bool TLanguageManager::GetAvailableLanguages(QStringList& languages) {
                 section = sectionName(line);
             } else if (section == sHeader) {
                 const qsizetype eq = line.indexOf(u'=');
-                if (eq > 0 && line.left(eq).trimmed().compare(u"languagename", Qt::CaseInsensitive) == 0)
+                if (eq > 0 &&
+                    line.left(eq).trimmed().compare(u"languagename", Qt::CaseInsensitive) == 0)
                     languageName = line.mid(eq + 1).trimmed();
             }
         }
@@ -304,7 +304,8 @@ void TLanguageManager::ReadLanguageText(const QString& text, bool replacing) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0 || trimmed.startsWith(u';')) continue;
         const QString key = line.left(eq).trimmed().toUpper();
-        const QString value = decodeLanguageValue(line.mid(eq + 1).trimmed());
+        // A value keeps its blanks: a caption may end in one on purpose.
+        const QString value = decodeLanguageValue(line.mid(eq + 1));
         if (key.isEmpty()) continue;
         if (section == sHeader) {
             if (key == u"LANGUAGENAME" && fLanguageName.isEmpty()) fLanguageName = value;
@@ -402,9 +403,7 @@ bool TLanguageManager::LangVCL(QObject* owner, const QString& asClassName, QObje
     }
     const auto component = [&](const QString& part, QString& error) -> QObject* {
         if (part.contains(u'[')) return stepInto(owner, part, error);
-        QObject* found = components.value(part);
-        if (!found) error = QStringLiteral("Unknown property or component \"%1\"").arg(part);
-        return found;
+        return components.value(part);
     };
     for (auto it = fLangProps.lowerBound(prefix); it != fLangProps.constEnd(); ++it) {
         if (!it.key().startsWith(prefix)) break;
@@ -422,13 +421,17 @@ bool TLanguageManager::LangVCL(QObject* owner, const QString& asClassName, QObje
             for (qsizetype i = 1; target && i < parts.size(); ++i)
                 target = stepInto(target, parts[i], error);
         }
+        // A component the form has not built (yet) takes its text when it
+        // is made; only a path into an existing component can fail.
+        if (!target && error.isEmpty()) continue;
         if (target && onlyComponent && target != onlyComponent) continue;
         const QString property = fullPath.mid(dot + 1);
         if (target && PropertySetter && PropertySetter(target, property, it.value())) continue;
         if (target) {
             QStringList names = qtPropertyNames(property);
             // The caption of a form is its window title.
-            if (target == owner && property == u"CAPTION") names.append(QStringLiteral("windowTitle"));
+            if (target == owner && property == u"CAPTION")
+                names.append(QStringLiteral("windowTitle"));
             if (AllowSpecialProps && property == u"SHORTCUT") names = {QStringLiteral("shortcut")};
             names.append(property);
             bool written = false;
@@ -437,8 +440,7 @@ bool TLanguageManager::LangVCL(QObject* owner, const QString& asClassName, QObje
                 if (index < 0) continue;
                 QMetaProperty meta = target->metaObject()->property(index);
                 QVariant value(it.value());
-                if (meta.metaType().id() == QMetaType::QStringList)
-                    value = it.value().split(u'\n');
+                if (meta.metaType().id() == QMetaType::QStringList) value = it.value().split(u'\n');
                 written = meta.write(target, value);
                 if (written && property == u"HINT") {
                     const int tip = findProperty(target, QStringLiteral("statusTip"));
@@ -447,10 +449,11 @@ bool TLanguageManager::LangVCL(QObject* owner, const QString& asClassName, QObje
                 break;
             }
             if (!written)
-                error = QStringLiteral("Cannot set property \"%1\" of %2")
-                            .arg(property, target->objectName().isEmpty()
-                                               ? QString::fromLatin1(target->metaObject()->className())
-                                               : target->objectName());
+                error =
+                    QStringLiteral("Cannot set property \"%1\" of %2")
+                        .arg(property, target->objectName().isEmpty()
+                                           ? QString::fromLatin1(target->metaObject()->className())
+                                           : target->objectName());
         }
         if (!error.isEmpty()) {
             ok = false;
@@ -464,19 +467,26 @@ bool TLanguageManager::LangVCL(QObject* owner, const QString& asClassName, QObje
 QString TLanguageManager::LanguageCodeOfLocale(const QString& localeName) {
     // Codes that differ from the two-letter ISO code of the language.
     static const QHash<QString, QString> special = {
-        {QStringLiteral("km"), QStringLiteral("kh")},   {QStringLiteral("nso"), QStringLiteral("ns")},
-        {QStringLiteral("prs"), QStringLiteral("gbz")}, {QStringLiteral("quc"), QStringLiteral("qut")},
-        {QStringLiteral("hsb"), QStringLiteral("wen")}, {QStringLiteral("dsb"), QStringLiteral("dsb")},
-        {QStringLiteral("tzm"), QStringLiteral("tmz")}, {QStringLiteral("nb"), QStringLiteral("no")},
+        {QStringLiteral("km"), QStringLiteral("kh")},
+        {QStringLiteral("nso"), QStringLiteral("ns")},
+        {QStringLiteral("prs"), QStringLiteral("gbz")},
+        {QStringLiteral("quc"), QStringLiteral("qut")},
+        {QStringLiteral("hsb"), QStringLiteral("wen")},
+        {QStringLiteral("dsb"), QStringLiteral("dsb")},
+        {QStringLiteral("tzm"), QStringLiteral("tmz")},
+        {QStringLiteral("nb"), QStringLiteral("no")},
         {QStringLiteral("nn"), QStringLiteral("no")},
     };
     static const QSet<QString> known = [] {
         QSet<QString> codes;
         const char* const table =
             "af am ar arn as az ba be bg bn bo br bs ca co cs cy da de dsb dv el en es et eu fa fi "
-            "fil fo fr fy ga gbz gl gsw gu ha he hi hr hu hy id ig ii is it iu ja ka kh kk kl kn ko "
-            "kok ky lb lo lt lv mi mk ml mn moh mr ms mt ne nl no ns oc or pa pl ps pt qut quz rm ro "
-            "ru rw sa sah se si sk sl sq sr sv sw syr ta te tg th tk tmz tn tr tt ug uk ur uz vi wen "
+            "fil fo fr fy ga gbz gl gsw gu ha he hi hr hu hy id ig ii is it iu ja ka kh kk kl kn "
+            "ko "
+            "kok ky lb lo lt lv mi mk ml mn moh mr ms mt ne nl no ns oc or pa pl ps pt qut quz rm "
+            "ro "
+            "ru rw sa sah se si sk sl sq sr sv sw syr ta te tg th tk tmz tn tr tt ug uk ur uz vi "
+            "wen "
             "wo xh yo zh zu";
         for (const QString& code : QString::fromLatin1(table).split(u' '))
             codes.insert(code);

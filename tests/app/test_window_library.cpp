@@ -1,6 +1,7 @@
 // The function library in the real window: the panel, searching, inserting
 // every kind of entry, the ignore list, "Use file ..." and context help.
 #include "core/app_options.h"
+#include "core/lang_consts.h"
 #include "core/library_tree.h"
 #include "panels/library_panel.h"
 #include "support_window.h"
@@ -176,10 +177,12 @@ TEST_F(LibraryTest, SnippetsInTheirLanguageAndSamplesAsCopies) {
     AppOptions.LangCode = "de";
     start({"x = 1"});
     caretToEndOfLine(0);
-    insert({"Snippets", "vat-breakdown~de~"});
+    // The window speaks German too: the category has its German caption.
+    insert({LangConst("str_cat_snippets"), "vat-breakdown~de~"});
     EXPECT_EQ(line(0), "x = 1");
     EXPECT_TRUE(editor().text().contains("Mehrwertsteuer"));
-    AppOptions.LangCode.clear();
+    window->SetInterfaceLanguage("en");
+    ASSERT_EQ(AppOptions.LangCode, "en");
 
     AppOptions._SuggestionLoaded = false;
     answer = QMessageBox::No;

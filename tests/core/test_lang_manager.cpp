@@ -157,8 +157,10 @@ TEST_F(LangFolder, FormPropertiesSetByPathAndFailuresCollected) {
     EXPECT_EQ(form.objectName(), "Formular");
     EXPECT_EQ(kid.objectName(), "Kind");
     const QString error = manager.LastError();
-    EXPECT_TRUE(error.contains("TLanguageManager (TESTFORM.MISSING.CAPTION):\n      ")) << error.toStdString();
-    EXPECT_TRUE(error.contains("TLanguageManager (TESTFORM.KID.NOTHING):")) << error.toStdString();
+    // A component the form does not have is left for when it is made.
+    EXPECT_FALSE(error.contains("MISSING")) << error.toStdString();
+    EXPECT_TRUE(error.contains("TLanguageManager (TESTFORM.KID.NOTHING):\n      "))
+        << error.toStdString();
 }
 
 TEST_F(LangFolder, NamedTextsKeepThePreviousLanguageWhenAnIdIsMissing) {
@@ -178,9 +180,9 @@ TEST_F(LangFolder, NamedTextsKeepThePreviousLanguageWhenAnIdIsMissing) {
 
 TEST(LanguageCodes, LocalesMapOntoTheTableOfCodes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"de_AT", "de"}, {"cs_CZ", "cs"}, {"en_US.UTF-8", "en"}, {"zh_TW", "zh"},
-        {"km_KH", "kh"}, {"nb_NO", "no"}, {"hsb_DE", "wen"},     {"tzm", "tmz"},
-        {"C", ""},       {"xx_YY", ""},   {"", ""},
+        {"de_AT", "de"}, {"cs_CZ", "cs"},   {"en_US.UTF-8", "en"}, {"zh_TW", "zh"}, {"km_KH", "kh"},
+        {"nb_NO", "no"}, {"hsb_DE", "wen"}, {"tzm", "tmz"},        {"C", ""},       {"xx_YY", ""},
+        {"", ""},
     };
     for (const auto& [locale, code] : cases)
         EXPECT_EQ(TLanguageManager::LanguageCodeOfLocale(locale), code) << locale;
