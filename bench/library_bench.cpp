@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QTemporaryDir folder;
     programRoot = folder.path() + QStringLiteral("/");
-    for (const char* sub : {"skins", "library", "docs", "help"})
+    for (const char* sub : {"skins", "library", "docs", "help", "Langs"})
         CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), programRoot + sub,
                   true, true);
     benchmark::Initialize(&argc, argv);

@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     programFolder = &folder;
     const QString root = folder.path() + QStringLiteral("/");
-    for (const char* sub : {"skins", "library", "docs"})
+    for (const char* sub : {"skins", "library", "docs", "Langs"})
         CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), root + sub, true,
                   true);
     benchmark::Initialize(&argc, argv);

@@ -26,6 +26,7 @@ seed_folders() {
     skin) echo data/skins ;;
     units) echo data/library/__units data/library/__currencies ;;
     rates_file) echo data/library/__currencies/exchange-rates ;;
+    lang_file) echo data/Langs ;;
     toolbar) echo data/library/__toolbars ;;
   esac
 }

@@ -5,7 +5,8 @@
 # (sheets.png), the function library panel in both skins
 # (library-dark.png, library-light.png), the Standard and the Scientific
 # toolbar (toolbar-standard.png, toolbar-scientific.png), the completion
-# list open under a word (completion.png), and four chart pages (chart-*.png).
+# list open under a word (completion.png), the window in German with its
+# library (window-german.png), and four chart pages (chart-*.png).
 # Each shot starts the built program from a fresh copy of its data folder, so
 # the user's own settings and last document are never touched.
 set -euo pipefail
@@ -19,13 +20,16 @@ mkdir -p "$out"
 # shoot SKIN FILE [DOCUMENT [SETTINGS [KEYS]]]: the document (by default the
 # basic sample) shown with the extra settings lines of [misc]; KEYS, when
 # given, are typed into the editor (after a click on it) with xdotool's
-# "type" for plain words and "key" for words that begin with "@".
+# "type" for plain words and "key" for words that begin with "@". The
+# interface language is SHOT_LANG (by default the display's, that is English).
 shoot() {
   local skin=$1 file=$2 document=${3:-} settings=${4:-} keys=${5:-} dir
   dir=$(mktemp -d)
-  cp -r build/bin/vexal build/bin/skins build/bin/docs build/bin/library build/bin/help "$dir/"
+  cp -r build/bin/vexal build/bin/skins build/bin/docs build/bin/library build/bin/help \
+    build/bin/Langs "$dir/"
   mkdir -p "$dir/temp"
-  printf '[settings]\nskin=%s\n[misc]\ncheckUpdates=0\n%s' "$skin" "$settings" > "$dir/vexal.ini"
+  printf '[settings]\nskin=%s\nlang=%s\n[misc]\ncheckUpdates=0\n%s' "$skin" "${SHOT_LANG:-}" \
+    "$settings" > "$dir/vexal.ini"
   # A first start shows the basic sample: the settings file must not exist
   # yet, so it is handed over as the last state instead.
   if [ -n "$document" ]; then
@@ -135,6 +139,10 @@ diagonal = sq
 DOC
 shoot Dark "$out/completion.png" "$completion" "" "@ctrl+End @End @ctrl+space"
 rm -f "$completion"
+# The same in German: library categories, status bar and results.
+SHOT_LANG=de shoot Light "$out/window-german.png" build/bin/docs/samples/loan-and-mortgage.vxlx \
+  "suggestPnlShow=1
+suggestPnlSize=300"
 
 # Four chart kinds, as headless Chromium draws the pages the browser tests
 # write (chart-pie.png, chart-stacked-bar.png, chart-plot.png,

@@ -1,5 +1,6 @@
 #include "app/vexal_application.h"
 
+#include "panels/lang_dialogs.h"
 #include "panels/ui_texts.h"
 
 #include <QMessageBox>
@@ -25,7 +26,8 @@ void report(const QString& detail) {
     if (VexalApplication::onFailure)
         VexalApplication::onFailure(text);
     else
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Vexal"), text);
+        LangMessageDlg(QApplication::activeWindow(), QStringLiteral("Vexal"), text,
+                       TMsgDlgType::mtError, QMessageBox::Ok);
     reporting = false;
 }
 

@@ -5,6 +5,7 @@
 #include "core/curl_runner.h"
 #include "panels/chart_commands.h"
 #include "panels/toolbar_panel.h"
+#include "panels/ui_texts.h"
 
 #include <QApplication>
 #include <QDate>
@@ -80,10 +81,9 @@ void TfrmVexal::FormCreate() {
     // A document names a host the user has not allowed yet: the user
     // decides, and a host allowed is kept with the settings.
     FHost->onAllowHost = [this](const QString& hostName, const QString& address) {
-        const QString text = tr("This document wants to download a used file from %1:\n\n%2\n\n"
-                                "Allow downloads from %1?")
-                                 .arg(hostName, address);
-        return Dialogs.message(QMessageBox::Question, tr("Download from %1").arg(hostName), text,
+        const QString text = uiText(QStringLiteral("msg_allowhost")).arg(hostName, address);
+        return Dialogs.message(QMessageBox::Question,
+                               uiText(QStringLiteral("str_allowhost")).arg(hostName), text,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     setHost(FHost.get());
@@ -100,6 +100,7 @@ void TfrmVexal::FormCreate() {
     if (AppOptions.AutoCalcInterval > 0 && AppOptions.AutoCalcInterval < tmrSelection->interval())
         AppOptions.AutoCalcInterval = tmrSelection->interval() + 10;
     FRecalc->setDelay(AppOptions.AutoCalcInterval);
+    createLanguageController();
     UpdateWindowTitle();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) StartParameter = arguments[1];

@@ -38,6 +38,7 @@ class WindowHost;
 class ToolbarPanel;
 class TCalcLabel;
 class QHBoxLayout;
+class TLangController;
 
 // The columns (start, end) of the word of identifier characters, with "-"
 // and "." when extended, that holds the caret or ends at it.
@@ -139,6 +140,11 @@ public:
     void loadIgnoreList();
     void saveIgnoreList();
     void showContextHelp();
+
+    // The interface language (window_language.cpp).
+    void SetInterfaceLanguage(const QString& code);
+    QString InterfaceLanguage() const;
+    TLangController* LangController() const { return FLang; }
     // The help page of a word and namespace in the help folder, with its
     // anchor; empty when there is none.
     static QString helpPageFor(const QString& word, const QString& nameSpace);
@@ -292,6 +298,9 @@ private:
     void connectCommands();
     void nameParts();
     void connectEditingCommands();
+    void createLanguageController();
+    void rebuildLanguageMenu();
+    void languageChanged();
     void connectFileCommands();
     void addFontItems(QMenu* menu);
     void addDefaultUsedFilesItems(QMenu* menu);
@@ -489,6 +498,8 @@ private:
     QString FDelayedParam;
     std::unique_ptr<ChartCommands> FCharts;
     QActionGroup* FPrintSkinGroup = nullptr;
+    TLangController* FLang = nullptr;
+    QActionGroup* FLanguageGroup = nullptr;
     // The check items and the options they show.
     std::vector<std::pair<QAction*, bool*>> FOptionItems;
 };

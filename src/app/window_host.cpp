@@ -1,9 +1,9 @@
 #include "app/window_host.h"
 
 #include "app/input_editor.h"
+#include "panels/lang_dialogs.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 
 void WindowHost::showStatus(const QString& text) {
@@ -21,7 +21,9 @@ int WindowHost::textWidth(const QString& text) {
 
 QString WindowHost::inputBox(const QString& caption, const QString& prompt, const QString& value,
                              bool& ok) {
-    return QInputDialog::getText(FWindow, caption, prompt, QLineEdit::Normal, value, &ok);
+    QString text = value;
+    ok = LangInputQuery(FWindow, caption, prompt, text);
+    return ok ? text : QString();
 }
 
 // The flags are the classic message-box flags: the low four bits choose the
@@ -57,8 +59,7 @@ int WindowHost::messageBox(const QString& text, const QString& caption, int butt
         shown = QMessageBox::Ok;
         break;
     }
-    QMessageBox box(QMessageBox::NoIcon, caption, text, shown, FWindow);
-    const auto pressed = QMessageBox::StandardButton(box.exec());
+    const auto pressed = LangMessageDlg(FWindow, caption, text, TMsgDlgType::mtCustom, shown);
     for (const Choice& choice : codes)
         if (choice.button == pressed) return choice.code;
     return 2;

@@ -8,7 +8,6 @@
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -263,9 +262,9 @@ void TfrmVexal::miSkinClick(const QString& name) {
 
 void TfrmVexal::miResultsIndicatorClick() {
     bool ok = false;
-    const QString text = QInputDialog::getText(
-        this, applicationTitle, captionOf(QStringLiteral("miResultsIndicator")) + ":",
-        QLineEdit::Normal, AppOptions.ResultInd, &ok);
+    const QString text =
+        Dialogs.input(applicationTitle, captionOf(QStringLiteral("miResultsIndicator")) + ":",
+                      AppOptions.ResultInd, ok);
     if (!ok) return;
     AppOptions.ResultInd = text;
     recalcWithoutModifying();
@@ -273,10 +272,9 @@ void TfrmVexal::miResultsIndicatorClick() {
 
 void TfrmVexal::miResultsMinSpacingClick() {
     bool ok = false;
-    const QString text = QInputDialog::getText(
-        this, applicationTitle,
-        captionOf(QStringLiteral("miResultsMinSpacing")) + " [pt]:", QLineEdit::Normal,
-        QString::number(AppOptions.ResultTabMinSize), &ok);
+    const QString text =
+        Dialogs.input(applicationTitle, captionOf(QStringLiteral("miResultsMinSpacing")) + " [pt]:",
+                      QString::number(AppOptions.ResultTabMinSize), ok);
     if (!ok) return;
     AppOptions.ResultTabMinSize = text.trimmed().toInt();
     recalcWithoutModifying();
@@ -290,7 +288,9 @@ void TfrmVexal::miLineSpacingClick(int value) {
 
 void TfrmVexal::miZoomClick() {
     const QString question = uiText(QStringLiteral("msg_resetzoom")).arg(AppOptions.Zoom);
-    if (QMessageBox::question(this, applicationTitle, question) != QMessageBox::Yes) return;
+    if (Dialogs.message(QMessageBox::Question, applicationTitle, question,
+                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     AppOptions.Zoom = 100;
     SetEditorZoom(AppOptions.Zoom);
 }

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QInputDialog>
 #include <QMenu>
 
 namespace {
@@ -87,11 +86,9 @@ QMenu* TfrmVexal::createSettingsMenu() {
     miRounding = addSubmenu(menu, QStringLiteral("miRounding"));
     auto* roundingGroup = new QActionGroup(this);
     radioItem(miRounding, QStringLiteral("miRoundingNone"), roundingGroup, rkNoRounding);
-    for (int places = 1; places <= 6; ++places) {
-        QAction* item = radioItem(miRounding, QStringLiteral("miRounding%1").arg(places),
-                                  roundingGroup, places);
-        item->setText(captionOf(QStringLiteral("miRoundingPlaces")).arg(places));
-    }
+    // One caption per count, so each language writes its own plural.
+    for (int places = 1; places <= 6; ++places)
+        radioItem(miRounding, QStringLiteral("miRounding%1").arg(places), roundingGroup, places);
     radioItem(miRounding, QStringLiteral("miRoundingIntegers"), roundingGroup, rkIntegers);
     radioItem(miRounding, QStringLiteral("miRoundingThousands"), roundingGroup, rkThousands);
     radioItem(miRounding, QStringLiteral("miRoundingMillions"), roundingGroup, rkMillions);
@@ -203,10 +200,9 @@ void TfrmVexal::setSeparators(QChar decimal, QChar thousands) {
 // it becomes 60; 0 means only Enter calculates; 10 s at most.
 void TfrmVexal::miAutoCalcDelayClick() {
     bool ok = false;
-    const QString text = QInputDialog::getText(
-        this, applicationTitle,
-        captionOf(QStringLiteral("miAutoCalcDelay")) + QStringLiteral(" [ms]:"), QLineEdit::Normal,
-        QString::number(AppOptions.AutoCalcInterval), &ok);
+    const QString text = Dialogs.input(
+        applicationTitle, captionOf(QStringLiteral("miAutoCalcDelay")) + QStringLiteral(" [ms]:"),
+        QString::number(AppOptions.AutoCalcInterval), ok);
     if (!ok) return;
     bool isNumber = false;
     int delay = text.trimmed().toInt(&isNumber);

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -113,9 +112,9 @@ void TfrmVexal::acRenameSheetExecute() {
     if (p < 0 || p >= int(FTabs.size()) || !action("acRenameSheet")->isEnabled()) return;
     SheetTab* tab = FTabs[size_t(p)];
     bool ok = false;
-    const QString name = QInputDialog::getText(
-        this, applicationTitle, action("acRenameSheet")->statusTip() + QLatin1Char(':'),
-        QLineEdit::Normal, tab->Label->text(), &ok);
+    const QString name =
+        Dialogs.input(applicationTitle, action("acRenameSheet")->statusTip() + QLatin1Char(':'),
+                      tab->Label->text(), ok);
     if (!ok) return;
     // Any text is taken, an empty one too: the next rebuild names it.
     tab->Label->setText(name);

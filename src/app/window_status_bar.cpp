@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
-#include <QInputDialog>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -185,10 +184,9 @@ void TfrmVexal::lbRefDateSelectorMouseUp(QMouseEvent* event) {
 // Text that is no date clears the reference date.
 void TfrmVexal::askReferenceDate() {
     bool ok = false;
-    const QString text = QInputDialog::getText(
-        this, applicationTitle, captionOf(QStringLiteral("miRefDate")) + QLatin1Char(':'),
-        QLineEdit::Normal, FDocument->RefDate() != 0 ? FormatDate(FDocument->RefDate()) : QString(),
-        &ok);
+    const QString text =
+        Dialogs.input(applicationTitle, captionOf(QStringLiteral("miRefDate")) + QLatin1Char(':'),
+                      FDocument->RefDate() != 0 ? FormatDate(FDocument->RefDate()) : QString(), ok);
     if (!ok) return;
     FDocument->SetRefDate(ReadDateFlexible(text, 0, true, false));
     referenceDateChanged();

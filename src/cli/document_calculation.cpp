@@ -7,6 +7,8 @@
 #include "core/curl_runner.h"
 #include "core/document.h"
 #include "core/exchange_rates.h"
+#include "core/lang_consts.h"
+#include "core/lang_manager.h"
 #include "core/recalc_document.h"
 #include "core/row_list.h"
 #include "core/sheet_output.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 #include <memory>
 #include <vector>
 
@@ -40,6 +43,24 @@ bool readableFile(const QString& fileName, QString& error) {
     return true;
 }
 
+namespace {
+
+// Error texts and total captions follow the interface language of the
+// settings (settings.lang); a language without files leaves them English
+// and says so, so a typing error in the code does not pass unnoticed.
+void loadInterfaceLanguage() {
+    ResetLangConsts();
+    if (AppOptions.LangCode.isEmpty()) return;
+    TLanguageManager& manager = LangManager();
+    manager.SetFolder(AppOptions.FolderData + QStringLiteral("Langs"));
+    manager.SetLanguageCode(AppOptions.LangCode);
+    if (!manager.LastError().isEmpty())
+        QTextStream(stderr) << "vexal-calc: " << manager.LastError() << Qt::endl;
+    if (!manager.LanguageCode().isEmpty()) manager.LoadLangConsts();
+}
+
+} // namespace
+
 bool loadSettings(const CalcOptions& options, QString& error) {
     if (!options.settingsFile.isEmpty() && !readableFile(options.settingsFile, error)) return false;
     QString program = QCoreApplication::applicationFilePath();
@@ -51,6 +72,7 @@ bool loadSettings(const CalcOptions& options, QString& error) {
         program = QDir(options.dataFolder).absoluteFilePath(QStringLiteral("vexal-calc"));
     }
     loadReadOnlyAppOptions(program, options.settingsFile, options.overrides);
+    loadInterfaceLanguage();
     setCalcToday(options.today);
     setRatesToday(options.today);
     setRatesOffline(options.offline);

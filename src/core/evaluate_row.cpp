@@ -6,6 +6,7 @@
 #include "core/document.h"
 #include "core/evaluation.h"
 #include "core/evaluation_guard.h"
+#include "core/lang_consts.h"
 #include "core/line_references.h"
 #include "engine/engine_errors.h"
 #include "engine/number_text.h"
@@ -81,7 +82,10 @@ FormulaLease::~FormulaLease() {
         FormulaPool->freeFormula(FFormula);
 }
 
-QString failureText(const TVCalcFormula& AFormula, const QString& AMessage) {
+QString failureText(const TVCalcFormula& AFormula, const QString& AEnglishMessage) {
+    // The engine raises its conversion errors in English; the user reads
+    // them in the interface language.
+    const QString AMessage = LangErrorText(AEnglishMessage);
     QString text;
     switch (AFormula.Error()) {
     case ER_ILLEGAL:

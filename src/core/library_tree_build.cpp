@@ -5,6 +5,7 @@
 #include "core/currency_library.h"
 #include "core/document.h"
 #include "core/formula_pool.h"
+#include "core/lang_consts.h"
 #include "core/library_tree.h"
 #include "core/result_format.h"
 #include "core/row_list.h"
@@ -172,8 +173,9 @@ TVLibInfo* addGroup(TVLibTree& tree, TVLibInfo* parent, TVLibInfoKind kind, cons
                     const char* caption) {
     const QString key = QLatin1String(textId);
     const QString text = LibraryTexts.value(key);
-    TVLibInfo* node = tree.AddLibraryNode(parent, kind, true, QString(), QString(),
-                                          text.isEmpty() ? QString::fromUtf8(caption) : text);
+    TVLibInfo* node =
+        tree.AddLibraryNode(parent, kind, true, QString(), QString(),
+                            text.isEmpty() ? LangConst(key, QString::fromUtf8(caption)) : text);
     node->_descr = LibraryTexts.value(key + QStringLiteral(".descr"));
     return node;
 }
@@ -280,14 +282,14 @@ void addConstants(TVLibTree& tree) {
                         QStringLiteral("true"));
     tree.AddLibraryNode(general, likConstant, false, QString(), QStringLiteral("false"),
                         QStringLiteral("false"));
-    const char* const references[][2] = {{"~1", "~1 = Value of the row no. 1"},
-                                         {"~2", "~2 = Value of the row no. 2"},
-                                         {"~~1", "~~1 = Value of the previous line"},
-                                         {"~~2", "~~2 = Value two lines earlier"}};
+    const char* const references[][2] = {{"~1", "str_row_1"},
+                                         {"~2", "str_row_2"},
+                                         {"~~1", "str_row_rel_1"},
+                                         {"~~2", "str_row_rel_2"}};
     for (const auto& reference : references) {
         const QString id = QLatin1String(reference[0]);
         TVLibInfo* node = tree.AddLibraryNode(general, likFormula, false, QString(), id,
-                                              QLatin1String(reference[1]));
+                                              LangConst(QLatin1String(reference[1])));
         if (LibraryTexts.contains(id))
             node->caption = id + QStringLiteral(" = ") + LibraryTexts.value(id);
     }

@@ -1,6 +1,7 @@
 #include "core/sheet_output.h"
 
 #include "core/document.h"
+#include "core/lang_consts.h"
 #include "core/recalc_document.h"
 #include "core/row_list.h"
 
@@ -8,13 +9,8 @@
 #include <memory>
 
 TVOutputSettings::TVOutputSettings() {
-    static const char* const defaults[] = {
-        "",           "TOTAL",         "SUM",           "COUNT",         "AVERAGE",
-        "MEDIAN",     "MEAN",          "MINIMUM",       "MAXIMUM",       "PRODUCT",
-        "Subtotal",   "Group sum",     "Group count",   "Group average", "Group median",
-        "Group mean", "Group minimum", "Group maximum", "Group product"};
-    for (size_t i = 0; i < totalTexts.size(); ++i)
-        totalTexts[i] = QString::fromLatin1(defaults[i]);
+    for (size_t i = 1; i < totalTexts.size(); ++i)
+        totalTexts[i] = LangTotalText(int(i));
 }
 
 TVOutputSettings TVOutputSettings::fromOptions(const TAppSkin& skin) {

@@ -5,6 +5,7 @@
 #include "core/document.h"
 #include "core/exchange_rates.h"
 #include "core/keywords.h"
+#include "core/lang_consts.h"
 #include "core/row_list.h"
 #include "core/unit_library.h"
 #include "engine/engine_errors.h"
@@ -187,7 +188,7 @@ bool hasGroupLine(const TVRowList& rows) {
 } // namespace
 
 QString unitsMismatchMessage() {
-    return QStringLiteral("Units mismatch");
+    return LangConst(QStringLiteral("err_unitsmismatch"));
 }
 
 double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,

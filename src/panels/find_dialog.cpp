@@ -1,6 +1,7 @@
 #include "panels/find_dialog.h"
 
 #include "core/app_options.h"
+#include "panels/lang_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QCheckBox>
@@ -56,6 +57,15 @@ TfrmFindText::TfrmFindText(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(sbOK);
     buttons->addWidget(sbCancel);
     layout->addLayout(buttons, 5, 0);
+
+    const std::pair<QObject*, const char*> parts[] = {
+        {this, "frmFindText"},    {lbFind, "lbFind"}, {cbFind, "cbFind"}, {lbReplace, "lbReplace"},
+        {cbReplace, "cbReplace"}, {cbAsk, "cbAsk"},   {sbOK, "sbOK"},     {sbCancel, "sbCancel"}};
+    for (const auto& [part, name] : parts)
+        part->setObjectName(QLatin1String(name));
+    // The captions of the mode follow the language too.
+    auto* language = new TLangController(this, QStringLiteral("TfrmFindText"));
+    language->OnLanguageChanged = [this] { setReplacing(replacing()); };
 }
 
 void TfrmFindText::setReplacing(bool replacing) {

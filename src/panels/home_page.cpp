@@ -46,10 +46,13 @@ public:
         auto* picture = new QLabel(this);
         picture->setPixmap(icon.pixmap(24, 24));
         auto* caption = new QLabel(title, this);
+        // Named so that the language files reach the tile's two texts.
+        caption->setObjectName(QStringLiteral("caption"));
         QFont titleFont = caption->font();
         titleFont.setBold(true);
         caption->setFont(titleFont);
         auto* text = new QLabel(description, this);
+        text->setObjectName(QStringLiteral("description"));
         text->setFont(descriptionFont(text->font()));
         grid->setColumnStretch(1, 1);
         grid->addWidget(picture, 0, 0, 2, 1);

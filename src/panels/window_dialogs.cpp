@@ -1,5 +1,6 @@
 #include "panels/window_dialogs.h"
 
+#include "panels/lang_dialogs.h"
 #include "panels/ui_texts.h"
 
 #include <QAbstractButton>
@@ -7,7 +8,6 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QInputDialog>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -29,24 +29,24 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
     };
     d.message = [parent](QMessageBox::Icon icon, const QString& caption, const QString& text,
                          QMessageBox::StandardButtons buttons) {
-        QMessageBox box(icon, caption, text, buttons, parent);
         // A help button leads to more information on the web.
-        if (QAbstractButton* more = box.button(QMessageBox::Help))
-            more->setText(uiText(QStringLiteral("str_moreinfo")));
-        const int pressed = box.exec();
-        return QMessageBox::StandardButton(pressed);
+        return LangMessageDlg(parent, caption, text, dialogTypeOfIcon(icon), buttons,
+                              QMessageBox::NoButton, uiText(QStringLiteral("str_moreinfo")));
     };
     d.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     d.input = [parent](const QString& caption, const QString& prompt, const QString& value,
                        bool& ok) {
-        return QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+        QString text = value;
+        ok = LangInputQuery(parent, caption, prompt, text);
+        return ok ? text : QString();
     };
     d.inputItem = [parent](const QString& caption, const QString& prompt, const QString& value,
                            const QStringList& items, bool& ok) {
         QStringList choices = items;
         if (!choices.contains(value)) choices.prepend(value);
-        return QInputDialog::getItem(parent, caption, prompt, choices, int(choices.indexOf(value)),
-                                     true, &ok);
+        QString text = value;
+        ok = LangInputQuery(parent, caption, prompt, text, choices);
+        return ok ? text : QString();
     };
     d.font = [parent](QFont& font, const QString& caption) {
         bool ok = false;
@@ -55,7 +55,6 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
         return ok;
     };
     d.run = [](QDialog& dialog) { return dialog.exec(); };
-    d.openUrl = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
     return d;
 }
 

@@ -1,7 +1,9 @@
 #include "support_dialogs.h"
 
 #include <QApplication>
-#include <QInputDialog>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 
@@ -10,14 +12,17 @@ namespace {
 QString promptSeen;
 
 void answerWhenShown(const QString& text, bool accept, int triesLeft) {
-    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
+    // The program's input box: a dialog with a prompt label and an edit
+    // field or a combo box.
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    auto* edit = dialog ? dialog->findChild<QLineEdit*>() : nullptr;
+    if (!edit) {
         if (triesLeft > 0)
             QTimer::singleShot(10, [=] { answerWhenShown(text, accept, triesLeft - 1); });
         return;
     }
-    promptSeen = dialog->labelText();
-    dialog->setTextValue(text);
+    if (auto* label = dialog->findChild<QLabel*>()) promptSeen = label->text();
+    edit->setText(text);
     accept ? dialog->accept() : dialog->reject();
 }
 

@@ -2,7 +2,10 @@
 
 #include "app/vexal_application.h"
 #include "core/app_options.h"
+#include "core/lang_consts.h"
+#include "core/lang_manager.h"
 #include "engine/file_utils.h"
+#include "panels/ui_texts.h"
 #include "support_url_capture.h"
 
 #include <QApplication>
@@ -21,9 +24,15 @@ void WindowTest::SetUpTestSuite() {
 void WindowTest::SetUp() {
     ASSERT_TRUE(folder.isValid());
     const QString root = folder.path() + QStringLiteral("/");
-    for (const char* sub : {"skins", "library", "docs", "help", "xdg"})
+    for (const char* sub : {"skins", "library", "docs", "help", "xdg", "Langs"})
         CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), root + sub, true,
                   true);
+    // Each test starts without a language, as the program does; the window
+    // loads the one of its settings, or English.
+    LangManager() = TLanguageManager();
+    ResetLangConsts();
+    for (const QString& id : uiTextIds())
+        setUiText(id, QString());
     programFile = root + QStringLiteral("vexal");
     settingsFile = root + QStringLiteral("vexal.ini");
     loadOptions();

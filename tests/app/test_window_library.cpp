@@ -1,6 +1,7 @@
 // The function library in the real window: the panel, searching, inserting
 // every kind of entry, the ignore list, "Use file ..." and context help.
 #include "core/app_options.h"
+#include "core/lang_consts.h"
 #include "core/library_tree.h"
 #include "panels/library_panel.h"
 #include "support_window.h"
@@ -183,7 +184,8 @@ TEST_F(LibraryTest, SnippetsInTheirLanguageAndSamplesAsCopies) {
     insert({"Bausteine", "Mehrwertsteuer aufschlüsseln"});
     EXPECT_EQ(line(0), "x = 1");
     EXPECT_TRUE(editor().text().contains("Mehrwertsteuer"));
-    AppOptions.LangCode.clear();
+    window->SetInterfaceLanguage("en");
+    ASSERT_EQ(AppOptions.LangCode, "en");
 
     AppOptions._SuggestionLoaded = false;
     answer = QMessageBox::No;

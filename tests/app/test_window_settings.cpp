@@ -39,7 +39,7 @@ TEST_F(SettingsTest, RoundingAndNotationChangeTheShownResults) {
     startWithLines({"2/3", "1500000"});
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(result(0), "0.67");
-    settingsItem("4 decimal place", "Rounding")->trigger();
+    settingsItem("4 decimal places", "Rounding")->trigger();
     EXPECT_EQ(AppOptions.RoundingKind, rkDecimal4);
     EXPECT_EQ(result(0), "0.6667");
     settingsItem("No rounding", "Rounding")->trigger();

@@ -1,3 +1,4 @@
+#include "engine/file_utils.h"
 #include "panels/ui_texts.h"
 #include "support_window.h"
 
@@ -99,10 +100,11 @@ TEST_F(TextsTest, EveryMenuCaptionHasItsText) {
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
 }
 
-// A text replaced in the table (as a language does) reaches its callers.
+// A text a user's language file replaces reaches its callers.
 TEST_F(TextsTest, AReplacedTextIsShown) {
-    setUiText("acNew.Caption", "Neu");
-    setUiText("msg_savechanges", "Änderungen in \"%1\" speichern?");
+    WriteTextFile("[constants]\nmsg_savechanges=Änderungen in \"%1\" speichern?\n"
+                  "[TfrmVexal]\nacNew.Caption=Neu\n",
+                  folder.path() + "/Langs/mine.en.lngu", TextEncoding::Utf8);
     startWithLines({"1"});
     EXPECT_EQ(window->action("acNew")->text(), "Neu");
     QString asked;
@@ -113,10 +115,7 @@ TEST_F(TextsTest, AReplacedTextIsShown) {
     };
     window->SetModified(true);
     EXPECT_FALSE(window->AskToSaveChanges());
-    setUiText("acNew.Caption", QString());
-    setUiText("msg_savechanges", QString());
     EXPECT_EQ(asked, "Änderungen in \"start\" speichern?");
-    EXPECT_EQ(uiText("acNew.Caption"), "New");
 }
 
 } // namespace
