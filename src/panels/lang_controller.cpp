@@ -4,7 +4,6 @@
 #include "panels/lang_dialogs.h"
 
 #include <QAbstractButton>
-#include <QRegularExpression>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
@@ -26,8 +26,8 @@ std::vector<TLangController*>& controllers() {
 }
 
 QString withoutAccessKeys(QString text) {
-    return text.remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace(QStringLiteral("&&"),
-                                                                             QStringLiteral("&"));
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")))
+        .replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 } // namespace
@@ -43,12 +43,13 @@ bool setWidgetLanguageProperty(QObject* target, const QString& property, const Q
             return true;
         }
         if (auto* menu = qobject_cast<QMenu*>(target)) return menu->setTitle(text), true;
-        if (auto* button = qobject_cast<QAbstractButton*>(target)) return button->setText(text), true;
+        if (auto* button = qobject_cast<QAbstractButton*>(target))
+            return button->setText(text), true;
         if (auto* label = qobject_cast<QLabel*>(target)) return label->setText(text), true;
         if (auto* box = qobject_cast<QGroupBox*>(target)) return box->setTitle(text), true;
         // A tile shows its caption in a label of that name.
-        if (auto* label = target->findChild<QLabel*>(QStringLiteral("caption"),
-                                                     Qt::FindDirectChildrenOnly))
+        if (auto* label =
+                target->findChild<QLabel*>(QStringLiteral("caption"), Qt::FindDirectChildrenOnly))
             return label->setText(text), true;
         return false;
     }
@@ -65,7 +66,8 @@ bool setWidgetLanguageProperty(QObject* target, const QString& property, const Q
         return false;
     }
     if (property == u"TEXTHINT") {
-        if (auto* edit = qobject_cast<QLineEdit*>(target)) return edit->setPlaceholderText(text), true;
+        if (auto* edit = qobject_cast<QLineEdit*>(target))
+            return edit->setPlaceholderText(text), true;
         return false;
     }
     if (property == u"ITEMS") {

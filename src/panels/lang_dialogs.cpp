@@ -24,20 +24,28 @@ struct DialogText {
 
 // Kinds first, then the buttons in the order a dialog shows them.
 DialogText dialogTexts[] = {
-    {"lng_MsgDlgWarning", "Warning", {}},    {"lng_MsgDlgError", "Error", {}},
-    {"lng_MsgDlgInformation", "Information", {}}, {"lng_MsgDlgConfirm", "Confirm", {}},
-    {"lng_MsgBtnYes", "&Yes", {}},           {"lng_MsgBtnNo", "&No", {}},
-    {"lng_MsgBtnOK", "OK", {}},              {"lng_MsgBtnCancel", "Cancel", {}},
-    {"lng_MsgBtnAbort", "&Abort", {}},       {"lng_MsgBtnRetry", "&Retry", {}},
-    {"lng_MsgBtnIgnore", "&Ignore", {}},     {"lng_MsgBtnAll", "&All", {}},
-    {"lng_MsgBtnNoToAll", "N&o to All", {}}, {"lng_MsgBtnYesToAll", "Yes to &All", {}},
-    {"lng_MsgBtnHelp", "&Help", {}},         {"lng_MsgBtnClose", "&Close", {}},
+    {"lng_MsgDlgWarning", "Warning", {}},
+    {"lng_MsgDlgError", "Error", {}},
+    {"lng_MsgDlgInformation", "Information", {}},
+    {"lng_MsgDlgConfirm", "Confirm", {}},
+    {"lng_MsgBtnYes", "&Yes", {}},
+    {"lng_MsgBtnNo", "&No", {}},
+    {"lng_MsgBtnOK", "OK", {}},
+    {"lng_MsgBtnCancel", "Cancel", {}},
+    {"lng_MsgBtnAbort", "&Abort", {}},
+    {"lng_MsgBtnRetry", "&Retry", {}},
+    {"lng_MsgBtnIgnore", "&Ignore", {}},
+    {"lng_MsgBtnAll", "&All", {}},
+    {"lng_MsgBtnNoToAll", "N&o to All", {}},
+    {"lng_MsgBtnYesToAll", "Yes to &All", {}},
+    {"lng_MsgBtnHelp", "&Help", {}},
+    {"lng_MsgBtnClose", "&Close", {}},
 };
 
 // Qt has no plain "All" button; its text is kept for dialogs of our own.
 const QMessageBox::StandardButton buttonOrder[] = {
-    QMessageBox::Yes,    QMessageBox::No,      QMessageBox::Ok,       QMessageBox::Cancel,
-    QMessageBox::Abort,  QMessageBox::Retry,   QMessageBox::Ignore,   QMessageBox::NoToAll,
+    QMessageBox::Yes,      QMessageBox::No,    QMessageBox::Ok,     QMessageBox::Cancel,
+    QMessageBox::Abort,    QMessageBox::Retry, QMessageBox::Ignore, QMessageBox::NoToAll,
     QMessageBox::YesToAll, QMessageBox::Help,  QMessageBox::Close,
 };
 
@@ -148,8 +156,8 @@ QMessageBox::StandardButton LangMessageDlg(QWidget* parent, const QString& title
     return QMessageBox::StandardButton(pressed);
 }
 
-bool LangInputQuery(QWidget* parent, const QString& caption, const QString& prompt,
-                    QString& value, const QStringList& list, bool listOnly, bool password) {
+bool LangInputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value,
+                    const QStringList& list, bool listOnly, bool password) {
     QDialog dialog(parent);
     dialog.setWindowTitle(caption);
     auto* layout = new QVBoxLayout(&dialog);

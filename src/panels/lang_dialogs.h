@@ -24,17 +24,15 @@ TMsgDlgType dialogTypeOfIcon(QMessageBox::Icon icon);
 // name (the application's name for a custom kind). Returns the button
 // pressed; Cancel when closed without one (Ok when Ok is the only button).
 // A help text replaces the caption of the Help button.
-QMessageBox::StandardButton LangMessageDlg(QWidget* parent, const QString& title,
-                                           const QString& text, TMsgDlgType kind,
-                                           QMessageBox::StandardButtons buttons,
-                                           QMessageBox::StandardButton defaultButton =
-                                               QMessageBox::NoButton,
-                                           const QString& helpText = {});
+QMessageBox::StandardButton
+LangMessageDlg(QWidget* parent, const QString& title, const QString& text, TMsgDlgType kind,
+               QMessageBox::StandardButtons buttons,
+               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+               const QString& helpText = {});
 
 // An input dialog: an edit field (masked with password), or with a list a
 // combo box of its lines (pick-only with listOnly, preselecting value or
 // else the first line). At most 255 characters; translated OK and Cancel.
 // True on OK, with value the text entered or the line picked.
-bool LangInputQuery(QWidget* parent, const QString& caption, const QString& prompt,
-                    QString& value, const QStringList& list = {}, bool listOnly = false,
-                    bool password = false);
+bool LangInputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value,
+                    const QStringList& list = {}, bool listOnly = false, bool password = false);

@@ -27,15 +27,20 @@ void WindowTest::SetUp() {
     for (const char* sub : {"skins", "library", "docs", "help", "xdg", "Langs"})
         CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), root + sub, true,
                   true);
-    // Each test starts without a language, as the program does; the window
-    // loads the one of its settings, or English.
+    forgetLanguage();
+    programFile = root + QStringLiteral("vexal");
+    settingsFile = root + QStringLiteral("vexal.ini");
+    loadOptions();
+}
+
+// Each test starts without a language, as the program does; the window
+// loads the one of its settings, or English.
+void WindowTest::forgetLanguage() {
+    window.reset();
     LangManager() = TLanguageManager();
     ResetLangConsts();
     for (const QString& id : uiTextIds())
         setUiText(id, QString());
-    programFile = root + QStringLiteral("vexal");
-    settingsFile = root + QStringLiteral("vexal.ini");
-    loadOptions();
 }
 
 void WindowTest::TearDown() {

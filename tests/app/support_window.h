@@ -18,6 +18,9 @@ protected:
     // Reads the settings of the test's program folder (as the program does
     // before its window exists), writing the given settings file lines first.
     void loadOptions(const QStringList& settingsLines = {});
+    // Closes the window and forgets the interface language, as a new run of
+    // the program starts.
+    void forgetLanguage();
     // Creates and shows the window and waits for its start-up load.
     TfrmVexal& startWindow(const QString& parameter = QString());
     // Closes the window as the user does.

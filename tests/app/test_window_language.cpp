@@ -37,7 +37,8 @@ QMap<QString, QString> languageFileEntries(const QString& code) {
             section = line.mid(1, line.indexOf(u']') - 1);
         } else if (line.contains(u'=') && !line.startsWith(u';')) {
             const QString key = line.section(u'=', 0, 0);
-            entries.insert(section == u"constants" || key.contains(u'.') ? key : section + u'.' + key,
+            entries.insert(section == u"constants" || key.contains(u'.') ? key
+                                                                         : section + u'.' + key,
                            decodeLanguageValue(line.section(u'=', 1)));
         }
     }
@@ -67,10 +68,10 @@ TEST(LanguageFiles, TheEnglishFileHoldsEveryTextCompiledIn) {
     for (QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok,
                                                QMessageBox::Cancel, QMessageBox::Help})
         EXPECT_TRUE(english.values().contains(LangButtonText(button)));
-    EXPECT_TRUE(missing.isEmpty()) << "ids missing from vexal.en.lng: "
-                                   << missing.join(", ").toStdString();
-    EXPECT_TRUE(different.isEmpty()) << "ids whose English differs: "
-                                     << different.join(", ").toStdString();
+    EXPECT_TRUE(missing.isEmpty())
+        << "ids missing from vexal.en.lng: " << missing.join(", ").toStdString();
+    EXPECT_TRUE(different.isEmpty())
+        << "ids whose English differs: " << different.join(", ").toStdString();
 }
 
 // Every language carries every id of the English file, and the values
@@ -92,8 +93,9 @@ TEST(LanguageFiles, GermanAndCzechAreComplete) {
         }
         EXPECT_TRUE(missing.isEmpty()) << "ids missing from vexal." << code.toStdString()
                                        << ".lng: " << missing.join(", ").toStdString();
-        EXPECT_TRUE(placeholders.isEmpty()) << code.toStdString() << " placeholders differ: "
-                                            << placeholders.join(", ").toStdString();
+        EXPECT_TRUE(placeholders.isEmpty())
+            << code.toStdString()
+            << " placeholders differ: " << placeholders.join(", ").toStdString();
     }
 }
 
@@ -143,9 +145,10 @@ protected:
 // Texts that read the same in a translation: names, units, the line
 // drawing commands, figures, and words the languages share.
 bool sameInTranslation(const QString& text) {
-    static const QSet<QString> allowed = {
-        "Vexal", "————", "════", "Standard", "Normal", "Minimum", "Maximum", "Median", "Version",
-        "Export", "Information", "OK", "1", "Sheet 1", "Radar", "Home", "Toolbar"};
+    static const QSet<QString> allowed = {"Vexal",       "————",    "════",   "Standard", "Normal",
+                                          "Minimum",     "Maximum", "Median", "Version",  "Export",
+                                          "Information", "OK",      "1",      "Sheet 1",  "Radar",
+                                          "Home",        "Toolbar"};
     if (allowed.contains(text)) return true;
     // Figures, numbers and sheet names, the editor's own status texts.
     static const QRegularExpression plain(
@@ -182,8 +185,8 @@ TEST_F(LanguageTest, GermanAndCzechTranslateEveryTextAndEnglishComesBack) {
         for (auto it = english.begin(); it != english.end(); ++it)
             if (translated.value(it.key()) == it.value() && !sameInTranslation(it.value()))
                 untranslated << it.key() + "=" + it.value();
-        EXPECT_TRUE(untranslated.isEmpty()) << code.toStdString() << ": "
-                                            << untranslated.join(" | ").toStdString();
+        EXPECT_TRUE(untranslated.isEmpty())
+            << code.toStdString() << ": " << untranslated.join(" | ").toStdString();
         switchTo("en");
         EXPECT_EQ(visibleTexts(), english) << "after " << code.toStdString();
     }

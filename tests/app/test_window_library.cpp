@@ -292,6 +292,7 @@ TEST_F(LibraryTest, ContextHelpInTheLanguageElseInEnglish) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
+        forgetLanguage();
         loadOptions({"[settings]", QStringLiteral("lang=") + c.lang});
         ASSERT_EQ(AppOptions.LangCode, c.lang);
         start({"sqrt(2)", "asinh(1)", "sum", "subproduct"});
