@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextBlock>
 
 namespace {
@@ -41,6 +42,26 @@ bool endsWithOperator(const QString& token) {
     return !token.isEmpty() && QStringLiteral("(*+-/^").contains(token.back());
 }
 
+// A click on the document page within 3 pixels of its left edge, where the
+// toolbar docked on the left would be.
+class LeftEdgeClick : public QObject {
+public:
+    LeftEdgeClick(QObject* parent, std::function<void()> onClick)
+        : QObject(parent), FClick(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress) return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || mouse->position().x() >= 3) return false;
+        FClick();
+        return true;
+    }
+
+private:
+    std::function<void()> FClick;
+};
+
 } // namespace
 
 void TfrmVexal::createToolbar(QHBoxLayout* row) {
@@ -50,6 +71,9 @@ void TfrmVexal::createToolbar(QHBoxLayout* row) {
     row->addWidget(pButtons);
     pButtons->onClick = [this](TCalcLabel* key) { lbCalcButtonClick(key); };
     pButtons->onEdgeClick = [this] { acButtonsExecute(); };
+    pDocument->installEventFilter(new LeftEdgeClick(this, [this] {
+        if (!pButtons->dockedRight()) acButtonsExecute();
+    }));
     tmrDelayedAny = new QTimer(this);
     tmrDelayedAny->setInterval(20);
     tmrDelayedAny->setSingleShot(true);

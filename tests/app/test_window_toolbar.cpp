@@ -122,6 +122,23 @@ TEST_F(ToolbarTest, CommandIconAndCloseKeyShowAndHideIt) {
     show();
     QTest::mouseClick(&toolbar(), Qt::LeftButton, {}, QPoint(toolbar().width() - 1, 400));
     EXPECT_FALSE(toolbar().isVisible());
+    // Docked left, a click at the document's left edge shows and hides it,
+    // and its own first two pixel columns hide it.
+    window->miToolbarPosRightClick(false);
+    QWidget* page = window->pDocument;
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(1, 300));
+    ASSERT_TRUE(toolbar().isVisible());
+    EXPECT_LT(toolbar().mapToGlobal(QPoint()).x(), page->mapToGlobal(QPoint()).x());
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(2, 300));
+    EXPECT_FALSE(toolbar().isVisible());
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(1, 300));
+    ASSERT_TRUE(toolbar().isVisible());
+    QTest::mouseClick(&toolbar(), Qt::LeftButton, {}, QPoint(1, 400));
+    EXPECT_FALSE(toolbar().isVisible());
+    // Docked right, the document's left edge leaves it alone.
+    window->miToolbarPosRightClick(true);
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(1, 300));
+    EXPECT_FALSE(toolbar().isVisible());
 }
 
 // Docked right, the toolbar and the library panel take turns at the edge;
