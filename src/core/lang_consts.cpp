@@ -1,5 +1,7 @@
 #include "core/lang_consts.h"
 
+#include "engine/engine_messages.h"
+
 #include <QHash>
 
 namespace {
@@ -12,6 +14,11 @@ struct NamedText {
 // The named texts in the order a language reloads them.
 const NamedText namedTexts[] = {
     {"donate_web_page", ""},
+    {"err_divisionbyzero", "Division by zero"},
+    {"err_floatoverflow", "Floating-point overflow"},
+    {"err_integeroverflow", "Integer overflow"},
+    {"err_invalidoperation", "Invalid floating-point operation"},
+    {"err_notanumber", "'%1' is not a valid number"},
     {"err_unitsmismatch", "Units mismatch"},
     // File-dialog filters: a description with its patterns, ";;" between.
     {"ff_documents", "Vexal files (*.vxlx);;All files (*)"},
@@ -113,6 +120,10 @@ const NamedText namedTexts[] = {
 // that translates each.
 const NamedText errorTexts[] = {
     {"Units mismatch", "err_unitsmismatch"},
+    {"Division by zero", "err_divisionbyzero"},
+    {"Floating-point overflow", "err_floatoverflow"},
+    {"Integer overflow", "err_integeroverflow"},
+    {"Invalid floating-point operation", "err_invalidoperation"},
 };
 
 QHash<QString, QString>& currentTexts() {
@@ -149,6 +160,7 @@ QStringList LangConstIds() {
 
 void ResetLangConsts() {
     currentTexts().clear();
+    resetEngineMessages();
 }
 
 QString LangTotalText(int kind) {
@@ -159,5 +171,12 @@ QString LangErrorText(const QString& english) {
     for (const NamedText& t : errorTexts)
         if (english == QLatin1String(t.id))
             return LangConst(QString::fromLatin1(t.english), english);
+    // A text that is no number: "'abc' is not a valid number".
+    static const QString notANumber = QStringLiteral("' is not a valid number");
+    if (english.size() > notANumber.size() && english.startsWith(u'\'') &&
+        english.endsWith(notANumber)) {
+        const QString text = english.mid(1, english.size() - notANumber.size() - 1);
+        return LangConst(QStringLiteral("err_notanumber"), english).arg(text);
+    }
     return english;
 }

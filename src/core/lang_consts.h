@@ -14,7 +14,7 @@ void SetLangConst(const QString& id, const QString& text);
 QStringList LangConstIds();
 // The English text of an id (empty when unknown).
 QString LangConstDefault(const QString& id);
-// Every named text back to English.
+// Every named text, and the formula engine's messages, back to English.
 void ResetLangConsts();
 
 // The caption of a total kind 1..18 ("TOTAL", "Subtotal", ...).

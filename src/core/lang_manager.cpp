@@ -2,6 +2,7 @@
 
 #include "core/app_options.h"
 #include "core/lang_consts.h"
+#include "engine/engine_messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -505,4 +506,12 @@ QString TLanguageManager::UserLanguageCode() {
 void TLanguageManager::LoadLangConsts() const {
     for (const QString& id : LangConstIds())
         SetLangConst(id, LangText(id, LangConst(id)));
+    // The formula engine's messages come from the section "FormulaEngine";
+    // a key the language lacks, or leaves empty, keeps the English text.
+    resetEngineMessages();
+    for (int m = 0; m < int(EngineMessage::Count); ++m) {
+        const QString key = engineMessageKey(EngineMessage(m));
+        const QString text = fLangProps.value(QStringLiteral("FORMULAENGINE.") + key.toUpper());
+        if (!text.isEmpty()) setEngineMessage(key, text);
+    }
 }
