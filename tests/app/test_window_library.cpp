@@ -178,10 +178,10 @@ TEST_F(LibraryTest, SnippetsInTheirLanguageAndSamplesAsCopies) {
     AppOptions.LangCode = "de";
     start({"x = 1"});
     caretToEndOfLine(0);
-    const TVLibInfo* vat = entry({"Bausteine", "Mehrwertsteuer aufschlüsseln"});
+    const TVLibInfo* vat = entry({"Textbausteine", "Mehrwertsteuer aufschlüsseln"});
     ASSERT_NE(vat, nullptr);
     EXPECT_EQ(vat->id, "vat-breakdown~de~");
-    insert({"Bausteine", "Mehrwertsteuer aufschlüsseln"});
+    insert({"Textbausteine", "Mehrwertsteuer aufschlüsseln"});
     EXPECT_EQ(line(0), "x = 1");
     EXPECT_TRUE(editor().text().contains("Mehrwertsteuer"));
     window->SetInterfaceLanguage("en");

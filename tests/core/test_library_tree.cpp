@@ -268,7 +268,7 @@ TEST_F(LibraryTree, ShippedTextsInGermanAndCzech) {
     const Case cases[] = {
         {"de",
          "Formeln|Konstanten|Funktionen|Operatoren|Einheiten|Befehle & "
-         "Einstellungen|Diagramme|Bausteine|Beispiele|Dokumente",
+         "Einstellungen|Diagramme|Textbausteine|Beispiele|Dokumente",
          {"Funktionen", "Mathematik", "sqrt()"},
          {"Einheiten", "Länge"},
          "Die Quadratwurzel.",
