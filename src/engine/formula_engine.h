@@ -100,6 +100,9 @@ public:
     void setStop(bool v) { fstop = v; }
     bool Step() const { return fstep; }
     void setStep(bool v) { fstep = v; }
+    // How many backward jumps a run may make before it counts as endless
+    // (kMaxBackwardJumps unless set).
+    void setMaxBackwardJumps(long long v) { fmaxbackjumps = v; }
     bool StoreLines() const { return flines; }
     void setStoreLines(bool v) { flines = v; }
     bool ExternGetVar() const { return fexgetvar; }
@@ -306,6 +309,7 @@ private:
     bool fstopped = false;
     int fcurline = 0;
     long long fbackjumps = 0;
+    long long fmaxbackjumps = kMaxBackwardJumps;
     PTableItem fmoduletable = nullptr;
     std::vector<Expansion> expansions;
     struct Lookahead {

@@ -275,7 +275,7 @@ void TFormulaEngine::execute(const QString& program, int depth) {
 
 void TFormulaEngine::countBackwardJump() {
     host().countWork(WorkKind::BackwardJump);
-    if (++fbackjumps > kMaxBackwardJumps)
+    if (++fbackjumps > fmaxbackjumps)
         throw FormulaException(QStringLiteral("Endless loop stopped"));
 }
 

@@ -122,6 +122,7 @@ TEST(ControlForms, ReturnInALoopLeavesOnlyItsValueAndUnit) {
 
 TEST(ControlForms, EndlessLoopIsStopped) {
     TFormulaEngine e;
+    e.setMaxBackwardJumps(1000);
     EXPECT_EQ(evaluate(e, "LOOP(1, 0)"), "error: Endless loop stopped");
     EXPECT_EQ(evaluate(e, "TILL(1, 1)"), "1") << "the count starts again with each run";
 }

@@ -280,6 +280,7 @@ TEST(Machine, WrongBytecodeIsAnError) {
 
 TEST(Machine, EndlessLoopIsStopped) {
     TFormulaEngine e;
+    e.setMaxBackwardJumps(1000);
     e.setCompiled(numOp(1) + units({242}) + int32Units(5) + units({224})); // jumps to itself
     EXPECT_THROW(e.Compute(), FormulaException);
 }
