@@ -407,37 +407,46 @@ TEST_F(ToolbarTest, AppearanceChangesTheKeyColours) {
 
 // Every key of every shipped toolbar types text that calculates: clicked in
 // a fresh sheet between the operands it needs (the first of a few contexts
-// that suits it), no line shows an error.
-TEST_F(ToolbarTest, EveryShippedKeyCalculates) {
+// that suits it), no line shows an error. The window's pauses are cut to
+// nothing, since the test calculates each try itself.
+class ShippedToolbarTest : public ToolbarTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShippedToolbarTest, EveryKeyCalculates) {
     start({""});
     show();
+    window->Recalc().setDelay(0);
+    window->tmrSelection->setInterval(0);
+    window->tmrDelayedChange->setInterval(0);
     const std::pair<const char*, const char*> contexts[] = {
         {"", ""},    {"3", ""},         {"3", "2"}, {"", "2"},         {"", "2)"}, {"(3", ""},
         {"3", "2)"}, {"round(3", "2)"}, {"0x", ""}, {"3 USD", " EUR"}, {"", "11"},
     };
-    for (const char* name : {"__default", "__scient", "__prog", "__exchng"}) {
-        AppOptions.ButtonsPnlCfg = name;
-        toolbar().forceRebuild();
-        toolbar().BuildToolbar();
-        ASSERT_GT(toolbar().keys().size(), 12u) << name;
-        for (TCalcLabel* key : toolbar().keys()) {
-            QStringList tried;
-            bool calculates = false;
-            for (const auto& [before, after] : contexts) {
-                editor().setText(QString::fromUtf8(before));
-                caretToEnd();
-                window->ToolbarButtonClick(key->command.isEmpty() ? key->text() : key->command);
-                QTest::keyClicks(&editor(), QString::fromUtf8(after));
-                window->action("acRecalc")->trigger();
-                ASSERT_TRUE(waitUntilIdle());
-                calculates = !editor().text().contains(QStringLiteral("!ERR"));
-                tried.append(editor().text());
-                if (calculates) break;
-            }
-            EXPECT_TRUE(calculates) << name << " key " << key->text().toStdString() << ":\n"
-                                    << tried.join(QStringLiteral("\n")).toStdString();
+    const char* name = GetParam();
+    AppOptions.ButtonsPnlCfg = name;
+    toolbar().forceRebuild();
+    toolbar().BuildToolbar();
+    ASSERT_GT(toolbar().keys().size(), 12u) << name;
+    for (TCalcLabel* key : toolbar().keys()) {
+        QStringList tried;
+        bool calculates = false;
+        for (const auto& [before, after] : contexts) {
+            editor().setText(QString::fromUtf8(before));
+            caretToEnd();
+            window->ToolbarButtonClick(key->command.isEmpty() ? key->text() : key->command);
+            QTest::keyClicks(&editor(), QString::fromUtf8(after));
+            window->action("acRecalc")->trigger();
+            ASSERT_TRUE(waitUntilIdle());
+            calculates = !editor().text().contains(QStringLiteral("!ERR"));
+            tried.append(editor().text());
+            if (calculates) break;
         }
+        EXPECT_TRUE(calculates) << name << " key " << key->text().toStdString() << ":\n"
+                                << tried.join(QStringLiteral("\n")).toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedToolbarTest,
+                         ::testing::Values("__default", "__scient", "__prog", "__exchng"),
+                         [](const auto& info) { return std::string(info.param + 2); });
 
 } // namespace
