@@ -3,6 +3,7 @@
 #include "core/app_options.h"
 #include "engine/number_text.h"
 #include "engine/number_utils.h"
+#include "engine/text_utils.h"
 
 #include <cmath>
 
@@ -71,24 +72,20 @@ QString codeOfCurrencySymbol(QChar ch) {
     }
 }
 
-bool isDigit(QChar ch) {
-    return ch >= u'0' && ch <= u'9';
-}
-
 bool isTokenChar(QChar ch) {
-    return ch == u' ' || ch == u',' || ch == u'.' || isDigit(ch) || ch == u'E' || ch == u'e';
+    return ch == u' ' || ch == u',' || ch == u'.' || isAsciiDigit(ch) || ch == u'E' || ch == u'e';
 }
 
 // Characters of a text of numbers and arithmetic; line breaks part columns.
 bool isAllowedChar(QChar ch) {
     static const QString allowed = QStringLiteral(" ()*+,-./<=>E^e\r\n");
-    return isDigit(ch) || allowed.contains(ch);
+    return isAsciiDigit(ch) || allowed.contains(ch);
 }
 
 bool isNumberExpression(const QString& text) {
     if (text.isEmpty()) return false;
     const QChar first = text[0];
-    if (!(first == u'(' || first == u')' || first == u'-' || isDigit(first))) return false;
+    if (!(first == u'(' || first == u')' || first == u'-' || isAsciiDigit(first))) return false;
     for (QChar ch : text)
         if (!isAllowedChar(ch)) return false;
     return true;
@@ -98,7 +95,7 @@ bool isNumberExpression(const QString& text) {
 // rewritten number would lose ("007.50" keeps "00").
 QString leadingZeros(const QString& number) {
     int n = 0;
-    while (n + 1 < number.size() && number[n] == u'0' && isDigit(number[n + 1]))
+    while (n + 1 < number.size() && number[n] == u'0' && isAsciiDigit(number[n + 1]))
         ++n;
     return QString(n, QLatin1Char('0'));
 }
@@ -153,7 +150,7 @@ QString rewriteTokens(const QString& text, SeparatorVote* vote, QChar keepOnly) 
         if (!keepOnly.isNull()) {
             QString blanked = token;
             for (QChar& ch : blanked)
-                if (!(isDigit(ch) || ch == u'E' || ch == u'e' || ch == keepOnly)) ch = u' ';
+                if (!(isAsciiDigit(ch) || ch == u'E' || ch == u'e' || ch == keepOnly)) ch = u' ';
             const QString rewritten = rewriteToken(blanked, nullptr);
             // A token that no longer reads as a number stays as pasted.
             if (rewritten != blanked) token = rewritten;

@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString applicationTitle = QStringLiteral("Vexal");
-
 // The program's icon in every size made at build time.
 QIcon applicationIcon() {
     QIcon icon;
@@ -236,7 +234,8 @@ void TfrmVexal::UpdateWindowTitle() {
     const QString mark = FModified ? QStringLiteral("*") : QString();
     if (!FFileName.isEmpty())
         setWindowTitle(QFileInfo(FFileName).completeBaseName() + mark + QStringLiteral(" - ") +
-                       applicationTitle);
+                       applicationTitle());
     else
-        setWindowTitle((FProposedFileName.isEmpty() ? applicationTitle : FProposedFileName) + mark);
+        setWindowTitle((FProposedFileName.isEmpty() ? applicationTitle() : FProposedFileName) +
+                       mark);
 }

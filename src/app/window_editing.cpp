@@ -1,8 +1,10 @@
 #include "app/vexal_window.h"
 #include "core/calc_formula.h"
+#include "core/core_info.h"
 #include "core/line_result.h"
 #include "core/text_lines.h"
 #include "engine/number_utils.h"
+#include "engine/text_utils.h"
 #include "panels/named_items.h"
 #include "panels/skin_colors.h"
 
@@ -12,12 +14,6 @@
 #include <QTextBlock>
 
 namespace {
-
-const QString applicationTitle = QStringLiteral("Vexal");
-
-bool isDigit(QChar ch) {
-    return ch >= u'0' && ch <= u'9';
-}
 
 // A "-" starts a negative number only after these (or at a line's start).
 bool opensNegative(QChar ch) {
@@ -243,15 +239,15 @@ NumberSpan nextNumberFrom(const QString& text, int from, QChar resultChar) {
             i = int(lineEnd);
             continue;
         }
-        const bool nextIsDigit = i + 1 < n && isDigit(text[i + 1]);
-        const bool starts = isDigit(c) || (c == u'.' && nextIsDigit) ||
+        const bool nextIsDigit = i + 1 < n && isAsciiDigit(text[i + 1]);
+        const bool starts = isAsciiDigit(c) || (c == u'.' && nextIsDigit) ||
                             (c == u'-' && nextIsDigit && (i == 0 || opensNegative(text[i - 1])));
         if (!starts) {
             ++i;
             continue;
         }
         int end = i + 1;
-        while (end < n && (isDigit(text[end]) || text[end] == u'.'))
+        while (end < n && (isAsciiDigit(text[end]) || text[end] == u'.'))
             ++end;
         return {i, end - i};
     }
@@ -263,7 +259,7 @@ NumberSpan nextNumberFrom(const QString& text, int from, QChar resultChar) {
 NumberSpan previousNumberBefore(const QString& text, int from, QChar resultChar) {
     int i = std::min(from, int(text.size())) - 1;
     while (i >= 0) {
-        if (!isDigit(text[i])) {
+        if (!isAsciiDigit(text[i])) {
             --i;
             continue;
         }
@@ -275,7 +271,7 @@ NumberSpan previousNumberBefore(const QString& text, int from, QChar resultChar)
         }
         const int end = i + 1;
         int start = i;
-        while (start > 0 && (isDigit(text[start - 1]) || text[start - 1] == u'.'))
+        while (start > 0 && (isAsciiDigit(text[start - 1]) || text[start - 1] == u'.'))
             --start;
         if (start > 0 && text[start - 1] == u'-' && (start == 1 || opensNegative(text[start - 2])))
             --start;
@@ -488,7 +484,7 @@ void TfrmVexal::acGoToLineExecute() {
     if (!SheetPageShown()) return;
     bool ok = false;
     const QString text =
-        Dialogs.input(applicationTitle, action("acGoToLine")->statusTip() + QLatin1Char(':'),
+        Dialogs.input(applicationTitle(), action("acGoToLine")->statusTip() + QLatin1Char(':'),
                       QString::number(reInput->caretLine() + 1), ok);
     if (!ok) return;
     bool isNumber = false;

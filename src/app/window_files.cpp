@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "core/core_info.h"
 #include "core/keywords.h"
 #include "core/text_lines.h"
 #include "core/used_files.h"
@@ -16,8 +17,6 @@
 #include <QTextBlock>
 
 namespace {
-
-const QString applicationTitle = QStringLiteral("Vexal");
 
 QString withoutAccelerator(QString caption) {
     caption.remove(QLatin1Char('&'));
@@ -81,14 +80,14 @@ QString TfrmVexal::UsedFileOfLine(int line) const {
 }
 
 void TfrmVexal::showMessage(const QString& text, QMessageBox::Icon icon) {
-    Dialogs.message(icon, applicationTitle, text, QMessageBox::Ok);
+    Dialogs.message(icon, applicationTitle(), text, QMessageBox::Ok);
 }
 
 bool TfrmVexal::AskToSaveChanges() {
     if (!FModified) return true;
     const QString name = FFileName.isEmpty() ? uiText(QStringLiteral("str_untitled"))
                                              : QFileInfo(FFileName).completeBaseName();
-    const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle,
+    const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle(),
                                         uiText(QStringLiteral("msg_savechanges")).arg(name),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
@@ -176,7 +175,7 @@ void TfrmVexal::acSaveExecute() {
         FDocument->sheetName(FDocument->ActiveSheetIndex()) ==
             captionOf(QStringLiteral("miDefUSEs"))) {
         const auto answer =
-            Dialogs.message(QMessageBox::Question, applicationTitle,
+            Dialogs.message(QMessageBox::Question, applicationTitle(),
                             uiText(QStringLiteral("msg_savepageasDefUSEs")),
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) saveDefaultUsedFilesList();
@@ -186,7 +185,7 @@ void TfrmVexal::acSaveExecute() {
         FDocument->sheetName(FDocument->ActiveSheetIndex()) ==
             captionOf(QStringLiteral("miIgnoreList"))) {
         const auto answer =
-            Dialogs.message(QMessageBox::Question, applicationTitle,
+            Dialogs.message(QMessageBox::Question, applicationTitle(),
                             uiText(QStringLiteral("msg_savepageasIgnores")),
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) saveIgnoreList();
@@ -197,7 +196,7 @@ void TfrmVexal::acSaveExecute() {
     if (shownListSheet() >= 0 && listName != captionOf(QStringLiteral("miDefUSEs")) &&
         listName != captionOf(QStringLiteral("miIgnoreList"))) {
         const auto answer =
-            Dialogs.message(QMessageBox::Question, applicationTitle,
+            Dialogs.message(QMessageBox::Question, applicationTitle(),
                             uiText(QStringLiteral("msg_savepageasToolbar")),
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) miSaveAsToolbarClick();

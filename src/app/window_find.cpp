@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "core/core_info.h"
 #include "panels/find_dialog.h"
 #include "panels/ui_texts.h"
 
@@ -7,8 +8,6 @@
 #include <QTextBlock>
 
 namespace {
-
-const QString applicationTitle = QStringLiteral("Vexal");
 
 // A place in the document that edits elsewhere on its line do not move:
 // the sheet, the line and the column. Recalculating rewrites results only,
@@ -159,7 +158,7 @@ void TfrmVexal::ReplaceOccurrences() {
         bool replace = !ask;
         if (ask) {
             const auto answer =
-                Dialogs.message(QMessageBox::Question, applicationTitle, question, buttons);
+                Dialogs.message(QMessageBox::Question, applicationTitle(), question, buttons);
             if (answer == QMessageBox::YesToAll)
                 ask = false;
             else if (answer != QMessageBox::Yes && answer != QMessageBox::No)

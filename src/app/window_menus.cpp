@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "core/core_info.h"
 #include "core/library_tree.h"
 #include "core/skin.h"
 #include "panels/chart_commands.h"
@@ -20,8 +21,6 @@ QAction* checkItem(QMenu* menu, const QString& id, QActionGroup* group = nullptr
     if (group) group->addAction(item);
     return item;
 }
-
-const QString applicationTitle = QStringLiteral("Vexal");
 
 } // namespace
 
@@ -263,7 +262,7 @@ void TfrmVexal::miSkinClick(const QString& name) {
 void TfrmVexal::miResultsIndicatorClick() {
     bool ok = false;
     const QString text =
-        Dialogs.input(applicationTitle, captionOf(QStringLiteral("miResultsIndicator")) + ":",
+        Dialogs.input(applicationTitle(), captionOf(QStringLiteral("miResultsIndicator")) + ":",
                       AppOptions.ResultInd, ok);
     if (!ok) return;
     AppOptions.ResultInd = text;
@@ -272,9 +271,9 @@ void TfrmVexal::miResultsIndicatorClick() {
 
 void TfrmVexal::miResultsMinSpacingClick() {
     bool ok = false;
-    const QString text =
-        Dialogs.input(applicationTitle, captionOf(QStringLiteral("miResultsMinSpacing")) + " [pt]:",
-                      QString::number(AppOptions.ResultTabMinSize), ok);
+    const QString text = Dialogs.input(applicationTitle(),
+                                       captionOf(QStringLiteral("miResultsMinSpacing")) + " [pt]:",
+                                       QString::number(AppOptions.ResultTabMinSize), ok);
     if (!ok) return;
     AppOptions.ResultTabMinSize = text.trimmed().toInt();
     recalcWithoutModifying();
@@ -288,7 +287,7 @@ void TfrmVexal::miLineSpacingClick(int value) {
 
 void TfrmVexal::miZoomClick() {
     const QString question = uiText(QStringLiteral("msg_resetzoom")).arg(AppOptions.Zoom);
-    if (Dialogs.message(QMessageBox::Question, applicationTitle, question,
+    if (Dialogs.message(QMessageBox::Question, applicationTitle(), question,
                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     AppOptions.Zoom = 100;

@@ -3,6 +3,7 @@
 // and a script make the same files.
 #include "app/recalc_scheduler.h"
 #include "app/vexal_window.h"
+#include "core/core_info.h"
 #include "core/document.h"
 #include "core/export_file.h"
 #include "core/print_page.h"
@@ -16,9 +17,7 @@
 #include <QLabel>
 #include <QUrl>
 
-namespace {
-const QString applicationTitle = QStringLiteral("Vexal");
-}
+namespace {}
 
 namespace {
 
@@ -59,7 +58,7 @@ TVOutputSettings outputSettings(const TAppSkin& skin) {
 } // namespace
 
 QString TfrmVexal::outputBaseName() const {
-    return ::outputBaseName(FFileName, FProposedFileName, applicationTitle);
+    return ::outputBaseName(FFileName, FProposedFileName, applicationTitle());
 }
 
 std::vector<TVOutputSheet> TfrmVexal::calculateOutputSheets() {

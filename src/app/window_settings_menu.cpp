@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "core/core_info.h"
 #include "core/currency_library.h"
 #include "core/skin.h"
 #include "core/unit_library.h"
@@ -10,8 +11,6 @@
 #include <QMenu>
 
 namespace {
-
-const QString applicationTitle = QStringLiteral("Vexal");
 
 QAction* radioItem(QMenu* menu, const QString& id, QActionGroup* group, int tag) {
     QAction* item = addCheckItem(menu, id);
@@ -201,7 +200,7 @@ void TfrmVexal::setSeparators(QChar decimal, QChar thousands) {
 void TfrmVexal::miAutoCalcDelayClick() {
     bool ok = false;
     const QString text = Dialogs.input(
-        applicationTitle, captionOf(QStringLiteral("miAutoCalcDelay")) + QStringLiteral(" [ms]:"),
+        applicationTitle(), captionOf(QStringLiteral("miAutoCalcDelay")) + QStringLiteral(" [ms]:"),
         QString::number(AppOptions.AutoCalcInterval), ok);
     if (!ok) return;
     bool isNumber = false;

@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "core/core_info.h"
 #include "panels/ui_texts.h"
 
 #include <QAction>
@@ -8,8 +9,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-const QString applicationTitle = QStringLiteral("Vexal");
 
 // Ctrl+Tab and Ctrl+Shift+Tab belong to the window whatever control has
 // the focus, so they are taken before any control sees them. Alt with a
@@ -113,7 +112,7 @@ void TfrmVexal::acRenameSheetExecute() {
     SheetTab* tab = FTabs[size_t(p)];
     bool ok = false;
     const QString name =
-        Dialogs.input(applicationTitle, action("acRenameSheet")->statusTip() + QLatin1Char(':'),
+        Dialogs.input(applicationTitle(), action("acRenameSheet")->statusTip() + QLatin1Char(':'),
                       tab->Label->text(), ok);
     if (!ok) return;
     // Any text is taken, an empty one too: the next rebuild names it.

@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "core/core_info.h"
 #include "core/keywords.h"
 #include "core/result_format.h"
 #include "engine/date_utils.h"
@@ -13,8 +14,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-const QString applicationTitle = QStringLiteral("Vexal");
 
 // Places the status items whenever the bar changes size or one of its
 // labels asks for a new size (a new text).
@@ -185,7 +184,7 @@ void TfrmVexal::lbRefDateSelectorMouseUp(QMouseEvent* event) {
 void TfrmVexal::askReferenceDate() {
     bool ok = false;
     const QString text =
-        Dialogs.input(applicationTitle, captionOf(QStringLiteral("miRefDate")) + QLatin1Char(':'),
+        Dialogs.input(applicationTitle(), captionOf(QStringLiteral("miRefDate")) + QLatin1Char(':'),
                       FDocument->RefDate() != 0 ? FormatDate(FDocument->RefDate()) : QString(), ok);
     if (!ok) return;
     FDocument->SetRefDate(ReadDateFlexible(text, 0, true, false));

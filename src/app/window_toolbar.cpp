@@ -1,6 +1,7 @@
 // The calculator toolbar in the window: showing and docking it, carrying
 // out its keys, its menu, and saving a plain-text sheet as a toolbar.
 #include "app/vexal_window.h"
+#include "core/core_info.h"
 #include "core/toolbar_file.h"
 #include "panels/chart_commands.h"
 #include "panels/named_items.h"
@@ -19,8 +20,6 @@
 #include <QTextBlock>
 
 namespace {
-
-const QString applicationTitle = QStringLiteral("Vexal");
 
 // Menu items of toolbars hold the file's base name.
 constexpr const char* toolbarBaseProperty = "toolbarBase";
@@ -325,7 +324,7 @@ void TfrmVexal::miDeleteToolbarClick() {
         showMessage(uiText(QStringLiteral("msg_cannotdeletetoolbar")), QMessageBox::Warning);
         return;
     }
-    const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle,
+    const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle(),
                                         uiText(QStringLiteral("msg_deletetoolbar")).arg(setting),
                                         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
@@ -356,7 +355,7 @@ void TfrmVexal::miSaveAsToolbarClick() {
     bool ok = false;
     const QString name =
         Dialogs
-            .inputItem(applicationTitle, uiText(QStringLiteral("msg_savetoolbarAs")), proposed,
+            .inputItem(applicationTitle(), uiText(QStringLiteral("msg_savetoolbarAs")), proposed,
                        ListToolbars(), ok)
             .trimmed();
     if (!ok || name.isEmpty()) return;

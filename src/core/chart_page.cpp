@@ -9,6 +9,10 @@
 #include <QRegularExpression>
 #include <cmath>
 
+QString chartJsQuoted(const QString& text) {
+    return QLatin1Char('\'') + chartJsText(text) + QLatin1Char('\'');
+}
+
 QString chartJsText(const QString& text) {
     QString out;
     out.reserve(text.size() + 8);

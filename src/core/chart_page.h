@@ -25,6 +25,8 @@ struct TChartPage {
 // characters and the line separators U+2028 and U+2029 are written as
 // escapes, so no text can end the string or the script it stands in.
 QString chartJsText(const QString& text);
+// chartJsText in single quotes: a JavaScript string literal.
+QString chartJsQuoted(const QString& text);
 // A text for HTML text or a quoted attribute value.
 QString chartHtmlText(const QString& text);
 // A number as the page's data: the engine's form, "null" (a gap) for a

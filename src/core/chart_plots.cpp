@@ -19,10 +19,6 @@ constexpr int plotKind = 12;
 // longer step rather than a page that never ends.
 constexpr double maxPlotPoints = 10000;
 
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + chartJsText(text) + QLatin1Char('\'');
-}
-
 QString firstWord(const QString& text) {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     return blank < 0 ? text : text.left(blank);
@@ -95,7 +91,7 @@ TChartBuild functionPlot(const QStringList& plotLines, TVDocument& document, int
         if (!(x < range.To + range.Step / 2) || double(i) > maxPlotPoints) break;
         if (std::fabs(x) < range.Step * 1e-9) x = 0; // no -1.1e-16 for zero
         xs << x;
-        labels << quoted(FormatResult(x, AppOptions.RoundingKind));
+        labels << chartJsQuoted(FormatResult(x, AppOptions.RoundingKind));
     }
     TChartBuild build;
     QStringList datasets;
@@ -123,7 +119,7 @@ TChartBuild functionPlot(const QStringList& plotLines, TVDocument& document, int
             }
             data << QStringLiteral("null");
         }
-        datasets << QStringLiteral("{label: ") + quoted(name + QStringLiteral("()")) +
+        datasets << QStringLiteral("{label: ") + chartJsQuoted(name + QStringLiteral("()")) +
                         QStringLiteral(
                             ", lineTension: 0, pointRadius:0, pointHitRadius:6, data: ") +
                         arrayOf(data, QStringLiteral(",")) + QLatin1Char('}');
@@ -267,7 +263,7 @@ TChartBuild buildRateChart(const QStringList& pairLines, const QString& title,
     dates << all.End;
     QStringList labels;
     for (const QDate& date : std::as_const(dates))
-        labels << quoted(date.toString(QStringLiteral("yyyy-MM-dd")));
+        labels << chartJsQuoted(date.toString(QStringLiteral("yyyy-MM-dd")));
 
     QStringList datasets;
     for (const Pair& pair : pairs) {
@@ -277,7 +273,8 @@ TChartBuild buildRateChart(const QStringList& pairLines, const QString& title,
             const double rate = GetExchangeRate(pair.From, pair.To, encodeDate(date));
             data << (rate > 0 ? chartNumber(rate) : QStringLiteral("null"));
         }
-        datasets << QStringLiteral("{label: ") + quoted(pair.From + QLatin1Char('/') + pair.To) +
+        datasets << QStringLiteral("{label: ") +
+                        chartJsQuoted(pair.From + QLatin1Char('/') + pair.To) +
                         QStringLiteral(
                             ", lineTension: 0, pointRadius:0, pointHitRadius:6, data: ") +
                         arrayOf(data, QStringLiteral(",")) + QLatin1Char('}');

@@ -39,10 +39,6 @@ bool isBarKind(int kind) {
            kind == ckHorizontalBarStacked;
 }
 
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + chartJsText(text) + QLatin1Char('\'');
-}
-
 QString numbers(const QList<double>& values, qsizetype from, qsizetype count) {
     QStringList out;
     for (qsizetype i = from; i < from + count && i < values.size(); ++i)
@@ -99,9 +95,9 @@ LabelsArray labelsArray(const QStringList& labels, bool allEmpty, const QString&
             QDate date;
             out.AllNumbers = out.AllNumbers && TryReadFloat(shown, number);
             out.AllDates = out.AllDates && readLabelDate(shown, date);
-            isoDates << quoted(date.toString(QStringLiteral("yyyy-MM-dd")));
+            isoDates << chartJsQuoted(date.toString(QStringLiteral("yyyy-MM-dd")));
         }
-        const QString element = quoted(shown);
+        const QString element = chartJsQuoted(shown);
         if (!out.Elements.contains(element)) out.Elements << element;
     }
     out.AllDates = out.AllDates && !labels.isEmpty();
@@ -122,7 +118,7 @@ QString seriesKindPart(const QString& keyword) {
     const QString t = QString(keyword).remove(QStringLiteral("-stacked"), Qt::CaseInsensitive);
     if (t.compare(QLatin1String("area"), Qt::CaseInsensitive) == 0)
         return QStringLiteral(", type: 'line', fill: true");
-    return QStringLiteral(", type: ") + quoted(t);
+    return QStringLiteral(", type: ") + chartJsQuoted(t);
 }
 
 } // namespace
@@ -162,11 +158,11 @@ TChartPage buildDataChart(int kind, const QStringList& lines, int lineIndex, con
             // One bar per value, each its own entry of the legend.
             page.Labels = QStringLiteral("[' ']");
             for (qsizetype j = 0; j < values.size(); ++j)
-                datasets << QStringLiteral("{label: ") + quoted(labels[j]) + tension +
+                datasets << QStringLiteral("{label: ") + chartJsQuoted(labels[j]) + tension +
                                 QStringLiteral(", data: [") + chartNumber(values[j]) +
                                 QStringLiteral("]}");
         } else if (n == 1) {
-            datasets << QStringLiteral("{label: ") + quoted(data.Title) + tension +
+            datasets << QStringLiteral("{label: ") + chartJsQuoted(data.Title) + tension +
                             QStringLiteral(", data: [") + numbers(values, 0, values.size()) +
                             QStringLiteral("]}");
         } else {
@@ -182,8 +178,8 @@ TChartPage buildDataChart(int kind, const QStringList& lines, int lineIndex, con
                     }
                 }
                 datasets << QStringLiteral("{order: ") + QString::number(n - k) +
-                                QStringLiteral(", label: ") + quoted(series.Title) + own + tension +
-                                QStringLiteral(", data: [") +
+                                QStringLiteral(", label: ") + chartJsQuoted(series.Title) + own +
+                                tension + QStringLiteral(", data: [") +
                                 numbers(values, k * labels.size(), labels.size()) +
                                 QStringLiteral("]}");
             }

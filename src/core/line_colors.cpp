@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/formula_pool.h"
 #include "core/unit_library.h"
+#include "engine/text_utils.h"
 
 #include <vector>
 
@@ -54,11 +55,8 @@ private:
 bool isAsciiLetter(QChar ch) {
     return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
 }
-bool isDigit(QChar ch) {
-    return ch >= u'0' && ch <= u'9';
-}
 bool isIdentChar(QChar ch) {
-    return isAsciiLetter(ch) || isDigit(ch) || ch == u'_';
+    return isAsciiLetter(ch) || isAsciiDigit(ch) || ch == u'_';
 }
 
 bool isOperator(QChar ch) {
@@ -97,7 +95,7 @@ public:
             }
             if (inString) continue;
             if (isIdentChar(ch)) {
-                if (isDigit(ch) || (ch == u'x' && i > 0 && L[i - 1] == u'0')) ++p;
+                if (isAsciiDigit(ch) || (ch == u'x' && i > 0 && L[i - 1] == u'0')) ++p;
                 continue;
             }
             if (i > s) colorToken(s, p, i, ch);

@@ -4,14 +4,11 @@
 #include "core/row_list.h"
 #include "engine/date_arithmetic.h"
 #include "engine/date_time.h"
+#include "engine/text_utils.h"
 
 #include <cmath>
 
 namespace {
-
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 
 // The index into the prior rows a reference stands for, or -1.
 int referencedIndex(QStringView ref, int priorCount) {
@@ -19,7 +16,7 @@ int referencedIndex(QStringView ref, int priorCount) {
     const QStringView digits = ref.mid(relative ? 2 : 1);
     if (digits.isEmpty()) return -1;
     for (QChar c : digits)
-        if (!isDigit(c)) return -1;
+        if (!isAsciiDigit(c)) return -1;
     bool ok = false;
     const qlonglong n = digits.toLongLong(&ok);
     if (!ok || n > priorCount + 1) return -1;
@@ -54,7 +51,7 @@ QString replaceLineReferences(const QString& AExpr, const TVRowList* APriorRows)
     qsizetype at = s.indexOf(u'~');
     while (at >= 0) {
         qsizetype end = at + 1;
-        while (end < s.size() && (isDigit(s[end]) || s[end] == u'~'))
+        while (end < s.size() && (isAsciiDigit(s[end]) || s[end] == u'~'))
             ++end;
         const int index = referencedIndex(QStringView(s).mid(at, end - at), priorCount);
         s.remove(at, end - at);

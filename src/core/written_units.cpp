@@ -4,6 +4,7 @@
 // "in" or "to" at the end of a line converts the whole line.
 #include "core/calc_formula.h"
 #include "core/currency_library.h"
+#include "engine/text_utils.h"
 #include "engine/unit_aliases.h"
 
 #include <vector>
@@ -24,9 +25,6 @@ bool isNameStart(QChar c) {
 bool isNamePart(QChar c) {
     return isNameStart(c) || (c >= u'0' && c <= u'9');
 }
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 
 std::vector<Token> tokenize(const QString& s) {
     std::vector<Token> tokens;
@@ -42,8 +40,8 @@ std::vector<Token> tokenize(const QString& s) {
             while (i < s.size() && s[i] == u' ')
                 ++i;
             kind = TokenKind::Blank;
-        } else if (isDigit(c) || (c == u'.' && i + 1 < s.size() && isDigit(s[i + 1]))) {
-            while (i < s.size() && (isDigit(s[i]) || s[i] == u'.'))
+        } else if (isAsciiDigit(c) || (c == u'.' && i + 1 < s.size() && isAsciiDigit(s[i + 1]))) {
+            while (i < s.size() && (isAsciiDigit(s[i]) || s[i] == u'.'))
                 ++i;
             kind = TokenKind::Number;
         } else if (isNameStart(c)) {
@@ -62,7 +60,7 @@ std::vector<Token> tokenize(const QString& s) {
 bool amountsAfterAmount(QStringView s) {
     int seen = 0;
     for (qsizetype i = 1; i + 1 < s.size(); ++i) {
-        if (s[i] != u' ' || !isDigit(s[i - 1])) continue;
+        if (s[i] != u' ' || !isAsciiDigit(s[i - 1])) continue;
         qsizetype j = i;
         while (j < s.size() && s[j] == u' ')
             ++j;
@@ -106,7 +104,7 @@ bool compoundAfterAmount(QStringView s) {
         if (j == nameEnd || !isNameStart(s[j + 1])) continue;
         while (j >= 0 && s[j] == u' ')
             --j;
-        if (j >= 0 && (isDigit(s[j]) || conversionWordAt(s, j - 1))) return true;
+        if (j >= 0 && (isAsciiDigit(s[j]) || conversionWordAt(s, j - 1))) return true;
     }
     return false;
 }

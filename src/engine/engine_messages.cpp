@@ -90,3 +90,8 @@ QString errorMessage(TFormulaError code) {
     }
     return {};
 }
+
+QString alreadyDefined(EngineMessage what, const QString& name) {
+    return engineMessage(what) + QStringLiteral(" \"") + name + QStringLiteral("\" ") +
+           engineMessage(EngineMessage::AlreadyDefined);
+}

@@ -32,6 +32,8 @@ enum class EngineMessage {
 };
 
 const QString& engineMessage(EngineMessage m);
+// "<what> \"name\" already defined", in the current language.
+QString alreadyDefined(EngineMessage what, const QString& name);
 // The key used in language files and by SetLocalString (cSyntaxError, ...).
 QString engineMessageKey(EngineMessage m);
 // Sets the message with this key (compared without regard to case); false

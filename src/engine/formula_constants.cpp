@@ -6,14 +6,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
-namespace {
-
-QString alreadyDefined(EngineMessage what, const QString& name) {
-    return engineMessage(what) + QStringLiteral(" \"") + name + QStringLiteral("\" ") +
-           engineMessage(EngineMessage::AlreadyDefined);
-}
-
-} // namespace
+namespace {} // namespace
 
 int TFormulaEngine::findConstantIndex(const QString& name, bool caseSensitive) const {
     return constIndex.value(caseSensitive ? name : name.toUpper(), -1);

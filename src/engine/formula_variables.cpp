@@ -12,11 +12,6 @@ QString variableError(const QString& name, EngineMessage what) {
            engineMessage(what);
 }
 
-QString alreadyDefined(EngineMessage what, const QString& name) {
-    return engineMessage(what) + QStringLiteral(" \"") + name + QStringLiteral("\" ") +
-           engineMessage(EngineMessage::AlreadyDefined);
-}
-
 // Indexes are single code units in a compiled program.
 constexpr size_t kMaxUserFunctions = 65536;
 

@@ -1,26 +1,24 @@
 #include "engine/number_utils.h"
 
 #include "engine/regional_format.h"
+#include "engine/text_utils.h"
 
 #include <QList>
 #include <cmath>
 
 namespace {
 
-bool isDigit(QChar c) {
-    return c >= QChar('0') && c <= QChar('9');
-}
-
 // Scans digits from pos; returns how many.
 int skipDigits(const QString& text, int& pos) {
     const int start = pos;
-    while (pos < text.size() && isDigit(text[pos]))
+    while (pos < text.size() && isAsciiDigit(text[pos]))
         ++pos;
     return pos - start;
 }
 
 bool keptInNumber(QChar c) {
-    return isDigit(c) || c == QChar('+') || c == QChar('-') || c == QChar('E') || c == QChar('e');
+    return isAsciiDigit(c) || c == QChar('+') || c == QChar('-') || c == QChar('E') ||
+           c == QChar('e');
 }
 
 // Drops every character other than signs, digits and exponent letters from
@@ -60,7 +58,7 @@ int lastSeparator(const QString& text, QChar regional) {
 
 bool containsDigit(const QString& text) {
     for (QChar c : text) {
-        if (isDigit(c)) return true;
+        if (isAsciiDigit(c)) return true;
     }
     return false;
 }
@@ -100,7 +98,7 @@ bool readFloatWithSeparator(const QString& text, QChar decSep, double& value) {
 bool IsNumberText(const QString& text) {
     const RegionalFormat& format = regionalFormat();
     for (QChar c : text) {
-        if (c == QChar(' ') || isDigit(c) || c == QChar('+') || c == QChar(',') ||
+        if (c == QChar(' ') || isAsciiDigit(c) || c == QChar('+') || c == QChar(',') ||
             c == QChar('-') || c == QChar('.') || c == QChar('E') || c == QChar('e'))
             continue;
         if (c == format.decimalSeparator ||

@@ -8,6 +8,11 @@
 // taken between 0 and 255. A text at least width long is returned unchanged.
 QString PadText(const QString& text, int width, QChar ch = QChar(' '));
 
+// Whether ch is one of the digits 0 to 9 (no other script's digits).
+inline bool isAsciiDigit(QChar ch) {
+    return ch >= u'0' && ch <= u'9';
+}
+
 // How many times ch occurs in the text.
 int CountCharIn(const QString& text, QChar ch);
 

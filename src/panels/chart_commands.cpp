@@ -2,6 +2,7 @@
 
 #include "core/app_options.h"
 #include "core/charts.h"
+#include "core/core_info.h"
 #include "core/document.h"
 #include "core/keywords.h"
 #include "core/text_lines.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QString applicationTitle = QStringLiteral("Vexal");
 constexpr int plotKind = 12;
 
 // The menu items: id and kind, a null id standing for a separator.
@@ -124,8 +124,8 @@ void ChartCommands::drawChart(int kind, bool atLine) {
 
     TVDocument& document = FHost.document();
     QString documentName = FHost.documentName();
-    if (documentName.isEmpty()) documentName = applicationTitle;
-    QString title = applicationTitle;
+    if (documentName.isEmpty()) documentName = applicationTitle();
+    QString title = applicationTitle();
     QString chartTitle = documentName;
     if (AppOptions.ShowSingleSheet || document.VisibleSheetsCount(AppOptions.ShowHiddenPages) > 1) {
         title = documentName;
@@ -148,7 +148,7 @@ void ChartCommands::drawChart(int kind, bool atLine) {
         }
     }
     if (!result.Error.isEmpty()) {
-        FHost.dialogs().message(QMessageBox::Warning, applicationTitle, result.Error,
+        FHost.dialogs().message(QMessageBox::Warning, applicationTitle(), result.Error,
                                 QMessageBox::Ok);
         return;
     }

@@ -54,7 +54,7 @@ QString dialogText(int index) {
     return t.current.isEmpty() ? QString::fromUtf8(t.english) : t.current;
 }
 
-QString applicationTitle() {
+QString dialogTitle() {
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Vexal") : name;
 }
@@ -108,7 +108,7 @@ QString LangDialogKindText(TMsgDlgType kind) {
     case TMsgDlgType::mtCustom:
         break;
     }
-    return applicationTitle();
+    return dialogTitle();
 }
 
 TMsgDlgType dialogTypeOfIcon(QMessageBox::Icon icon) {

@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Expression units: our expression, with x replaced by the value, evaluated by
 // GNU units, against GNU units' own conversion.
-struct ExprCase {
+struct UnitExprCase {
     const char* id;
     bool toRoot;   // the expression to the root, else the one back
     const char* x; // the value put in for x
@@ -239,15 +239,15 @@ struct ExprCase {
     const char* gnuTo; // empty: gnuFrom is a plain number
 };
 
-void PrintTo(const ExprCase& c, std::ostream* os) {
+void PrintTo(const UnitExprCase& c, std::ostream* os) {
     *os << c.id << (c.toRoot ? " to root of " : " from root of ") << c.x;
 }
 
 class ExpressionAgainstGnuUnits : public ShippedLibrary,
-                                  public ::testing::WithParamInterface<ExprCase> {};
+                                  public ::testing::WithParamInterface<UnitExprCase> {};
 
 TEST_P(ExpressionAgainstGnuUnits, AgreesToOnePartInABillion) {
-    const ExprCase& c = GetParam();
+    const UnitExprCase& c = GetParam();
     const TUnitInfo* info = unit(c.id);
     ASSERT_NE(info, nullptr);
     QString expr = c.toRoot ? info->coefExprToRoot() : info->coefExprFromRoot();
@@ -261,14 +261,14 @@ TEST_P(ExpressionAgainstGnuUnits, AgreesToOnePartInABillion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sample, ExpressionAgainstGnuUnits,
-    ::testing::Values(ExprCase{"degC", true, "-40", "tempC(-40)", "K"},
-                      ExprCase{"degC", true, "36.6", "tempC(36.6)", "K"},
-                      ExprCase{"degC", false, "300", "300 K", "tempC"},
-                      ExprCase{"degF", true, "-40", "tempF(-40)", "K"},
-                      ExprCase{"degF", true, "451", "tempF(451)", "K"},
-                      ExprCase{"degF", false, "233.15", "233.15 K", "tempF"},
-                      ExprCase{"degF", false, "373.15", "373.15 K", "tempF"},
-                      ExprCase{"l100km", true, "8", "1/(8 l/(100 km))", "km/l"},
-                      ExprCase{"l100km", false, "12.5", "1/(12.5 km/l)", "l/(100 km)"}));
+    ::testing::Values(UnitExprCase{"degC", true, "-40", "tempC(-40)", "K"},
+                      UnitExprCase{"degC", true, "36.6", "tempC(36.6)", "K"},
+                      UnitExprCase{"degC", false, "300", "300 K", "tempC"},
+                      UnitExprCase{"degF", true, "-40", "tempF(-40)", "K"},
+                      UnitExprCase{"degF", true, "451", "tempF(451)", "K"},
+                      UnitExprCase{"degF", false, "233.15", "233.15 K", "tempF"},
+                      UnitExprCase{"degF", false, "373.15", "373.15 K", "tempF"},
+                      UnitExprCase{"l100km", true, "8", "1/(8 l/(100 km))", "km/l"},
+                      UnitExprCase{"l100km", false, "12.5", "1/(12.5 km/l)", "l/(100 km)"}));
 
 } // namespace

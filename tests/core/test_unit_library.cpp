@@ -127,17 +127,17 @@ TEST_F(UnitLibrary, TheAliasFileReplacesTheBuiltInPairs) {
     EXPECT_EQ(unitAliasOf("M/S"), "") << "names compare with regard to case";
 }
 
-struct ExprCase {
+struct CoefExprCase {
     const char* coefExpr;
     const char* toRoot;
     const char* fromRoot;
 };
 
-void PrintTo(const ExprCase& c, std::ostream* os) {
+void PrintTo(const CoefExprCase& c, std::ostream* os) {
     *os << '"' << c.coefExpr << '"';
 }
 
-class CoefExprHalves : public ::testing::TestWithParam<ExprCase> {};
+class CoefExprHalves : public ::testing::TestWithParam<CoefExprCase> {};
 
 TEST_P(CoefExprHalves, SplitAtTheFirstBar) {
     TUnitInfo info;
@@ -146,9 +146,10 @@ TEST_P(CoefExprHalves, SplitAtTheFirstBar) {
     EXPECT_EQ(info.coefExprFromRoot(), GetParam().fromRoot);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CoefExprHalves,
-                         ::testing::Values(ExprCase{"x+273.15|x-273.15", "x+273.15", "x-273.15"},
-                                           ExprCase{"100/x", "100/x", "100/x"},
-                                           ExprCase{"a|b|c", "a", "b|c"}, ExprCase{"", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoefExprHalves,
+    ::testing::Values(CoefExprCase{"x+273.15|x-273.15", "x+273.15", "x-273.15"},
+                      CoefExprCase{"100/x", "100/x", "100/x"}, CoefExprCase{"a|b|c", "a", "b|c"},
+                      CoefExprCase{"", "", ""}));
 
 } // namespace

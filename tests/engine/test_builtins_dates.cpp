@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Case {
+struct BuiltinsDatesCase {
     const char* name;
     const char* expr;
     const char* expected; // UTF-8
@@ -18,7 +18,7 @@ struct Case {
 
 // US names and month-first dates with "/" and ":", whatever the machine's
 // locale is.
-class DateBuiltins : public ::testing::TestWithParam<Case> {
+class DateBuiltins : public ::testing::TestWithParam<BuiltinsDatesCase> {
 protected:
     void SetUp() override {
         saved = QLocale();
@@ -39,11 +39,11 @@ protected:
 };
 
 TEST_P(DateBuiltins, Compute) {
-    const Case& c = GetParam();
+    const BuiltinsDatesCase& c = GetParam();
     EXPECT_EQ(evaluate(QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
 }
 
-const Case kParts[] = {
+const BuiltinsDatesCase kParts[] = {
     {"EncodeDate", "ENCODEDATE(2024, 1, 1)", "45292"},
     {"EncodeDateTruncates", "ENCODEDATE(2024.9, 2.5, 29.9)", "45351"},
     {"EncodeImpossibleDate", "ENCODEDATE(2023, 2, 30)", "conversion: There is no date 2023-02-30"},
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, DateBuiltins, ::testing::ValuesIn(kParts),
 
 // A date made by a date function stays a date through + and -: a number moves
 // it by days, and two dates give the days between them.
-const Case kArithmetic[] = {
+const BuiltinsDatesCase kArithmetic[] = {
     {"DatePlusDays", "YEAR(ENCODEDATE(2024, 12, 31) + 1)", "2025"},
     {"DaysPlusDate", "DAY(10 + ENCODEDATE(2024, 2, 20))", "1"},
     {"DateMinusDays", "ENCODEDATE(2024, 3, 1) - 1 = ENCODEDATE(2024, 2, 29)", "1"},
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, DateBuiltins, ::testing::ValuesIn(kArithmet
                          [](const auto& info) { return std::string(info.param.name); });
 
 // 45356 is Tuesday, 5 March 2024.
-const Case kFormats[] = {
+const BuiltinsDatesCase kFormats[] = {
     {"IsoPattern", "FORMATDATE('yyyy-mm-dd', 45356)", "2024-03-05"},
     {"ShortNumbers", "FORMATDATE('d.m.yy', 45356)", "5.3.24"},
     {"Names", "FORMATDATE('dddd, mmmm d', 45356)", "Tuesday, March 5"},

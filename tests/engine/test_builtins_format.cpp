@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Case {
+struct BuiltinsFormatCase {
     const char* name;
     const char* expr;
     const char* expected;
@@ -20,7 +20,7 @@ RegionalFormat withThousands(QChar sep) {
     return f;
 }
 
-class FormatBuiltins : public ::testing::TestWithParam<Case> {
+class FormatBuiltins : public ::testing::TestWithParam<BuiltinsFormatCase> {
 protected:
     void SetUp() override {
         saved = QLocale();
@@ -32,11 +32,11 @@ protected:
 };
 
 TEST_P(FormatBuiltins, Compute) {
-    const Case& c = GetParam();
+    const BuiltinsFormatCase& c = GetParam();
     EXPECT_EQ(evaluate(QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
 }
 
-const Case kPictures[] = {
+const BuiltinsFormatCase kPictures[] = {
     {"Decimals", "FORMAT('0.00', 3.14159)", "3.14"},
     {"Grouping", "FORMAT('#,##0.00', 1234567.891)", "1,234,567.89"},
     {"GroupingCarries", "FORMAT('#,##0', 999999.6)", "1,000,000"},
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, FormatBuiltins, ::testing::ValuesIn(kPictures
 
 #define INVALID(pattern) "conversion: Format '" pattern "' invalid or incompatible with argument"
 
-const Case kPrintf[] = {
+const BuiltinsFormatCase kPrintf[] = {
     {"Fixed", "FORMATF('%.2f', 3.14159)", "3.14"},
     {"FixedDefaultPrecision", "FORMATF('%f', 1)", "1.000000"},
     {"FixedRoundsHalfAway", "FORMATF('%.1f', 0.25) @ ' ' @ FORMATF('%.0f', -2.5)", "0.3 -3"},

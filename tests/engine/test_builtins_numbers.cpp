@@ -7,24 +7,24 @@
 
 namespace {
 
-struct Case {
+struct BuiltinsNumbersCase {
     const char* name;
     const char* expr;
     const char* expected;
 };
 
-class NumberBuiltins : public ::testing::TestWithParam<Case> {};
+class NumberBuiltins : public ::testing::TestWithParam<BuiltinsNumbersCase> {};
 
 TEST_P(NumberBuiltins, Compute) {
-    const Case& c = GetParam();
+    const BuiltinsNumbersCase& c = GetParam();
     EXPECT_EQ(evaluate(QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
 }
 
-const char* const kInvalid = "arithmetic: Invalid floating-point operation";
+const char* const kBuiltinsNumbersInvalid = "arithmetic: Invalid floating-point operation";
 const char* const kOverflow = "arithmetic: Floating-point overflow";
 const char* const kPole = "arithmetic: Division by zero";
 
-const Case kElementary[] = {
+const BuiltinsNumbersCase kElementary[] = {
     {"Sine", "SIN(0)", "0"},
     {"Cosine", "COS(0)", "1"},
     {"Tangent", "TAN(ATAN(0.5))", "0.5"},
@@ -46,15 +46,15 @@ const Case kElementary[] = {
     {"SignPositive", "SIGN(0.001)", "1"},
     {"SignOfNegativeZero", "SIGN(-0)", "0"},
     // outside the domain or beyond the range: errors, never NAN or INF
-    {"SquareRootOfNegative", "SQRT(-1)", kInvalid},
+    {"SquareRootOfNegative", "SQRT(-1)", kBuiltinsNumbersInvalid},
     {"LogOfZero", "LOG(0)", kPole},
-    {"LogOfNegative", "LOG(-1)", kInvalid},
+    {"LogOfNegative", "LOG(-1)", kBuiltinsNumbersInvalid},
     {"LgOfZero", "LG(0)", kPole},
-    {"ArcSineBeyondOne", "ASIN(2)", kInvalid},
-    {"ArcCosineBeyondOne", "ACOS(-1.5)", kInvalid},
-    {"AcoshBelowOne", "ACOSH(0.5)", kInvalid},
+    {"ArcSineBeyondOne", "ASIN(2)", kBuiltinsNumbersInvalid},
+    {"ArcCosineBeyondOne", "ACOS(-1.5)", kBuiltinsNumbersInvalid},
+    {"AcoshBelowOne", "ACOSH(0.5)", kBuiltinsNumbersInvalid},
     {"AtanhOfOne", "ATANH(1)", kPole},
-    {"AtanhBeyondOne", "ATANH(-2)", kInvalid},
+    {"AtanhBeyondOne", "ATANH(-2)", kBuiltinsNumbersInvalid},
     {"ExpOverflow", "EXP(1000)", kOverflow},
     {"CoshOverflow", "COSH(1000)", kOverflow},
     {"TextIsNoNumber", "SIN('x')", "conversion: 'x' is not a valid number"},
@@ -62,7 +62,7 @@ const Case kElementary[] = {
 INSTANTIATE_TEST_SUITE_P(Elementary, NumberBuiltins, ::testing::ValuesIn(kElementary),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const Case kRounding[] = {
+const BuiltinsNumbersCase kRounding[] = {
     {"IntTowardZero", "INT(-2.5)", "-2"},
     {"IntPositive", "INT(2.99)", "2"},
     {"IntBeyond64Bits", "INT(1E20)", "1E20"},
@@ -94,7 +94,7 @@ const Case kRounding[] = {
 INSTANTIATE_TEST_SUITE_P(Rounding, NumberBuiltins, ::testing::ValuesIn(kRounding),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const Case kConversionAndChoice[] = {
+const BuiltinsNumbersCase kConversionAndChoice[] = {
     {"IsNumberOfNumericText", "ISNUMBER('12')", "1"},
     {"IsNumberWithBlanksAndExponent", "ISNUMBER(' 1e3 ')", "1"},
     {"IsNumberOfWord", "ISNUMBER('x')", "0"},

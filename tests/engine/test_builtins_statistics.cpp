@@ -7,25 +7,25 @@
 
 namespace {
 
-struct Case {
+struct BuiltinsStatisticsCase {
     const char* name;
     const char* expr;
     const char* expected;
 };
 
-class Statistics : public ::testing::TestWithParam<Case> {};
+class Statistics : public ::testing::TestWithParam<BuiltinsStatisticsCase> {};
 
 TEST_P(Statistics, Compute) {
-    const Case& c = GetParam();
+    const BuiltinsStatisticsCase& c = GetParam();
     EXPECT_EQ(evaluate(QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
 }
 
-const char* const kInvalid = "arithmetic: Invalid floating-point operation";
+const char* const kBuiltinsStatisticsInvalid = "arithmetic: Invalid floating-point operation";
 
-const Case kCases[] = {
+const BuiltinsStatisticsCase kBuiltinsStatisticsCases[] = {
     {"Average", "AVG(1, 2, 3, 4)", "2.5"},
     {"AverageOfOne", "AVG(-7)", "-7"},
-    {"AverageOfNothing", "AVG()", kInvalid},
+    {"AverageOfNothing", "AVG()", kBuiltinsStatisticsInvalid},
     {"SumOfSquares", "SUMOFSQUARES(1, 2, 3)", "14"},
     {"SampleVariance", "VARIANCE(1, 2, 3, 4)", "1.66666666666667"},
     {"PopulationVariance", "VARIANCEP(1, 2, 3, 4)", "1.25"},
@@ -34,8 +34,8 @@ const Case kCases[] = {
     {"NumericTextsCount", "AVG('1', 3)", "2"},
     {"TextIsNoNumber", "AVG(1, 'x')", "conversion: 'x' is not a valid number"},
     // a single value: count - 1 is 0 and the spread is 0
-    {"VarianceOfOne", "VARIANCE(5)", kInvalid},
-    {"DeviationOfOne", "STDDEV(5)", kInvalid},
+    {"VarianceOfOne", "VARIANCE(5)", kBuiltinsStatisticsInvalid},
+    {"DeviationOfOne", "STDDEV(5)", kBuiltinsStatisticsInvalid},
     {"PopulationVarianceOfOne", "VARIANCEP(5)", "0"},
     // equal values never give a negative spread through rounding
     {"DeviationOfEqualFractions", "STDDEV(0.1, 0.1, 0.1)", "0"},
@@ -49,7 +49,7 @@ const Case kCases[] = {
     {"SumOverflow", "SUM(1E308, 1E308)", "arithmetic: Floating-point overflow"},
     {"SquaresOverflow", "SUMOFSQUARES(1E200)", "arithmetic: Floating-point overflow"},
 };
-INSTANTIATE_TEST_SUITE_P(Builtins, Statistics, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Builtins, Statistics, ::testing::ValuesIn(kBuiltinsStatisticsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A host whose names stand for ranges of values, as a column of a sheet.

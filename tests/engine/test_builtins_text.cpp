@@ -6,20 +6,20 @@
 
 namespace {
 
-struct Case {
+struct BuiltinsTextCase {
     const char* name;
     const char* expr;
     const char* expected; // UTF-8
 };
 
-class TextBuiltins : public ::testing::TestWithParam<Case> {};
+class TextBuiltins : public ::testing::TestWithParam<BuiltinsTextCase> {};
 
 TEST_P(TextBuiltins, Compute) {
-    const Case& c = GetParam();
+    const BuiltinsTextCase& c = GetParam();
     EXPECT_EQ(evaluate(QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
 }
 
-const Case kCases[] = {
+const BuiltinsTextCase kBuiltinsTextCases[] = {
     {"ConcatInWrittenOrder", "CONCAT('a', 1, 'b')", "a1b"},
     {"CountNonEmpty", "COUNT(1, '', 'x')", "2"},
     {"CharacterOfCode", "CHR(65)", "A"},
@@ -68,7 +68,7 @@ const Case kCases[] = {
     {"StringOfEmptyText", "STRINGOFCHAR('', 3)", ""},
     {"StringTooLong", "STRINGOFCHAR('x', 1E12)", "error: Text too long"},
 };
-INSTANTIATE_TEST_SUITE_P(Builtins, TextBuiltins, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Builtins, TextBuiltins, ::testing::ValuesIn(kBuiltinsTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextBuiltinsWithoutCase, PosIgnoresCaseKeepingPositions) {

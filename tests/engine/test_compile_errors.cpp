@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Case {
+struct CompileErrorsCase {
     const char* name;
     const char* expr;
     TFormulaError code;
@@ -17,10 +17,10 @@ struct Case {
     int errLine;
 };
 
-class CompileErrors : public ::testing::TestWithParam<Case> {};
+class CompileErrors : public ::testing::TestWithParam<CompileErrorsCase> {};
 
 TEST_P(CompileErrors, ReportCodeTextAndPosition) {
-    const Case& c = GetParam();
+    const CompileErrorsCase& c = GetParam();
     TFormulaEngine e;
     e.AddUserConstant("km", QStringLiteral("\u00DA1000"), false, true);
     e.AddUserConstant("open", "* (1", false, true);
@@ -38,7 +38,7 @@ TEST_P(CompileErrors, ReportCodeTextAndPosition) {
     }
 }
 
-const Case kCases[] = {
+const CompileErrorsCase kCompileErrorsCases[] = {
     {"Empty", "", ER_SYNTAX, "Syntax error", 1, 1, 1},
     {"EndsAfterOperator", "3 +", ER_SYNTAX, "Syntax error", 4, 4, 1},
     {"UnknownPointsAtItsLastCharacter", "1 + foo", ER_UNKNOWN, "Unknown identifier 'foo'", 7, 7, 1},
@@ -64,7 +64,7 @@ const Case kCases[] = {
     {"ProgramKeyword", "SUB", ER_SYNTAX, "Syntax error", 4, 4, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, CompileErrors, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, CompileErrors, ::testing::ValuesIn(kCompileErrorsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompileErrorRules, PlainNameIsNoAssignment) {

@@ -7,21 +7,21 @@
 
 namespace {
 
-struct Case {
+struct MaskCase {
     const char16_t* mask;
     const char16_t* text;
     bool matches;
 };
 
-class Masks : public ::testing::TestWithParam<Case> {};
+class Masks : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(Masks, Match) {
-    const Case& c = GetParam();
+    const MaskCase& c = GetParam();
     EXPECT_EQ(MaskMatches(QString::fromUtf16(c.text), QString::fromUtf16(c.mask)), c.matches)
         << QString::fromUtf16(c.mask) << " on " << QString::fromUtf16(c.text);
 }
 
-const Case kCases[] = {
+const MaskCase kMaskCases[] = {
     {u"a*c", u"abc", true},
     {u"a*c", u"ac", true},
     {u"a*c", u"abd", false},
@@ -51,7 +51,7 @@ const Case kCases[] = {
     {u"*x*", u"abc", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Masks, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, Masks, ::testing::ValuesIn(kMaskCases));
 
 TEST(MaskErrors, InvalidMasksNameThePosition) {
     const struct {

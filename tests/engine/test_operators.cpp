@@ -9,20 +9,20 @@
 
 namespace {
 
-struct Case {
+struct OperatorsCase {
     const char* name;
     const char* expr;
     const char* expected;
 };
 
-class Operators : public ::testing::TestWithParam<Case> {};
+class Operators : public ::testing::TestWithParam<OperatorsCase> {};
 
 TEST_P(Operators, Compute) {
-    const Case& c = GetParam();
+    const OperatorsCase& c = GetParam();
     EXPECT_EQ(evaluate(QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
 }
 
-const Case kCases[] = {
+const OperatorsCase kOperatorsCases[] = {
     // precedence and associativity
     {"PowerBeforeNegation", "-2^2", "-4"},
     {"PowerLeftAssociative", "2^3^2", "64"},
@@ -103,7 +103,7 @@ const Case kCases[] = {
     {"LikeNumbers", "12.5 LIKE '1?.*'", "1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Operators, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, Operators, ::testing::ValuesIn(kOperatorsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OperatorSwitches, CaseInsensitiveTexts) {

@@ -6,20 +6,20 @@
 
 namespace {
 
-struct Case {
+struct ScannerCase {
     const char* name;
     const char16_t* expr;
     const char16_t* expected;
 };
 
-class Scanner : public ::testing::TestWithParam<Case> {};
+class Scanner : public ::testing::TestWithParam<ScannerCase> {};
 
 TEST_P(Scanner, Reads) {
-    const Case& c = GetParam();
+    const ScannerCase& c = GetParam();
     EXPECT_EQ(evaluate(QString::fromUtf16(c.expr)), QString::fromUtf16(c.expected)) << c.name;
 }
 
-const Case kCases[] = {
+const ScannerCase kScannerCases[] = {
     // comments
     {"BraceComment", u"{note} 1 + {more} 2", u"3"},
     {"CommentThenClosingBracesAndBlanks", u"{a}}} 1", u"1"},
@@ -95,7 +95,7 @@ const Case kCases[] = {
     {"DivisionSign", u"10 \u00F7 4 \u00D7 2", u"5"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, Scanner, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rules, Scanner, ::testing::ValuesIn(kScannerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScannerSwitches, NoLeadingZeroAllowsPointFirst) {
