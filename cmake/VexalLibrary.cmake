@@ -1,3 +1,15 @@
+# Headers that nearly every source of a layer includes, compiled once per
+# target (with VEXAL_PCH, the default). tools/check_includes.sh builds
+# without them, and without unity batches, so a source that lacks an
+# include of its own still fails there.
+set(VEXAL_PCH_CORE
+  <QString> <QStringList> <QList> <QHash> <QMap> <QDate> <QDateTime> <QFile>
+  <QDir> <QFileInfo> <QRegularExpression> <QTextStream> <QVariant>
+  <algorithm> <cmath> <functional> <memory> <optional> <string> <utility> <vector>)
+set(VEXAL_PCH_WIDGETS
+  <QWidget> <QMainWindow> <QAction> <QMenu> <QLabel> <QPlainTextEdit> <QTextBlock>
+  <QTextCursor> <QTimer> <QPainter> <QApplication> <QMessageBox>)
+
 # vexal_library(name folder deps...): a static library from every source in
 # the folder (not its subfolders' tests), with the folder's parent on the
 # include path so code includes "engine/formula.h", "core/document.h".
@@ -8,18 +20,28 @@ function(vexal_library name folder)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
+  if(VEXAL_PCH)
+    set(_pch ${VEXAL_PCH_CORE})
+    if("Qt6::Widgets" IN_LIST ARGN OR name STREQUAL "vexal_app")
+      list(APPEND _pch ${VEXAL_PCH_WIDGETS})
+    endif()
+    target_precompile_headers(${name} PRIVATE ${_pch})
+  endif()
 endfunction()
 
-# vexal_tests(folder lib): one test program for the folder, made of every
-# test_*.cpp and support_*.cpp in it, so a new test file is picked up
-# without edits. Its tests carry the folder's name as their label; the
-# stress tests (names with "Million") carry the label "slow" instead, so a
-# run by folder leaves them out (the sanitizer run of test.sh does) and
-# "ctest -L slow" runs them alone. Tests that draw pages in a browser
-# (names with "Browser") carry the label "browser", so they run once and
-# never in the sanitizer run. (A test's labels cannot be a list here: test
-# discovery splits it.)
+# vexal_tests(folder lib [PER_CASE]): one test program for the folder, made
+# of every test_*.cpp and support_*.cpp in it, so a new test file is picked
+# up without edits. After each build it lists its tests and registers one
+# CTest test per suite (cmake/VexalGTestSuites.cmake), so the cases of a
+# suite share one process; PER_CASE registers one test per case instead (the
+# window tests, whose cases each build a window). The tests carry the
+# folder's name as their label; the stress tests (names with "Million")
+# carry the label "slow" instead, so a run by folder leaves them out (the
+# sanitizer run of test.sh does) and "ctest -L slow" runs them alone. Tests
+# that draw pages in a browser (names with "Browser") carry the label
+# "browser", so they run once and never in the sanitizer run.
 function(vexal_tests folder lib)
+  cmake_parse_arguments(_arg "PER_CASE" "" "" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support_*.cpp)
@@ -36,13 +58,20 @@ function(vexal_tests folder lib)
   # so a build such as the sanitizer one can take some folders only.
   add_custom_target(tests_${folder})
   add_dependencies(tests_${folder} ${_target})
-  gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    TEST_FILTER "-*Million*:*Browser*" TEST_LIST ${_target}_quick
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
-  gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    TEST_FILTER "*Million*" TEST_LIST ${_target}_slow
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS slow)
-  gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    TEST_FILTER "*Browser*" TEST_LIST ${_target}_browser
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS browser)
+
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${_target}_suites.cmake)
+  add_custom_command(TARGET ${_target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${_target}> -D OUT=${_list}
+      -D LABEL=${folder} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D PER_CASE=${_arg_PER_CASE}
+      -P ${CMAKE_SOURCE_DIR}/cmake/VexalGTestSuites.cmake
+    VERBATIM)
+  # CTest reads the list when it runs; before the first build there is none.
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${_target}_include.cmake)
+  file(WRITE ${_include}
+    "if(EXISTS \"${_list}\")\n"
+    "  include(\"${_list}\")\n"
+    "else()\n"
+    "  add_test(${_target}_NOT_BUILT ${_target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()

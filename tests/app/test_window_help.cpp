@@ -6,6 +6,7 @@
 #include "support_http_server.h"
 #include "support_url_capture.h"
 #include "support_window.h"
+#include "vexal_version.h"
 
 #include <QAction>
 #include <QDir>
