@@ -54,6 +54,10 @@ function(vexal_tests folder lib)
     VEXAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VEXAL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   target_precompile_headers(${_target} PRIVATE <gtest/gtest.h> <QString> <QStringList>)
+  # The tests' own code is mostly GoogleTest's macros: -O1 compiles it in
+  # three quarters of the time and keeps the warnings that need the
+  # optimiser's analysis. The libraries under test keep the build's level.
+  target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   # tests_<folder> builds the folder's tests and the label selects them,
   # so a build such as the sanitizer one can take some folders only.
   add_custom_target(tests_${folder})
