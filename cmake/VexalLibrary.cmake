@@ -1,14 +1,19 @@
-# Headers that nearly every source of a layer includes, compiled once per
-# target (with VEXAL_PCH, the default). tools/check_includes.sh builds
-# without them, and without unity batches, so a source that lacks an
-# include of its own still fails there.
+# Headers that nearly every source of the engine and the core includes,
+# compiled once for each of the two (vexal_precompile). Their many batches
+# gain more than the precompiled file costs to make; the window's libraries,
+# with few batches, would not. tools/check_includes.sh builds without them,
+# and without unity batches, so a source that lacks an include of its own
+# still fails there.
 set(VEXAL_PCH_CORE
   <QString> <QStringList> <QList> <QHash> <QMap> <QDate> <QDateTime> <QFile>
   <QDir> <QFileInfo> <QRegularExpression> <QTextStream> <QVariant>
   <algorithm> <cmath> <functional> <memory> <optional> <string> <utility> <vector>)
-set(VEXAL_PCH_WIDGETS
-  <QWidget> <QMainWindow> <QAction> <QMenu> <QLabel> <QPlainTextEdit> <QTextBlock>
-  <QTextCursor> <QTimer> <QPainter> <QApplication> <QMessageBox>)
+
+function(vexal_precompile name)
+  if(VEXAL_PCH)
+    target_precompile_headers(${name} PRIVATE ${VEXAL_PCH_CORE})
+  endif()
+endfunction()
 
 # vexal_library(name folder deps...): a static library from every source in
 # the folder (not its subfolders' tests), with the folder's parent on the
@@ -20,13 +25,6 @@ function(vexal_library name folder)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
-  if(VEXAL_PCH)
-    set(_pch ${VEXAL_PCH_CORE})
-    if("Qt6::Widgets" IN_LIST ARGN OR name STREQUAL "vexal_app")
-      list(APPEND _pch ${VEXAL_PCH_WIDGETS})
-    endif()
-    target_precompile_headers(${name} PRIVATE ${_pch})
-  endif()
 endfunction()
 
 # vexal_tests(folder lib [PER_CASE]): one test program for the folder, made
@@ -58,6 +56,11 @@ function(vexal_tests folder lib)
   # three quarters of the time and keeps the warnings that need the
   # optimiser's analysis. The libraries under test keep the build's level.
   target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  # In the sanitizer tree the tests keep both sanitizers but not the fuzzer's
+  # coverage, which only the fuzz targets read.
+  if(VEXAL_SANITIZE OR VEXAL_BUILD_FUZZ)
+    target_compile_options(${_target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   # tests_<folder> builds the folder's tests and the label selects them,
   # so a build such as the sanitizer one can take some folders only.
   add_custom_target(tests_${folder})
