@@ -139,6 +139,7 @@ TEST_F(Declarations, NestingBeyondTheLimitFailsInsteadOfExhaustingTheStack) {
         sheet.add(QStringLiteral("&x%1 = x%2 + 0 * ~~1").arg(i).arg(i - 1));
     EXPECT_EQ(sheet.add(QStringLiteral("x%1").arg(EvaluationGuard::kMaxNesting + 10)).R_Text,
               "!ERR: Declarations nested too deeply");
+    sheet.add("0"); // a reference to the failed line above would be its error
     EXPECT_EQ(sheet.add("x20").R_Value, 1);
 }
 
