@@ -84,7 +84,8 @@ public:
     double plainNumberScale(const QString& AUnit) const override;
     // The expression as the engine reads it: compound units written after an
     // amount ("100 km/h", "20 EUR/h"), adjacent amounts of one kind ("2 h
-    // 30 min") and a conversion at the end that applies to the whole line.
+    // 30 min"), a conversion at the end that applies to the whole line, and
+    // dates typed as dates (2024-11-05), which raise when no such day exists.
     QString rewriteWrittenUnits(const QString& AExpr) const;
     // shift(expr, offset): the value of expr at a reference date moved by an
     // offset such as "-1y", "+2m" or "3d".

@@ -2,6 +2,7 @@
 // number bases, combinatorics, angle units, dates relative to the reference
 // date, and the factors behind currency and unit names.
 #include "core/calc_formula.h"
+#include "core/calc_today.h"
 #include "core/evaluation.h"
 #include "core/evaluation_guard.h"
 #include "engine/builtin_table.h"
@@ -9,6 +10,8 @@
 #include "engine/date_utils.h"
 #include "engine/engine_errors.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -126,9 +129,21 @@ double currencyInOrder(TFormulaCalc& c) {
     return formulaOf(c).currencyFactor(c, indexArgument(c));
 }
 
+// A text that begins as year-month-day names that day exactly: the tolerant
+// readers would move 2024-14-01 to another day rather than refuse it.
+bool impossibleYearMonthDay(const QString& text) {
+    static const QRegularExpression ymd(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?!\\d)"));
+    const QRegularExpressionMatch m = ymd.match(text);
+    if (!m.hasMatch()) return false;
+    return !QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
+}
+
 // The reader gives 0 for a text that is no date, 30 February included.
 TCalcItem dateOf(TFormulaCalc& c) {
     const QString text = c.ItemS(0);
+    if (impossibleYearMonthDay(text))
+        throw ConversionError(QStringLiteral("'%1' is not a date").arg(text));
     const TDateTime value = ReadDateFlexible(text, 0, true);
     if (value == 0) throw ConversionError(QStringLiteral("'%1' is not a date").arg(text));
     return dateItem(value);
@@ -164,6 +179,14 @@ void TVCalcFormula::registerFunctions() {
         // Replaces the engine's DATE in every engine, so it must not depend
         // on the formula that registered it.
         {"date", 1, dateOf},
+        // The calculation's today, which vexal-calc --today fixes; now is
+        // that day at the clock's time.
+        {"now", 0,
+         [](TFormulaCalc&) { return dateItem(encodeDateTime(calcToday(), QTime::currentTime())); }},
+        {"today", 0, [](TFormulaCalc&) { return dateItem(encodeDate(calcToday())); }},
+        {"tomorrow", 0, [](TFormulaCalc&) { return dateItem(encodeDate(calcToday().addDays(1))); }},
+        {"yesterday", 0,
+         [](TFormulaCalc&) { return dateItem(encodeDate(calcToday().addDays(-1))); }},
         {"refDate", 0,
          [](TFormulaCalc& c) { return dateItem(std::trunc(formulaOf(c).PeriodStart())); }},
         {"refDateYear", 0,

@@ -4,6 +4,7 @@
 // "in" or "to" at the end of a line converts the whole line.
 #include "core/calc_formula.h"
 #include "core/currency_library.h"
+#include "core/typed_dates.h"
 #include "engine/unit_aliases.h"
 
 #include <vector>
@@ -310,6 +311,7 @@ bool mayHoldUnits(const QString& AExpr) {
 } // namespace
 
 QString TVCalcFormula::rewriteWrittenUnits(const QString& AExpr) const {
-    if ((!FWithUnits && !FWithCurrencies) || !mayHoldUnits(AExpr)) return AExpr;
-    return UnitTextRewriter(AExpr, FWithUnits, FWithCurrencies).run();
+    const QString dated = rewriteTypedDates(AExpr);
+    if ((!FWithUnits && !FWithCurrencies) || !mayHoldUnits(dated)) return dated;
+    return UnitTextRewriter(dated, FWithUnits, FWithCurrencies).run();
 }
