@@ -114,6 +114,7 @@ void TVCalcFormula::resetEvaluationState() {
     FCurrDeclVarID.clear();
     FPriorRows = nullptr;
     FUserFncPrmValues.clear();
+    FUserFncPrmUnits.clear();
     FUserFncPrmNames.clear();
     FInUserFunction = false;
     FVolatile = false;
@@ -128,12 +129,14 @@ void TVCalcFormula::FormulaGetVarsCount(const QString& VName, int& count, bool w
     count = 1;
 }
 
-void TVCalcFormula::enterUserFunction(const QString& AParams, const std::vector<double>& AValues) {
+void TVCalcFormula::enterUserFunction(const QString& AParams, const std::vector<double>& AValues,
+                                      const QStringList& AUnits) {
     FInUserFunction = true;
     QString names = AParams;
     names.remove(u' ');
     FUserFncPrmNames = names.split(u',');
     FUserFncPrmValues = AValues;
+    FUserFncPrmUnits = AUnits;
 }
 
 void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber) {
@@ -142,6 +145,8 @@ void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val
          ++i) {
         if (FUserFncPrmNames[i].compare(VName, Qt::CaseInsensitive) == 0) {
             Val = FloatToString(FUserFncPrmValues[size_t(i)]);
+            // Already in its root unit: the engine takes the unit as it is.
+            if (i < FUserFncPrmUnits.size()) Calc().resUnit = FUserFncPrmUnits[i];
             return;
         }
     }

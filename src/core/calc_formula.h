@@ -65,8 +65,10 @@ public:
     void FormulaGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber);
     // Inside a declared function only its parameters are known.
     void UserFncGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber);
-    // Makes this formula evaluate the body of a declared function.
-    void enterUserFunction(const QString& AParams, const std::vector<double>& AValues);
+    // Makes this formula evaluate the body of a declared function; the
+    // arguments come in their root units, which the body carries on.
+    void enterUserFunction(const QString& AParams, const std::vector<double>& AValues,
+                           const QStringList& AUnits);
 
     // curr(i): the factor that brings an amount in currency i into the
     // result's currency.
@@ -102,6 +104,7 @@ public:
     QString FLastTimeUnit;                // the unit of the last length of time written or read
     QString FCurrDeclVarID;               // the variable this evaluation declares
     std::vector<double> FUserFncPrmValues;
+    QStringList FUserFncPrmUnits;
     QStringList FUserFncPrmNames;
     bool FInUserFunction = false;
     // The value depends on more than the declarations, the sheet and the

@@ -178,8 +178,25 @@ void TFormulaCalc::Pow() {
     if (!unit.isEmpty() && unit != kPercentUnit && y == std::trunc(y) && y >= 0 &&
         y <= kMaxUnitPower)
         unit = raisedUnit(unit, int(y));
+    else if (!a.un.isEmpty() && !isPercent(a))
+        a.un = rootedUnit(a.un, y); // 16 m2 ^ 0.5 is 4 m; 2 m ^ 0.5 has no unit
     setNumber(a, checkFloat(r, x, y));
     --pos;
+}
+
+// The unit to a power that is negative or not whole: every power of the
+// unit must come out whole (m2^0.5 is m, s^-1 is /s), or the value has no
+// unit that could be shown.
+QString TFormulaCalc::rootedUnit(const QString& unit, double power) {
+    TUnitPowers result;
+    for (const auto& [name, exp] : expandedUnitPowers(unit).Items) {
+        const double raised = exp * power;
+        if (!std::isfinite(raised) || std::fabs(raised - std::round(raised)) > 1e-9 ||
+            std::fabs(raised) > kMaxUnitPower)
+            throw ConversionError(QStringLiteral("Units mismatch"));
+        result.add(name, int(std::round(raised)));
+    }
+    return result.text();
 }
 
 // The unit to the power 0 … kMaxUnitPower; 0 leaves a plain number.
