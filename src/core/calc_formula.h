@@ -125,6 +125,7 @@ private:
     void applyCompoundUnit(double& AValue, const QString& AUnit);
     void applyCurrency(double& AValue, const QString& ACode);
     QString compoundResultUnit(double& AValue, const QString& AUnit);
+    QString compoundShownUnit(double& AValue, const QString& AUnit);
     void checkConversionSource(TCalcItem* ABefore, const TUnitInfo* ATarget) const;
     void noteUsedUnit(const TUnitInfo& AUnit, bool AAlways, bool AConverted);
     int contextSheet() const;

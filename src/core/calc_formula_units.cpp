@@ -4,11 +4,13 @@
 #include "core/currency_library.h"
 #include "core/document.h"
 #include "core/exchange_rates.h"
+#include "core/unit_dimensions.h"
 #include "engine/engine_errors.h"
 #include "engine/evaluate_number.h"
 #include "engine/unit_algebra.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -247,6 +249,59 @@ TUnitPowers simplified(const TUnitPowers& APowers) {
     return expanded.Items.size() < APowers.Items.size() ? expanded : APowers;
 }
 
+// A value the results column would show as 0.00 although it is not 0.
+bool showsAsZero(double shown, double exact) {
+    return exact != 0 && std::isfinite(shown) && std::fabs(shown) < 0.005;
+}
+
+// The result's dimension made of the units written (l and km for 6 l / 100
+// km), with the fewest powers that show the value as more than 0.00; empty
+// when no such product exists. AValue comes in root units and leaves in the
+// unit returned.
+QString unitOfWrittenUnits(double& AValue, const QString& AUnit,
+                           const QHash<QString, TUnitInfo>& AWritten) {
+    UnitDimension target{};
+    if (!unitDimensionOf(AUnit, target)) return {};
+    std::vector<std::pair<TUnitInfo, UnitDimension>> parts;
+    for (const TUnitInfo& info : AWritten) {
+        UnitDimension d{};
+        if (parts.size() < 4 && unitDimensionOf(info.rootId, d)) parts.emplace_back(info, d);
+    }
+    std::sort(parts.begin(), parts.end(),
+              [](const auto& a, const auto& b) { return a.first.id < b.first.id; });
+    QString best;
+    double bestValue = 0;
+    int bestPowers = 0;
+    std::vector<int> exps(parts.size(), -3);
+    for (;;) {
+        UnitDimension d{};
+        double factor = 1;
+        int powers = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            for (size_t k = 0; k < d.size(); ++k)
+                d[k] += parts[i].second[k] * exps[i];
+            factor *= std::pow(parts[i].first.coef, exps[i]);
+            powers += std::abs(exps[i]);
+        }
+        const double value = AValue / factor;
+        if (d == target && powers > 0 && !showsAsZero(value, AValue) &&
+            (best.isEmpty() || powers < bestPowers)) {
+            TUnitPowers shown;
+            for (size_t i = 0; i < parts.size(); ++i)
+                shown.add(parts[i].first.id, exps[i]);
+            best = shown.text();
+            bestValue = value;
+            bestPowers = powers;
+        }
+        size_t i = 0;
+        while (i < exps.size() && ++exps[i] > 3)
+            exps[i++] = -3;
+        if (i == exps.size()) break;
+    }
+    if (!best.isEmpty()) AValue = bestValue;
+    return best;
+}
+
 } // namespace
 
 // A compound result, or one with a currency, is shown in the units the user
@@ -255,6 +310,22 @@ TUnitPowers simplified(const TUnitPowers& APowers) {
 // was paid for and drop out (40 h at 25 EUR is 1,000 EUR); those in the
 // denominator make a rate (EUR/h).
 QString TVCalcFormula::compoundResultUnit(double& AValue, const QString& AUnit) {
+    const double rootValue = AValue;
+    const QString shownUnit = compoundShownUnit(AValue, AUnit);
+    if (!FMainCurr.isEmpty() || !showsAsZero(AValue, rootValue)) return shownUnit;
+    // 6 l / 100 km is 6e-8 m2: not 0.00 km2 but 0.06 l/km, in the units
+    // written (the largest of each kind).
+    double value = rootValue;
+    QHash<QString, TUnitInfo> largest; // per root, the largest unit written
+    for (auto it = FUsedUnits.constBegin(); it != FUsedUnits.constEnd(); ++it)
+        if (isFactorUnit(it->Info)) largest.insert(it.key(), it->Info);
+    const QString written = unitOfWrittenUnits(value, AUnit, largest);
+    if (written.isEmpty()) return shownUnit;
+    AValue = value;
+    return written;
+}
+
+QString TVCalcFormula::compoundShownUnit(double& AValue, const QString& AUnit) {
     const QHash<QString, TUnitInfo> written = writtenUnits(FUsedUnits);
     TUnitPowers roots;
     for (const auto& [name, exp] : unitPowersOf(AUnit).Items) {
