@@ -214,9 +214,23 @@ void TFormulaCalc::Like() {
     logicResult(MaskMatches(text, mask));
 }
 
+// A truth value is a plain 1 or 0, whatever units the operands had.
 void TFormulaCalc::logicResult(bool r) {
     setNumber(left(), r ? 1 : 0);
+    left().un.clear();
     --pos;
+}
+
+// Numbers compared as amounts: of one dimension, in root units, with a plain
+// number counting in the unit written for the other side (3 ft < 4).
+void TFormulaCalc::alignForComparison(TCalcItem& a, TCalcItem& b, double& x, double& y) {
+    if (a.un == b.un || isPercent(a) || isPercent(b)) return;
+    if (a.un.isEmpty())
+        x *= fParent->plainNumberScale(b.un);
+    else if (b.un.isEmpty())
+        y *= fParent->plainNumberScale(a.un);
+    else if (!sameExpandedUnit(a.un, b.un))
+        throw ConversionError(QStringLiteral("Units mismatch"));
 }
 
 // -1, 0 or 1 for left less, equal (within the tolerance) or greater; 2 when
@@ -226,6 +240,7 @@ int TFormulaCalc::compareOperands() {
     TCalcItem &a = left(), &b = right();
     double x, y;
     if (tryNumber(a, x) && tryNumber(b, y)) {
+        alignForComparison(a, b, x, y);
         if (std::fabs(x - y) <= kTolerance) return 0;
         return x < y ? -1 : 1; // NaN on either side: the left one is greater
     }
@@ -243,7 +258,10 @@ void TFormulaCalc::EQ() {
     need(2);
     TCalcItem &a = left(), &b = right();
     double x, y;
-    if (tryNumber(a, x) && tryNumber(b, y)) return logicResult(std::fabs(x - y) <= kTolerance);
+    if (tryNumber(a, x) && tryNumber(b, y)) {
+        alignForComparison(a, b, x, y);
+        return logicResult(std::fabs(x - y) <= kTolerance);
+    }
     QString s = readText(a), t = readText(b);
     auto cs = fParent->fcasesensitivestring ? Qt::CaseSensitive : Qt::CaseInsensitive;
     logicResult(s.compare(t, cs) == 0);
@@ -297,6 +315,7 @@ void TFormulaCalc::cNOT() {
     need(1);
     TCalcItem& a = right();
     setNumber(a, readNumber(a) == 0 ? 1 : 0);
+    a.un.clear();
 }
 
 template <class F> void TFormulaCalc::integerOp(F f) {
