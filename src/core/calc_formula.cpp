@@ -155,6 +155,29 @@ void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val
 
 namespace {
 
+// The words the expression reads as operators, conversions, constants or
+// program keywords: a variable or function of that name could never be used.
+const QStringList& reservedWords() {
+    static const QStringList words{
+        QStringLiteral("IN"),     QStringLiteral("TO"),        QStringLiteral("OF"),
+        QStringLiteral("IF"),     QStringLiteral("FALSE"),     QStringLiteral("TRUE"),
+        QStringLiteral("DIV"),    QStringLiteral("MOD"),       QStringLiteral("AND"),
+        QStringLiteral("OR"),     QStringLiteral("NOT"),       QStringLiteral("XOR"),
+        QStringLiteral("BAND"),   QStringLiteral("BOR"),       QStringLiteral("BNOT"),
+        QStringLiteral("BXOR"),   QStringLiteral("SHR"),       QStringLiteral("SHL"),
+        QStringLiteral("LIKE"),   QStringLiteral("PI"),        QStringLiteral("PROCEDURE"),
+        QStringLiteral("SUB"),    QStringLiteral("FUNCTION"),  QStringLiteral("BEGIN"),
+        QStringLiteral("END"),    QStringLiteral("ENDD"),      QStringLiteral("VAR"),
+        QStringLiteral("THEN"),   QStringLiteral("ELSE"),      QStringLiteral("ENDIF"),
+        QStringLiteral("WHILE"),  QStringLiteral("DO"),        QStringLiteral("WEND"),
+        QStringLiteral("FOR"),    QStringLiteral("NEXT"),      QStringLiteral("REPEAT"),
+        QStringLiteral("UNTIL"),  QStringLiteral("GLOBAL"),    QStringLiteral("CONST"),
+        QStringLiteral("RETURN"), QStringLiteral("CONDITION"), QStringLiteral("LOOP"),
+        QStringLiteral("TILL"),   QStringLiteral("SERIES"),
+    };
+    return words;
+}
+
 // The names a declaration cannot take, gathered once for the lists and
 // switches in force: unit ids as written, and in upper case the currency
 // codes, the functions and the reserved words.
@@ -170,12 +193,12 @@ TakenNames takenNames() {
         for (int i = 0; i < UnitInfos.count(); ++i)
             taken.Units.insert(UnitInfos[i].id);
     for (const QString& name : calculatorFunctionNames())
-        taken.Upper.insert(name, QStringLiteral("a function"));
+        taken.Upper.insert(name, QStringLiteral("a built-in function"));
     for (const QString& entry : UserFunctions)
         taken.Upper.insert(entry.left(entry.indexOf(u'=')).trimmed().toUpper(),
                            QStringLiteral("a function"));
-    for (const char* word : {"IN", "TO", "OF", "IF"})
-        taken.Upper.insert(QString::fromLatin1(word), QStringLiteral("a reserved word"));
+    for (const QString& word : reservedWords())
+        taken.Upper.insert(word, QStringLiteral("a reserved word"));
     if (AppOptions.UseCurrencies)
         for (const QString& code : CurrencyCodes.codes())
             taken.Upper.insert(code.toUpper(), QStringLiteral("a currency"));
@@ -189,7 +212,7 @@ QString nameClashOf(const TakenNames& taken, const QString& name) {
     } else {
         const QString upper = name.toUpper();
         kind = taken.Upper.value(upper);
-        if (kind.isEmpty() && findBuiltin(upper) >= 0) kind = QStringLiteral("a function");
+        if (kind.isEmpty() && findBuiltin(upper) >= 0) kind = QStringLiteral("a built-in function");
     }
     if (kind.isEmpty()) return {};
     return QStringLiteral("!ERR: %1 is %2").arg(name, kind);
@@ -212,4 +235,12 @@ QString declaredNameClash(const QString& AName) {
         takenFor = state;
     }
     return nameClashOf(taken, name);
+}
+
+QString declaredFunctionNameClash(const QString& AName) {
+    const QString name = AName.trimmed();
+    const QString clash = declaredNameClash(name);
+    // Declaring a function again gives it a new body.
+    return findUserFunction(name) >= 0 && clash.endsWith(QLatin1String(" a function")) ? QString()
+                                                                                       : clash;
 }

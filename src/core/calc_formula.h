@@ -147,6 +147,8 @@ private:
 // The reason a name cannot be declared because the calculator reads it as
 // something else ("!ERR: m is a unit"), or an empty text when it is free.
 QString declaredNameClash(const QString& AName);
+// The same for the name of a declared function, which may be declared again.
+QString declaredFunctionNameClash(const QString& AName);
 // The upper-case names of this calculator's own functions, known once a
 // formula has been made.
 QSet<QString>& calculatorFunctionNames();

@@ -90,28 +90,53 @@ TCalcItem binToInt(TFormulaCalc& c) {
     return number(double(qint32(sum)));
 }
 
-// n! of the integer part; a negative n gives -|n|!.
+// A count for the functions of combinatorics: a whole number from 0 on.
+// Anything else has no factorial, so it is refused rather than truncated.
+int64_t countArgument(double x, const char* function) {
+    if (!(x >= 0) || x != std::floor(x))
+        throw ConversionError(
+            QStringLiteral("%1 needs whole numbers from 0 on").arg(QLatin1String(function)));
+    if (x > 1e15) throw ArithmeticError(ArithmeticFault::Overflow);
+    return int64_t(x);
+}
+
+double checkedCount(double r) {
+    if (std::isinf(r)) throw ArithmeticError(ArithmeticFault::Overflow);
+    return r;
+}
+
 double factorialOf(double x) {
-    const int64_t n = truncToInt64(x);
-    if (n == INT64_MIN) // beyond the largest double, and -n beyond int64_t
-        throw ArithmeticError(ArithmeticFault::Overflow);
-    const int64_t m = n < 0 ? -n : n;
-    if (m > 170) // beyond the largest double
+    const int64_t n = countArgument(x, "factorial");
+    if (n > 170) // beyond the largest double
         throw ArithmeticError(ArithmeticFault::Overflow);
     double r = 1;
-    for (int64_t k = 2; k <= m; ++k)
+    for (int64_t k = 2; k <= n; ++k)
         r *= double(k);
-    return n < 0 ? -r : r;
+    return r;
 }
 
+// Ordered choices of k out of n: n (n - 1) ... (n - k + 1); none when k > n.
 TCalcItem variations(TFormulaCalc& c) {
-    const double n = c.ItemN(1), r = c.ItemN(0);
-    return number(factorialOf(n) / factorialOf(n - r));
+    const int64_t n = countArgument(c.ItemN(1), "variations");
+    const int64_t k = countArgument(c.ItemN(0), "variations");
+    if (k > n) return number(0);
+    double r = 1;
+    for (int64_t i = 0; i < k && !std::isinf(r); ++i)
+        r *= double(n - i);
+    return number(checkedCount(r));
 }
 
+// Choices of k out of n without order, built up factor by factor so that
+// large n do not overflow on the way; none when k > n.
 TCalcItem combinations(TFormulaCalc& c) {
-    const double n = c.ItemN(1), r = c.ItemN(0);
-    return number(factorialOf(n) / (factorialOf(n - r) * factorialOf(r)));
+    const int64_t n = countArgument(c.ItemN(1), "combinations");
+    int64_t k = countArgument(c.ItemN(0), "combinations");
+    if (k > n) return number(0);
+    k = std::min(k, n - k);
+    double r = 1;
+    for (int64_t i = 1; i <= k && !std::isinf(r); ++i)
+        r = r * double(n - k + i) / double(i);
+    return number(checkedCount(std::round(r)));
 }
 
 pformulafunction scaled(double factor) {

@@ -131,6 +131,10 @@ QString nameClashOf(const TVRow& row) {
     const qsizetype open = row.I_Variable.indexOf(u'(');
     const qsizetype close = row.I_Variable.lastIndexOf(u')');
     if (open < 0 || close < open) return {};
+    // sum(a, b) = a * b would never be called: the built-in sum answers.
+    if (const QString clash = declaredFunctionNameClash(row.I_Variable.left(open));
+        !clash.isEmpty())
+        return clash;
     for (const QString& parameter : row.I_Variable.mid(open + 1, close - open - 1).split(u',')) {
         const QString clash = declaredNameClash(parameter);
         if (!clash.isEmpty()) return clash;
