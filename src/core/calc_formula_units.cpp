@@ -302,6 +302,23 @@ QString unitOfWrittenUnits(double& AValue, const QString& AUnit,
     return best;
 }
 
+// The unit of the root AUnit that counts AFactor root units, when the
+// library has one (the shortest name of those: kW, not kilowatt); empty
+// otherwise.
+QString unitOfSameSize(const QString& AUnit, double AFactor) {
+    const int root = UnitInfos.indexOf(AUnit);
+    if (root < 0 || UnitInfos[root].rootId != AUnit || !std::isfinite(AFactor)) return {};
+    QString best;
+    for (int i = 0; i < UnitInfos.count(); ++i) {
+        const TUnitInfo& unit = UnitInfos[i];
+        if (unit.rootId == AUnit && isFactorUnit(unit) &&
+            std::fabs(unit.coef - AFactor) <= 1e-9 * AFactor &&
+            (best.isEmpty() || unit.id.size() < best.size()))
+            best = unit.id;
+    }
+    return best;
+}
+
 } // namespace
 
 // A compound result, or one with a currency, is shown in the units the user
@@ -312,6 +329,13 @@ QString unitOfWrittenUnits(double& AValue, const QString& AUnit,
 QString TVCalcFormula::compoundResultUnit(double& AValue, const QString& AUnit) {
     const double rootValue = AValue;
     const QString shownUnit = compoundShownUnit(AValue, AUnit);
+    const bool compound =
+        shownUnit.contains(u'/') || shownUnit.contains(u'*') || shownUnit.contains(u'^');
+    if (FMainCurr.isEmpty() && compound && AValue != 0 && !showsAsZero(AValue, rootValue)) {
+        // kWh / h is a power: shown in the unit of power of that size, kW.
+        const QString named = unitOfSameSize(AUnit, rootValue / AValue);
+        if (!named.isEmpty()) return named;
+    }
     if (!FMainCurr.isEmpty() || !showsAsZero(AValue, rootValue)) return shownUnit;
     // 6 l / 100 km is 6e-8 m2: not 0.00 km2 but 0.06 l/km, in the units
     // written (the largest of each kind).

@@ -21,15 +21,17 @@ FunctionUnits::Rule functionUnitRuleOf(const QString& name) {
     using Rule = FunctionUnits::Rule;
     static const QHash<QString, Rule> rules = [] {
         QHash<QString, Rule> r;
-        for (const char* n : {"LOG", "LG", "EXP", "ATAN", "ASIN", "ACOS", "ASINH", "ACOSH", "ATANH",
-                              "COSH", "SINH", "TANH", "FACTORIAL", "VARIATIONS", "COMBINATIONS",
-                              "HEX", "INTTOHEX", "INTTOBIN", "CHR", "DEGTORAD", "RADTODEG",
-                              "DEGTOGRAD", "GRADTODEG", "GRADTORAD", "RADTOGRAD", "ISLEAPYEAR"})
+        for (const char* n :
+             {"LOG",       "LG",         "EXP",          "ATAN",      "ASIN",      "ACOS",
+              "ASINH",     "ACOSH",      "ATANH",        "COSH",      "SINH",      "TANH",
+              "FACTORIAL", "VARIATIONS", "COMBINATIONS", "HEX",       "INTTOHEX",  "INTTOBIN",
+              "CHR",       "DEGTORAD",   "RADTODEG",     "DEGTOGRAD", "GRADTODEG", "GRADTORAD",
+              "RADTOGRAD", "ISLEAPYEAR"})
             r.insert(QString::fromLatin1(n), Rule::Plain);
         for (const char* n : {"SIN", "COS", "TAN"})
             r.insert(QString::fromLatin1(n), Rule::Angle);
-        for (const char* n : {"ABS", "MAX", "MIN", "AVG", "SUM", "MEDIAN", "MEAN", "STDDEV",
-                              "STDDEVP"})
+        for (const char* n :
+             {"ABS", "MAX", "MIN", "AVG", "SUM", "MEDIAN", "MEAN", "STDDEV", "STDDEVP"})
             r.insert(QString::fromLatin1(n), Rule::Common);
         for (const char* n : {"INT", "FRAC", "TRUNC", "ROUND"})
             r.insert(QString::fromLatin1(n), Rule::Rounded);

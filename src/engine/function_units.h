@@ -30,6 +30,6 @@ private:
     void product(TFormulaCalc& calc, int base, int argCount);
 
     Rule FRule = Rule::None;
-    QString FUnit;      // the unit the result carries
-    double FScale = 1;  // Rounded: the result is counted in the written unit
+    QString FUnit;     // the unit the result carries
+    double FScale = 1; // Rounded: the result is counted in the written unit
 };

@@ -88,7 +88,7 @@ TEST_F(UnitProperty, ConvertingTheResultEqualsComputingInTheTarget) {
         const Sum left = randomSum(*shape.left, rng);
         QString expr = u'(' + left.text + u')';
         double root = left.root;
-        double natural = root / left.largest; // in the units written
+        double natural = root / left.largest;  // in the units written
         if (shape.op == '*' && !shape.right) { // a mass times an acceleration
             expr += QStringLiteral(" * 9.80665 mps2");
             root *= 9.80665;
@@ -104,7 +104,8 @@ TEST_F(UnitProperty, ConvertingTheResultEqualsComputingInTheTarget) {
         QString unit, text;
         const double value = eval(expr, &unit, &text);
         ASSERT_EQ(text, "") << shape.name;
-        EXPECT_NEAR(value * shownCoef(unit), root, 1e-9 * root) << "shown as " << unit.toStdString();
+        EXPECT_NEAR(value * shownCoef(unit), root, 1e-9 * root)
+            << "shown as " << unit.toStdString();
         if (std::fabs(natural) >= 0.01) {
             EXPECT_GE(std::fabs(value), 0.005) << "shown as zero in " << unit.toStdString();
         }
@@ -112,10 +113,12 @@ TEST_F(UnitProperty, ConvertingTheResultEqualsComputingInTheTarget) {
         std::uniform_int_distribution<size_t> pick(0, shape.targets.size() - 1);
         const QString target = QString::fromLatin1(shape.targets[pick(rng)]);
         QString convertedUnit;
-        const double converted = eval(expr + QStringLiteral(" in ") + target, &convertedUnit, &text);
+        const double converted =
+            eval(expr + QStringLiteral(" in ") + target, &convertedUnit, &text);
         ASSERT_EQ(text, "") << "in " << target.toStdString();
         EXPECT_EQ(convertedUnit, target);
-        EXPECT_NEAR(converted, root / shownCoef(target), 1e-9 * std::fabs(root / shownCoef(target)));
+        EXPECT_NEAR(converted, root / shownCoef(target),
+                    1e-9 * std::fabs(root / shownCoef(target)));
     }
 }
 
