@@ -37,6 +37,64 @@ bool isFactorUnit(const TUnitInfo& AUnit) {
     return AUnit.coefExpr.isEmpty();
 }
 
+// The code units of the operands that follow an opcode in a compiled program.
+int operandUnitsOf(char16_t opcode, const QString& program, qsizetype at) {
+    switch (opcode) {
+    case 222:
+    case 232:
+    case 233:
+    case 253:
+        return 1;
+    case 219:
+    case 220:
+    case 242:
+    case 244:
+    case 245:
+    case 248:
+        return 2;
+    case 234:
+        return 3;
+    case 254:
+        return 4;
+    case 231:
+    case 246: { // a text: its int32 length, then the text
+        if (at + 2 >= program.size()) return int(program.size());
+        const quint32 length =
+            quint32(program[at + 1].unicode()) | (quint32(program[at + 2].unicode()) << 16);
+        return 2 + int(std::min<quint32>(length, quint32(program.size())));
+    }
+    default:
+        return 0;
+    }
+}
+
+// The last operation of the program is a comparison or a logical one: its
+// result is a truth value, whatever the currency of its operands.
+bool endsInTruthValue(const QString& program) {
+    char16_t last = 0;
+    for (qsizetype at = 0; at < program.size();) {
+        const char16_t opcode = program[at].unicode();
+        if (opcode != 224) last = opcode;
+        at += 1 + operandUnitsOf(opcode, program, at);
+    }
+    switch (last) {
+    case 33:  // not
+    case 38:  // and
+    case 60:  // <
+    case 61:  // =
+    case 62:  // >
+    case 124: // or
+    case 223: // like
+    case 247: // xor
+    case 249: // <=
+    case 250: // >=
+    case 252: // <>
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TVDocRates* TVCalcFormula::docRates() const {
@@ -195,6 +253,8 @@ void TVCalcFormula::applyCompoundUnit(double& AValue, const QString& AUnit) {
 
 QString TVCalcFormula::resultUnit(double& AValue) {
     const QString unit = Calc().resUnit;
+    // 10 EUR > 5 USD is true, not 1 EUR.
+    if (unit.isEmpty() && endsInTruthValue(Compiled())) return {};
     if (unit == kPercentUnit) return FMainCurr.isEmpty() ? unit : FMainCurr;
     if (unit.isEmpty()) return FMainCurr;
     auto used = FUsedUnits.constFind(unit);

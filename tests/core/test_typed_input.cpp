@@ -173,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"plainCountsInTheUnitWritten", "3 ft < 4", 1, ""},
                       TypedCase{"truthTimesAmount", "(2 m < 3 m) * 5 m", 5, "m"},
                       TypedCase{"datesCompared", "2024-11-05 > 2024-06-30", 1, ""},
+                      TypedCase{"amountsCompared", "10 EUR > 5 USD", 1, ""},
+                      TypedCase{"amountsEqual", "4 EUR = 5 USD", 1, ""},
                       TypedCase{"lengthAgainstTime", "2 m < 3 s", 0, "", "!ERR: Units mismatch"}),
     typedCaseName);
 
