@@ -45,7 +45,7 @@ FunctionUnits::Rule functionUnitRuleOf(const QString& name) {
         r.insert(QStringLiteral("PRODUCT"), Rule::Product);
         return r;
     }();
-    return rules.value(name.toUpper(), Rule::None);
+    return rules.value(name, Rule::None); // table names are upper case
 }
 
 // A share written with "%" is a plain number to every function.
