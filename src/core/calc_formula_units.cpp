@@ -146,7 +146,8 @@ double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
     FUnitConvFlag = false;
     checkConversionSource(before, &unit);
     double factor = 1;
-    if (withValue) {
+    // The value as the check left it: it may have been brought into the root.
+    if (withValue && ACalc.tryNumber(*before, value)) {
         factor = evaluateConversion(
             unit.id == unit.rootId ? unit.coefExprToRoot() : unit.coefExprFromRoot(), value);
         replaceValueByOne();
@@ -181,7 +182,10 @@ void TVCalcFormula::checkConversionSource(TCalcItem* ABefore, const TUnitInfo* A
         if (!FMainCurr.isEmpty()) unitsMismatch();
         return;
     }
-    if (!sameExpandedUnit(unit, ATarget->rootId)) unitsMismatch();
+    // 6 l / 100 km in mpg: litres per distance turn into distance per litre.
+    if (!sameExpandedUnit(unit, ATarget->rootId) &&
+        (ABefore->typ != fdtnumber || !convertByDimension(unit, ATarget->rootId, ABefore->data)))
+        unitsMismatch();
     ABefore->un = ATarget->rootId; // "mps*s" in km is a length
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/library_generation.h"
 #include "core/unit_library.h"
+#include "engine/engine_errors.h"
 #include "engine/unit_algebra.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace {
 
@@ -12,9 +14,12 @@ struct RootDimension {
     const char* id;
     UnitDimension dimension; // m, kg, s, K, rad, B
     bool target;             // a product or quotient may reduce to it
+    double scale = 1;        // how many of its SI unit one of it is
 };
 
-// The roots of the unit files, each counting 1 of its SI unit.
+// The roots of the unit files. All but the fuel economy count 1 of their SI
+// unit; km per litre is 1e6 per square metre, so it is never the result of
+// a reduction, only the target of a conversion.
 const RootDimension kRootDimensions[] = {
     {"m", {1, 0, 0, 0, 0, 0}, true},     {"m2", {2, 0, 0, 0, 0, 0}, true},
     {"m3", {3, 0, 0, 0, 0, 0}, true},    {"kg", {0, 1, 0, 0, 0, 0}, true},
@@ -23,7 +28,7 @@ const RootDimension kRootDimensions[] = {
     {"J", {2, 1, -2, 0, 0, 0}, true},    {"W", {2, 1, -3, 0, 0, 0}, true},
     {"Pa", {-1, 1, -2, 0, 0, 0}, true},  {"Hz", {0, 0, -1, 0, 0, 0}, false},
     {"K", {0, 0, 0, 1, 0, 0}, true},     {"rad", {0, 0, 0, 0, 1, 0}, true},
-    {"B", {0, 0, 0, 0, 0, 1}, true},
+    {"B", {0, 0, 0, 0, 0, 1}, true},     {"kmpl", {-2, 0, 0, 0, 0, 0}, false, 1e6},
 };
 
 const RootDimension* rootDimensionOf(const QString& name) {
@@ -40,7 +45,8 @@ bool isLoadedRoot(const RootDimension& root) {
 
 QString reduceUncached(const QString& text) {
     UnitDimension dimension{};
-    if (!unitDimensionOf(text, dimension)) return text;
+    double scale = 1;
+    if (!unitDimensionOf(text, dimension, &scale) || scale != 1) return text;
     if (dimension == UnitDimension{}) return {};
     for (const RootDimension& root : kRootDimensions)
         if (root.target && root.dimension == dimension && isLoadedRoot(root))
@@ -50,14 +56,33 @@ QString reduceUncached(const QString& text) {
 
 } // namespace
 
-bool unitDimensionOf(const QString& AUnitText, UnitDimension& ADimension) {
+bool unitDimensionOf(const QString& AUnitText, UnitDimension& ADimension, double* AScale) {
     ADimension = {};
+    if (AScale) *AScale = 1;
     for (const auto& [name, exp] : expandedUnitPowers(AUnitText).Items) {
         const RootDimension* root = rootDimensionOf(name);
         if (!root || !isLoadedRoot(*root)) return false;
         for (size_t i = 0; i < ADimension.size(); ++i)
             ADimension[i] += root->dimension[i] * exp;
+        if (AScale) *AScale *= std::pow(root->scale, exp);
     }
+    return true;
+}
+
+bool convertByDimension(const QString& AFrom, const QString& ATo, double& AValue) {
+    UnitDimension from{}, to{};
+    double fromScale = 1, toScale = 1;
+    if (!unitDimensionOf(AFrom, from, &fromScale) || !unitDimensionOf(ATo, to, &toScale) ||
+        from == UnitDimension{})
+        return false;
+    if (from == to) {
+        AValue = AValue * fromScale / toScale;
+        return true;
+    }
+    for (size_t i = 0; i < from.size(); ++i)
+        if (from[i] != -to[i]) return false;
+    if (AValue == 0) throw ArithmeticError(ArithmeticFault::DivisionByZero);
+    AValue = 1 / (AValue * fromScale * toScale);
     return true;
 }
 
