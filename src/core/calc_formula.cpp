@@ -114,6 +114,7 @@ void TVCalcFormula::resetEvaluationState() {
     FCurrDeclVarID.clear();
     FPriorRows = nullptr;
     FUserFncPrmValues.clear();
+    FUserFncPrmUnits.clear();
     FUserFncPrmNames.clear();
     FInUserFunction = false;
     FVolatile = false;
@@ -128,12 +129,14 @@ void TVCalcFormula::FormulaGetVarsCount(const QString& VName, int& count, bool w
     count = 1;
 }
 
-void TVCalcFormula::enterUserFunction(const QString& AParams, const std::vector<double>& AValues) {
+void TVCalcFormula::enterUserFunction(const QString& AParams, const std::vector<double>& AValues,
+                                      const QStringList& AUnits) {
     FInUserFunction = true;
     QString names = AParams;
     names.remove(u' ');
     FUserFncPrmNames = names.split(u',');
     FUserFncPrmValues = AValues;
+    FUserFncPrmUnits = AUnits;
 }
 
 void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber) {
@@ -142,6 +145,8 @@ void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val
          ++i) {
         if (FUserFncPrmNames[i].compare(VName, Qt::CaseInsensitive) == 0) {
             Val = FloatToString(FUserFncPrmValues[size_t(i)]);
+            // Already in its root unit: the engine takes the unit as it is.
+            if (i < FUserFncPrmUnits.size()) Calc().resUnit = FUserFncPrmUnits[i];
             return;
         }
     }
@@ -149,6 +154,29 @@ void TVCalcFormula::UserFncGetVarValue(const QString& VName, int n, QString& Val
 }
 
 namespace {
+
+// The words the expression reads as operators, conversions, constants or
+// program keywords: a variable or function of that name could never be used.
+const QStringList& reservedWords() {
+    static const QStringList words{
+        QStringLiteral("IN"),     QStringLiteral("TO"),        QStringLiteral("OF"),
+        QStringLiteral("IF"),     QStringLiteral("FALSE"),     QStringLiteral("TRUE"),
+        QStringLiteral("DIV"),    QStringLiteral("MOD"),       QStringLiteral("AND"),
+        QStringLiteral("OR"),     QStringLiteral("NOT"),       QStringLiteral("XOR"),
+        QStringLiteral("BAND"),   QStringLiteral("BOR"),       QStringLiteral("BNOT"),
+        QStringLiteral("BXOR"),   QStringLiteral("SHR"),       QStringLiteral("SHL"),
+        QStringLiteral("LIKE"),   QStringLiteral("PI"),        QStringLiteral("PROCEDURE"),
+        QStringLiteral("SUB"),    QStringLiteral("FUNCTION"),  QStringLiteral("BEGIN"),
+        QStringLiteral("END"),    QStringLiteral("ENDD"),      QStringLiteral("VAR"),
+        QStringLiteral("THEN"),   QStringLiteral("ELSE"),      QStringLiteral("ENDIF"),
+        QStringLiteral("WHILE"),  QStringLiteral("DO"),        QStringLiteral("WEND"),
+        QStringLiteral("FOR"),    QStringLiteral("NEXT"),      QStringLiteral("REPEAT"),
+        QStringLiteral("UNTIL"),  QStringLiteral("GLOBAL"),    QStringLiteral("CONST"),
+        QStringLiteral("RETURN"), QStringLiteral("CONDITION"), QStringLiteral("LOOP"),
+        QStringLiteral("TILL"),   QStringLiteral("SERIES"),
+    };
+    return words;
+}
 
 // The names a declaration cannot take, gathered once for the lists and
 // switches in force: unit ids as written, and in upper case the currency
@@ -165,12 +193,12 @@ TakenNames takenNames() {
         for (int i = 0; i < UnitInfos.count(); ++i)
             taken.Units.insert(UnitInfos[i].id);
     for (const QString& name : calculatorFunctionNames())
-        taken.Upper.insert(name, QStringLiteral("a function"));
+        taken.Upper.insert(name, QStringLiteral("a built-in function"));
     for (const QString& entry : UserFunctions)
         taken.Upper.insert(entry.left(entry.indexOf(u'=')).trimmed().toUpper(),
                            QStringLiteral("a function"));
-    for (const char* word : {"IN", "TO", "OF", "IF"})
-        taken.Upper.insert(QString::fromLatin1(word), QStringLiteral("a reserved word"));
+    for (const QString& word : reservedWords())
+        taken.Upper.insert(word, QStringLiteral("a reserved word"));
     if (AppOptions.UseCurrencies)
         for (const QString& code : CurrencyCodes.codes())
             taken.Upper.insert(code.toUpper(), QStringLiteral("a currency"));
@@ -184,7 +212,7 @@ QString nameClashOf(const TakenNames& taken, const QString& name) {
     } else {
         const QString upper = name.toUpper();
         kind = taken.Upper.value(upper);
-        if (kind.isEmpty() && findBuiltin(upper) >= 0) kind = QStringLiteral("a function");
+        if (kind.isEmpty() && findBuiltin(upper) >= 0) kind = QStringLiteral("a built-in function");
     }
     if (kind.isEmpty()) return {};
     return QStringLiteral("!ERR: %1 is %2").arg(name, kind);
@@ -207,4 +235,12 @@ QString declaredNameClash(const QString& AName) {
         takenFor = state;
     }
     return nameClashOf(taken, name);
+}
+
+QString declaredFunctionNameClash(const QString& AName) {
+    const QString name = AName.trimmed();
+    const QString clash = declaredNameClash(name);
+    // Declaring a function again gives it a new body.
+    return findUserFunction(name) >= 0 && clash.endsWith(QLatin1String(" a function")) ? QString()
+                                                                                       : clash;
 }

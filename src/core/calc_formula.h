@@ -65,8 +65,10 @@ public:
     void FormulaGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber);
     // Inside a declared function only its parameters are known.
     void UserFncGetVarValue(const QString& VName, int n, QString& Val, bool wantnumber);
-    // Makes this formula evaluate the body of a declared function.
-    void enterUserFunction(const QString& AParams, const std::vector<double>& AValues);
+    // Makes this formula evaluate the body of a declared function; the
+    // arguments come in their root units, which the body carries on.
+    void enterUserFunction(const QString& AParams, const std::vector<double>& AValues,
+                           const QStringList& AUnits);
 
     // curr(i): the factor that brings an amount in currency i into the
     // result's currency.
@@ -84,7 +86,8 @@ public:
     double plainNumberScale(const QString& AUnit) const override;
     // The expression as the engine reads it: compound units written after an
     // amount ("100 km/h", "20 EUR/h"), adjacent amounts of one kind ("2 h
-    // 30 min") and a conversion at the end that applies to the whole line.
+    // 30 min"), a conversion at the end that applies to the whole line, and
+    // dates typed as dates (2024-11-05), which raise when no such day exists.
     QString rewriteWrittenUnits(const QString& AExpr) const;
     // shift(expr, offset): the value of expr at a reference date moved by an
     // offset such as "-1y", "+2m" or "3d".
@@ -101,6 +104,7 @@ public:
     QString FLastTimeUnit;                // the unit of the last length of time written or read
     QString FCurrDeclVarID;               // the variable this evaluation declares
     std::vector<double> FUserFncPrmValues;
+    QStringList FUserFncPrmUnits;
     QStringList FUserFncPrmNames;
     bool FInUserFunction = false;
     // The value depends on more than the declarations, the sheet and the
@@ -121,6 +125,7 @@ private:
     void applyCompoundUnit(double& AValue, const QString& AUnit);
     void applyCurrency(double& AValue, const QString& ACode);
     QString compoundResultUnit(double& AValue, const QString& AUnit);
+    QString compoundShownUnit(double& AValue, const QString& AUnit);
     void checkConversionSource(TCalcItem* ABefore, const TUnitInfo* ATarget) const;
     void noteUsedUnit(const TUnitInfo& AUnit, bool AAlways, bool AConverted);
     int contextSheet() const;
@@ -142,6 +147,8 @@ private:
 // The reason a name cannot be declared because the calculator reads it as
 // something else ("!ERR: m is a unit"), or an empty text when it is free.
 QString declaredNameClash(const QString& AName);
+// The same for the name of a declared function, which may be declared again.
+QString declaredFunctionNameClash(const QString& AName);
 // The upper-case names of this calculator's own functions, known once a
 // formula has been made.
 QSet<QString>& calculatorFunctionNames();

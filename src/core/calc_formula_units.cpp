@@ -4,11 +4,13 @@
 #include "core/currency_library.h"
 #include "core/document.h"
 #include "core/exchange_rates.h"
+#include "core/unit_dimensions.h"
 #include "engine/engine_errors.h"
 #include "engine/evaluate_number.h"
 #include "engine/unit_algebra.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,6 +35,64 @@ bool sameCode(const QString& a, const QString& b) {
 
 bool isFactorUnit(const TUnitInfo& AUnit) {
     return AUnit.coefExpr.isEmpty();
+}
+
+// The code units of the operands that follow an opcode in a compiled program.
+int operandUnitsOf(char16_t opcode, const QString& program, qsizetype at) {
+    switch (opcode) {
+    case 222:
+    case 232:
+    case 233:
+    case 253:
+        return 1;
+    case 219:
+    case 220:
+    case 242:
+    case 244:
+    case 245:
+    case 248:
+        return 2;
+    case 234:
+        return 3;
+    case 254:
+        return 4;
+    case 231:
+    case 246: { // a text: its int32 length, then the text
+        if (at + 2 >= program.size()) return int(program.size());
+        const quint32 length =
+            quint32(program[at + 1].unicode()) | (quint32(program[at + 2].unicode()) << 16);
+        return 2 + int(std::min<quint32>(length, quint32(program.size())));
+    }
+    default:
+        return 0;
+    }
+}
+
+// The last operation of the program is a comparison or a logical one: its
+// result is a truth value, whatever the currency of its operands.
+bool endsInTruthValue(const QString& program) {
+    char16_t last = 0;
+    for (qsizetype at = 0; at < program.size();) {
+        const char16_t opcode = program[at].unicode();
+        if (opcode != 224) last = opcode;
+        at += 1 + operandUnitsOf(opcode, program, at);
+    }
+    switch (last) {
+    case 33:  // not
+    case 38:  // and
+    case 60:  // <
+    case 61:  // =
+    case 62:  // >
+    case 124: // or
+    case 223: // like
+    case 247: // xor
+    case 249: // <=
+    case 250: // >=
+    case 252: // <>
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -86,7 +146,8 @@ double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
     FUnitConvFlag = false;
     checkConversionSource(before, &unit);
     double factor = 1;
-    if (withValue) {
+    // The value as the check left it: it may have been brought into the root.
+    if (withValue && ACalc.tryNumber(*before, value)) {
         factor = evaluateConversion(
             unit.id == unit.rootId ? unit.coefExprToRoot() : unit.coefExprFromRoot(), value);
         replaceValueByOne();
@@ -121,7 +182,10 @@ void TVCalcFormula::checkConversionSource(TCalcItem* ABefore, const TUnitInfo* A
         if (!FMainCurr.isEmpty()) unitsMismatch();
         return;
     }
-    if (!sameExpandedUnit(unit, ATarget->rootId)) unitsMismatch();
+    // 6 l / 100 km in mpg: litres per distance turn into distance per litre.
+    if (!sameExpandedUnit(unit, ATarget->rootId) &&
+        (ABefore->typ != fdtnumber || !convertByDimension(unit, ATarget->rootId, ABefore->data)))
+        unitsMismatch();
     ABefore->un = ATarget->rootId; // "mps*s" in km is a length
 }
 
@@ -193,6 +257,8 @@ void TVCalcFormula::applyCompoundUnit(double& AValue, const QString& AUnit) {
 
 QString TVCalcFormula::resultUnit(double& AValue) {
     const QString unit = Calc().resUnit;
+    // 10 EUR > 5 USD is true, not 1 EUR.
+    if (unit.isEmpty() && endsInTruthValue(Compiled())) return {};
     if (unit == kPercentUnit) return FMainCurr.isEmpty() ? unit : FMainCurr;
     if (unit.isEmpty()) return FMainCurr;
     auto used = FUsedUnits.constFind(unit);
@@ -247,6 +313,76 @@ TUnitPowers simplified(const TUnitPowers& APowers) {
     return expanded.Items.size() < APowers.Items.size() ? expanded : APowers;
 }
 
+// A value the results column would show as 0.00 although it is not 0.
+bool showsAsZero(double shown, double exact) {
+    return exact != 0 && std::isfinite(shown) && std::fabs(shown) < 0.005;
+}
+
+// The result's dimension made of the units written (l and km for 6 l / 100
+// km), with the fewest powers that show the value as more than 0.00; empty
+// when no such product exists. AValue comes in root units and leaves in the
+// unit returned.
+QString unitOfWrittenUnits(double& AValue, const QString& AUnit,
+                           const QHash<QString, TUnitInfo>& AWritten) {
+    UnitDimension target{};
+    if (!unitDimensionOf(AUnit, target)) return {};
+    std::vector<std::pair<TUnitInfo, UnitDimension>> parts;
+    for (const TUnitInfo& info : AWritten) {
+        UnitDimension d{};
+        if (parts.size() < 4 && unitDimensionOf(info.rootId, d)) parts.emplace_back(info, d);
+    }
+    std::sort(parts.begin(), parts.end(),
+              [](const auto& a, const auto& b) { return a.first.id < b.first.id; });
+    QString best;
+    double bestValue = 0;
+    int bestPowers = 0;
+    std::vector<int> exps(parts.size(), -3);
+    for (;;) {
+        UnitDimension d{};
+        double factor = 1;
+        int powers = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            for (size_t k = 0; k < d.size(); ++k)
+                d[k] += parts[i].second[k] * exps[i];
+            factor *= std::pow(parts[i].first.coef, exps[i]);
+            powers += std::abs(exps[i]);
+        }
+        const double value = AValue / factor;
+        if (d == target && powers > 0 && !showsAsZero(value, AValue) &&
+            (best.isEmpty() || powers < bestPowers)) {
+            TUnitPowers shown;
+            for (size_t i = 0; i < parts.size(); ++i)
+                shown.add(parts[i].first.id, exps[i]);
+            best = shown.text();
+            bestValue = value;
+            bestPowers = powers;
+        }
+        size_t i = 0;
+        while (i < exps.size() && ++exps[i] > 3)
+            exps[i++] = -3;
+        if (i == exps.size()) break;
+    }
+    if (!best.isEmpty()) AValue = bestValue;
+    return best;
+}
+
+// The unit of the root AUnit that counts AFactor root units, when the
+// library has one (the shortest name of those: kW, not kilowatt); empty
+// otherwise.
+QString unitOfSameSize(const QString& AUnit, double AFactor) {
+    const int root = UnitInfos.indexOf(AUnit);
+    if (root < 0 || UnitInfos[root].rootId != AUnit || !std::isfinite(AFactor)) return {};
+    QString best;
+    for (int i = 0; i < UnitInfos.count(); ++i) {
+        const TUnitInfo& unit = UnitInfos[i];
+        if (unit.rootId == AUnit && isFactorUnit(unit) &&
+            std::fabs(unit.coef - AFactor) <= 1e-9 * AFactor &&
+            (best.isEmpty() || unit.id.size() < best.size()))
+            best = unit.id;
+    }
+    return best;
+}
+
 } // namespace
 
 // A compound result, or one with a currency, is shown in the units the user
@@ -255,6 +391,29 @@ TUnitPowers simplified(const TUnitPowers& APowers) {
 // was paid for and drop out (40 h at 25 EUR is 1,000 EUR); those in the
 // denominator make a rate (EUR/h).
 QString TVCalcFormula::compoundResultUnit(double& AValue, const QString& AUnit) {
+    const double rootValue = AValue;
+    const QString shownUnit = compoundShownUnit(AValue, AUnit);
+    const bool compound =
+        shownUnit.contains(u'/') || shownUnit.contains(u'*') || shownUnit.contains(u'^');
+    if (FMainCurr.isEmpty() && compound && AValue != 0 && !showsAsZero(AValue, rootValue)) {
+        // kWh / h is a power: shown in the unit of power of that size, kW.
+        const QString named = unitOfSameSize(AUnit, rootValue / AValue);
+        if (!named.isEmpty()) return named;
+    }
+    if (!FMainCurr.isEmpty() || !showsAsZero(AValue, rootValue)) return shownUnit;
+    // 6 l / 100 km is 6e-8 m2: not 0.00 km2 but 0.06 l/km, in the units
+    // written (the largest of each kind).
+    double value = rootValue;
+    QHash<QString, TUnitInfo> largest; // per root, the largest unit written
+    for (auto it = FUsedUnits.constBegin(); it != FUsedUnits.constEnd(); ++it)
+        if (isFactorUnit(it->Info)) largest.insert(it.key(), it->Info);
+    const QString written = unitOfWrittenUnits(value, AUnit, largest);
+    if (written.isEmpty()) return shownUnit;
+    AValue = value;
+    return written;
+}
+
+QString TVCalcFormula::compoundShownUnit(double& AValue, const QString& AUnit) {
     const QHash<QString, TUnitInfo> written = writtenUnits(FUsedUnits);
     TUnitPowers roots;
     for (const auto& [name, exp] : unitPowersOf(AUnit).Items) {

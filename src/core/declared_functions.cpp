@@ -9,21 +9,36 @@
 
 namespace {
 
+// "f takes 2 arguments": the name as declared and its count.
+[[noreturn]] void wrongArgumentCount(const QString& AName, qsizetype ACount) {
+    throw FormulaException(
+        QStringLiteral("!ERR: %1 takes %2 %3")
+            .arg(AName)
+            .arg(ACount)
+            .arg(ACount == 1 ? QStringLiteral("argument") : QStringLiteral("arguments")));
+}
+
 TCalcItem callDeclaredFunction(TFormulaCalc& c, const QString& AName) {
     const int n = int(c.TopN());
-    std::vector<double> arguments;
-    for (int i = n; i >= 1; --i)
-        arguments.push_back(c.ItemN(i));
     const int index = findUserFunction(AName);
     if (index < 0) throw FormulaException(QStringLiteral("!ERR:") + AName);
     const QString& entry = UserFunctions[index];
     const QString definition = entry.mid(entry.indexOf(u'=') + 1);
     const qsizetype bar = definition.indexOf(u'|');
     const QString body = definition.mid(bar + 1);
+    const QString params = definition.left(bar).trimmed();
+    const qsizetype declared = params.isEmpty() ? 0 : params.count(u',') + 1;
+    if (n != declared) wrongArgumentCount(AName.trimmed(), declared);
+    std::vector<double> arguments;
+    QStringList units;
+    for (int i = n; i >= 1; --i) {
+        arguments.push_back(c.ItemN(i));
+        units.append(c.Item(i)->un);
+    }
 
     EvaluationGuard guard; // a function calling itself ends here
     FormulaLease formula(nullptr, -1, 0, 0);
-    formula->enterUserFunction(definition.left(bar), arguments);
+    formula->enterUserFunction(definition.left(bar), arguments, units);
     QString result;
     try {
         result = formula->ComputeStr(formula->rewriteWrittenUnits(body));
@@ -34,7 +49,8 @@ TCalcItem callDeclaredFunction(TFormulaCalc& c, const QString& AName) {
         caller && (formula->FVolatile || readsChangingValues(body)))
         caller->FVolatile = true;
     double value = 0;
-    if (textToNumber(result, value)) return TCalcItem::number(value);
+    // The body's unit in root units, as the caller's engine carries it.
+    if (textToNumber(result, value)) return TCalcItem::number(value, formula->Calc().resUnit);
     return TCalcItem::text(result);
 }
 

@@ -73,12 +73,18 @@ private:
 };
 
 void DocumentFileReader::readLine(QStringView line) {
+    const bool optionsHeader = line.size() == 3 && line.sliced(1, 1) == optionsSectionName;
+    // The writer puts the options first, before any sheet. A "[~]" anywhere
+    // else is a line of the sheet it stands in, as typed: no sheet can be
+    // named "~".
+    if (optionsHeader && (FAnyHeader || FCurrent)) {
+        if (FCurrent) FCollected.append(line.toString());
+        return;
+    }
     if (isSectionHeader(line)) {
         finishSheet(true);
         const QString name = line.sliced(1, line.size() - 2).toString();
-        // The writer puts the options first, so a later "[~]" can only be a
-        // sheet of that name.
-        FInOptions = name == optionsSectionName && !FAnyHeader;
+        FInOptions = optionsHeader;
         FAnyHeader = true;
         if (!FInOptions) {
             const int index = FDoc.AddSheet();
@@ -207,7 +213,10 @@ QString TVDocument::fileText() const {
     for (const TVSheetEntry& entry : FSheets) {
         if (entry.Sheet->PlainText) continue;
         appendLine(text, u"");
-        appendLine(text, QString(u'[' + entry.Name + u']'));
+        // "[~]" is only ever the options section: a sheet of that name is
+        // stored as "~ " so that its lines are not read as options.
+        const QString name = entry.Name == optionsSectionName ? QStringLiteral("~ ") : entry.Name;
+        appendLine(text, QString(u'[' + name + u']'));
         for (const QString& line : entry.Sheet->lines())
             appendLine(text, line);
     }

@@ -45,6 +45,12 @@ PVCacheItem declare(TVDocument& ADoc, int ASheetIndex, const QString& AID, const
 void runEngine(TVCalcFormula& AFormula, const QString& AExpr, TVEvaluation& AResult) {
     QString expr = AExpr;
     if (expr.contains(u'~')) {
+        const QString failed = referencedLineError(expr, AFormula.PriorRows());
+        if (!failed.isEmpty()) {
+            AFormula.FVolatile = true;
+            AResult.Text = failed;
+            return;
+        }
         expr = replaceLineReferences(expr, AFormula.PriorRows());
         AFormula.FVolatile = true; // the line it is used on decides what ~~1 is
     }

@@ -2,6 +2,7 @@
 // number bases, combinatorics, angle units, dates relative to the reference
 // date, and the factors behind currency and unit names.
 #include "core/calc_formula.h"
+#include "core/calc_today.h"
 #include "core/evaluation.h"
 #include "core/evaluation_guard.h"
 #include "engine/builtin_table.h"
@@ -9,6 +10,8 @@
 #include "engine/date_utils.h"
 #include "engine/engine_errors.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -87,28 +90,53 @@ TCalcItem binToInt(TFormulaCalc& c) {
     return number(double(qint32(sum)));
 }
 
-// n! of the integer part; a negative n gives -|n|!.
+// A count for the functions of combinatorics: a whole number from 0 on.
+// Anything else has no factorial, so it is refused rather than truncated.
+int64_t countArgument(double x, const char* function) {
+    if (!(x >= 0) || x != std::floor(x))
+        throw ConversionError(
+            QStringLiteral("%1 needs whole numbers from 0 on").arg(QLatin1String(function)));
+    if (x > 1e15) throw ArithmeticError(ArithmeticFault::Overflow);
+    return int64_t(x);
+}
+
+double checkedCount(double r) {
+    if (std::isinf(r)) throw ArithmeticError(ArithmeticFault::Overflow);
+    return r;
+}
+
 double factorialOf(double x) {
-    const int64_t n = truncToInt64(x);
-    if (n == INT64_MIN) // beyond the largest double, and -n beyond int64_t
-        throw ArithmeticError(ArithmeticFault::Overflow);
-    const int64_t m = n < 0 ? -n : n;
-    if (m > 170) // beyond the largest double
+    const int64_t n = countArgument(x, "factorial");
+    if (n > 170) // beyond the largest double
         throw ArithmeticError(ArithmeticFault::Overflow);
     double r = 1;
-    for (int64_t k = 2; k <= m; ++k)
+    for (int64_t k = 2; k <= n; ++k)
         r *= double(k);
-    return n < 0 ? -r : r;
+    return r;
 }
 
+// Ordered choices of k out of n: n (n - 1) ... (n - k + 1); none when k > n.
 TCalcItem variations(TFormulaCalc& c) {
-    const double n = c.ItemN(1), r = c.ItemN(0);
-    return number(factorialOf(n) / factorialOf(n - r));
+    const int64_t n = countArgument(c.ItemN(1), "variations");
+    const int64_t k = countArgument(c.ItemN(0), "variations");
+    if (k > n) return number(0);
+    double r = 1;
+    for (int64_t i = 0; i < k && !std::isinf(r); ++i)
+        r *= double(n - i);
+    return number(checkedCount(r));
 }
 
+// Choices of k out of n without order, built up factor by factor so that
+// large n do not overflow on the way; none when k > n.
 TCalcItem combinations(TFormulaCalc& c) {
-    const double n = c.ItemN(1), r = c.ItemN(0);
-    return number(factorialOf(n) / (factorialOf(n - r) * factorialOf(r)));
+    const int64_t n = countArgument(c.ItemN(1), "combinations");
+    int64_t k = countArgument(c.ItemN(0), "combinations");
+    if (k > n) return number(0);
+    k = std::min(k, n - k);
+    double r = 1;
+    for (int64_t i = 1; i <= k && !std::isinf(r); ++i)
+        r = r * double(n - k + i) / double(i);
+    return number(checkedCount(std::round(r)));
 }
 
 pformulafunction scaled(double factor) {
@@ -126,9 +154,21 @@ double currencyInOrder(TFormulaCalc& c) {
     return formulaOf(c).currencyFactor(c, indexArgument(c));
 }
 
+// A text that begins as year-month-day names that day exactly: the tolerant
+// readers would move 2024-14-01 to another day rather than refuse it.
+bool impossibleYearMonthDay(const QString& text) {
+    static const QRegularExpression ymd(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?!\\d)"));
+    const QRegularExpressionMatch m = ymd.match(text);
+    if (!m.hasMatch()) return false;
+    return !QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
+}
+
 // The reader gives 0 for a text that is no date, 30 February included.
 TCalcItem dateOf(TFormulaCalc& c) {
     const QString text = c.ItemS(0);
+    if (impossibleYearMonthDay(text))
+        throw ConversionError(QStringLiteral("'%1' is not a date").arg(text));
     const TDateTime value = ReadDateFlexible(text, 0, true);
     if (value == 0) throw ConversionError(QStringLiteral("'%1' is not a date").arg(text));
     return dateItem(value);
@@ -164,6 +204,14 @@ void TVCalcFormula::registerFunctions() {
         // Replaces the engine's DATE in every engine, so it must not depend
         // on the formula that registered it.
         {"date", 1, dateOf},
+        // The calculation's today, which vexal-calc --today fixes; now is
+        // that day at the clock's time.
+        {"now", 0,
+         [](TFormulaCalc&) { return dateItem(encodeDateTime(calcToday(), QTime::currentTime())); }},
+        {"today", 0, [](TFormulaCalc&) { return dateItem(encodeDate(calcToday())); }},
+        {"tomorrow", 0, [](TFormulaCalc&) { return dateItem(encodeDate(calcToday().addDays(1))); }},
+        {"yesterday", 0,
+         [](TFormulaCalc&) { return dateItem(encodeDate(calcToday().addDays(-1))); }},
         {"refDate", 0,
          [](TFormulaCalc& c) { return dateItem(std::trunc(formulaOf(c).PeriodStart())); }},
         {"refDateYear", 0,

@@ -18,6 +18,7 @@ const NamedText namedTexts[] = {
     {"err_floatoverflow", "Floating-point overflow"},
     {"err_integeroverflow", "Integer overflow"},
     {"err_invalidoperation", "Invalid floating-point operation"},
+    {"err_lineerror", "Line %1 has an error"},
     {"err_notanumber", "'%1' is not a valid number"},
     {"err_unitsmismatch", "Units mismatch"},
     // File-dialog filters: a description with its patterns, ";;" between.

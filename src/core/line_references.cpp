@@ -45,6 +45,20 @@ QString valueText(const TVRow& row) {
 
 } // namespace
 
+QString referencedLineError(const QString& AExpr, const TVRowList* APriorRows) {
+    const int priorCount = APriorRows ? APriorRows->count() : 0;
+    for (qsizetype at = AExpr.indexOf(u'~'); at >= 0; at = AExpr.indexOf(u'~', at + 1)) {
+        qsizetype end = at + 1;
+        while (end < AExpr.size() && (isAsciiDigit(AExpr[end]) || AExpr[end] == u'~'))
+            ++end;
+        const int index = referencedIndex(QStringView(AExpr).mid(at, end - at), priorCount);
+        if (index >= 0 && index < priorCount && APriorRows->row(index).R_Kind == vrError)
+            return APriorRows->row(index).R_Text;
+        at = end - 1;
+    }
+    return {};
+}
+
 QString replaceLineReferences(const QString& AExpr, const TVRowList* APriorRows) {
     QString s = AExpr;
     const int priorCount = APriorRows ? APriorRows->count() : 0;

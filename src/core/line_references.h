@@ -11,6 +11,10 @@ class TVRowList;
 // survives; a reference to no line is removed.
 QString replaceLineReferences(const QString& AExpr, const TVRowList* APriorRows);
 
+// The error of the first earlier line the expression refers to whose
+// evaluation failed, or an empty text: a reference to an error is that error.
+QString referencedLineError(const QString& AExpr, const TVRowList* APriorRows);
+
 // An expression still being typed ("2 +", "2.") gives the value of its
 // complete part: one trailing "*", "+", "-", "." or "/" is dropped.
 QString trimTrailingOperator(const QString& AExpr);

@@ -1,5 +1,7 @@
 #include "core/operator_spacing.h"
 
+#include "core/typed_dates.h"
+
 #include <algorithm>
 
 namespace {
@@ -67,7 +69,7 @@ void SpacedLine::space(int pos, int exprStart) {
     case u'+':
     case u'-':
     case u'/':
-        if (isExponentSign(pos)) break;
+        if (isExponentSign(pos) || isTypedDateDash(FRaw, pos - 1)) break;
         after = pos > exprStart && next() != blank && prev(pos) != u'(';
         before = !isOneOf(prev(pos), u" (+-");
         break;

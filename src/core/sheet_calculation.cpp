@@ -28,6 +28,14 @@ void removeResult(QString& line) {
     if (line.contains(AppOptions.ResultChar)) line = lineInput(line, AppOptions.ResultChar);
 }
 
+// The kind of result a line's text makes, as writeResult shows it: an
+// error, a text, or nothing for the generic error.
+void classifyResult(TVRow& row, const QString& text) {
+    if (row.R_Kind == vrEmpty || text.isEmpty()) return;
+    row.R_Kind = text.startsWith(u'!') && text != genericError ? vrError : vrEmpty;
+    row.R_Text = text == genericError ? QString() : text;
+}
+
 // One run of CalculateSheet: the flags and the caret it was given.
 class SheetCalculation {
 public:
@@ -84,7 +92,12 @@ void SheetCalculation::calculateLine(QStringList& lines, int index) {
     case viFncDecl: {
         PercentMode percent = PercentMode::None;
         text = evaluate(*row, percent);
-        if (!FWriteBack) break;
+        if (!FWriteBack) {
+            // Unwritten sheets keep what their lines are as well: a failed
+            // line is an error to the totals and references that meet it.
+            classifyResult(*row, text);
+            break;
+        }
         QString input = raw;
         if (AppOptions.AutoSrcFormat && !raw.contains(QLatin1String("date("), Qt::CaseInsensitive))
             input = spaceOperators(raw, *row, caretLine ? &FCaretCol : nullptr);
@@ -118,6 +131,10 @@ QString nameClashOf(const TVRow& row) {
     const qsizetype open = row.I_Variable.indexOf(u'(');
     const qsizetype close = row.I_Variable.lastIndexOf(u')');
     if (open < 0 || close < open) return {};
+    // sum(a, b) = a * b would never be called: the built-in sum answers.
+    if (const QString clash = declaredFunctionNameClash(row.I_Variable.left(open));
+        !clash.isEmpty())
+        return clash;
     for (const QString& parameter : row.I_Variable.mid(open + 1, close - open - 1).split(u',')) {
         const QString clash = declaredNameClash(parameter);
         if (!clash.isEmpty()) return clash;

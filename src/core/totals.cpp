@@ -179,6 +179,25 @@ private:
     double FMax = -922337203685477.5807;
 };
 
+// Words alone ("Groceries", "Notes about the trip") are a heading the user
+// wrote above the amounts, not a calculation that failed: totals pass them
+// over as they pass text lines. Any digit, operator, reference or
+// declaration makes the line a calculation.
+bool isWordsAlone(const TVRow& row) {
+    if (row.I_Kind != viExpression) return false;
+    for (const QChar ch : row.I_Expr)
+        if (ch.isDigit() || QStringView(u"+*/^=()%~<>&|,;").contains(ch)) return false;
+    return true;
+}
+
+// A line whose evaluation failed: a total over it cannot be known. Total
+// lines are passed over like the other lines that are no values, so an
+// error is named once, at the line where it arose.
+bool isFailedRow(const TVRow& row) {
+    return (row.I_Kind == viDeclaration || row.I_Kind == viExpression || row.I_Kind == viFncDecl) &&
+           row.R_Kind == vrError && !IsTotalExpr(row.I_Expr) && !isWordsAlone(row);
+}
+
 bool hasGroupLine(const TVRowList& rows) {
     for (int i = 0; i < rows.count(); ++i)
         if (rows.row(i).I_Kind == viGroup) return true;
@@ -208,19 +227,29 @@ double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,
 
     TVDocRates* docRates = ADoc ? &ADoc->Rates() : nullptr;
     Gathered gathered(aggregateOf(kind), APeriodStart, docRates);
+    int failedLine = 0; // the highest line of the block whose evaluation failed
+    bool gathering = true;
     for (int i = ARows ? ARows->count() - 1 : -1; i >= 0; --i) {
         const TVRow& row = ARows->row(i);
         if (row.I_Kind == viEmpty && sub && !grouped) break;
         if (row.I_Kind == viGroup && sub) break;
-        if (!isValueRow(row)) continue;
+        if (isFailedRow(row)) failedLine = i + 1;
+        if (!gathering || !isValueRow(row)) continue;
         // A total is of the rates its amounts were converted with.
         if (docRates) docRates->noteUse(row.R_Rates);
         if (!gathered.add(row.R_Value, row.R_Unit)) {
             AErrorText = gathered.error().isEmpty()
                              ? QStringLiteral("!ERR: ") + unitsMismatchMessage()
                              : gathered.error();
-            break;
+            gathering = false; // the walk goes on only to find failed lines
         }
+    }
+    if (failedLine > 0) {
+        // As in a spreadsheet: a sum over an error is that error, never the
+        // sum of the rest.
+        AErrorText =
+            QStringLiteral("!ERR: ") + LangConst(QStringLiteral("err_lineerror")).arg(failedLine);
+        return 0;
     }
     if (gathered.count() == 0) return 0;
     const double value = gathered.aggregate();

@@ -3,6 +3,7 @@
 #include "core/app_options.h"
 #include "core/library_files.h"
 #include "core/library_generation.h"
+#include "core/unit_dimensions.h"
 #include "engine/unit_aliases.h"
 
 #include <QFileInfo>
@@ -143,6 +144,7 @@ void loadAliasFile(const QString& fileName) {
 void LoadUnits() {
     UnitInfos.clear();
     bumpLibraryGeneration();
+    installCompoundUnitReducer();
     if (!AppOptions.UseUnits) return;
     const QString folder = AppOptions.FolderLibrary + QStringLiteral("__units/");
     const QString aliasFile = folder + QStringLiteral("__aliases.lst");

@@ -4,6 +4,7 @@
 // "in" or "to" at the end of a line converts the whole line.
 #include "core/calc_formula.h"
 #include "core/currency_library.h"
+#include "core/typed_dates.h"
 #include "engine/text_utils.h"
 #include "engine/unit_aliases.h"
 
@@ -117,6 +118,7 @@ public:
     QString run() {
         // A look at the characters decides which rewrites can apply at all,
         // so most lines are left as they are without being split up.
+        if (FWithUnits && hasConversionWord(FText)) readInches();
         const QStringView view(FText);
         if (compoundAfterAmount(view)) rewriteCompounds();
         if (amountsAfterAmount(view)) addAdjacentAmounts();
@@ -153,6 +155,31 @@ private:
         const QStringView word = QStringView(FText).mid(ts[i].Start, 2);
         return word.compare(u"in", Qt::CaseInsensitive) == 0 ||
                word.compare(u"to", Qt::CaseInsensitive) == 0;
+    }
+
+    // "in" converts only where a unit or currency follows it. After an
+    // amount and before an operator, another amount, a word that is no unit
+    // or the end of the line it is the inch: 4 ft + 3 in, 4 ft 3 in, 6 in in
+    // cm.
+    void readInches() {
+        static const QString inch = QStringLiteral("inch");
+        if (!UnitInfos.contains(inch)) return;
+        const std::vector<Token> ts = tokenize(FText);
+        for (size_t i = ts.size(); i-- > 0;) {
+            if (ts[i].Kind != TokenKind::Name || text(ts[i]) != u"in") continue;
+            size_t p = i;
+            while (p > 0 && ts[p - 1].Kind == TokenKind::Blank)
+                --p;
+            // After an amount, or as the target of "in" or "to" (1 m in in).
+            const bool afterConversion = p > 0 && isConversionWord(ts, p - 1) &&
+                                         (p < 2 || ts[p - 2].Kind == TokenKind::Blank);
+            if (p == 0 || (ts[p - 1].Kind != TokenKind::Number && !afterConversion)) continue;
+            const size_t next = skipBlanks(ts, i + 1);
+            if (next < ts.size() && (isUnitOrCurrency(ts, next) || FText[ts[next].Start] == u'('))
+                continue;
+            // From the right: the places of the tokens still to be looked at stay valid.
+            FText.replace(ts[i].Start, 2, inch);
+        }
     }
 
     // "km/h" after an amount or a conversion word: the alias when the whole
@@ -308,6 +335,7 @@ bool mayHoldUnits(const QString& AExpr) {
 } // namespace
 
 QString TVCalcFormula::rewriteWrittenUnits(const QString& AExpr) const {
-    if ((!FWithUnits && !FWithCurrencies) || !mayHoldUnits(AExpr)) return AExpr;
-    return UnitTextRewriter(AExpr, FWithUnits, FWithCurrencies).run();
+    const QString dated = rewriteTypedDates(AExpr);
+    if ((!FWithUnits && !FWithCurrencies) || !mayHoldUnits(dated)) return dated;
+    return UnitTextRewriter(dated, FWithUnits, FWithCurrencies).run();
 }

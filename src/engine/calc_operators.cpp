@@ -178,8 +178,25 @@ void TFormulaCalc::Pow() {
     if (!unit.isEmpty() && unit != kPercentUnit && y == std::trunc(y) && y >= 0 &&
         y <= kMaxUnitPower)
         unit = raisedUnit(unit, int(y));
+    else if (!a.un.isEmpty() && !isPercent(a))
+        a.un = rootedUnit(a.un, y); // 16 m2 ^ 0.5 is 4 m; 2 m ^ 0.5 has no unit
     setNumber(a, checkFloat(r, x, y));
     --pos;
+}
+
+// The unit to a power that is negative or not whole: every power of the
+// unit must come out whole (m2^0.5 is m, s^-1 is /s), or the value has no
+// unit that could be shown.
+QString TFormulaCalc::rootedUnit(const QString& unit, double power) {
+    TUnitPowers result;
+    for (const auto& [name, exp] : expandedUnitPowers(unit).Items) {
+        const double raised = exp * power;
+        if (!std::isfinite(raised) || std::fabs(raised - std::round(raised)) > 1e-9 ||
+            std::fabs(raised) > kMaxUnitPower)
+            throw ConversionError(QStringLiteral("Units mismatch"));
+        result.add(name, int(std::round(raised)));
+    }
+    return result.text();
 }
 
 // The unit to the power 0 … kMaxUnitPower; 0 leaves a plain number.
@@ -197,9 +214,23 @@ void TFormulaCalc::Like() {
     logicResult(MaskMatches(text, mask));
 }
 
+// A truth value is a plain 1 or 0, whatever units the operands had.
 void TFormulaCalc::logicResult(bool r) {
     setNumber(left(), r ? 1 : 0);
+    left().un.clear();
     --pos;
+}
+
+// Numbers compared as amounts: of one dimension, in root units, with a plain
+// number counting in the unit written for the other side (3 ft < 4).
+void TFormulaCalc::alignForComparison(TCalcItem& a, TCalcItem& b, double& x, double& y) {
+    if (a.un == b.un || isPercent(a) || isPercent(b)) return;
+    if (a.un.isEmpty())
+        x *= fParent->plainNumberScale(b.un);
+    else if (b.un.isEmpty())
+        y *= fParent->plainNumberScale(a.un);
+    else if (!sameExpandedUnit(a.un, b.un))
+        throw ConversionError(QStringLiteral("Units mismatch"));
 }
 
 // -1, 0 or 1 for left less, equal (within the tolerance) or greater; 2 when
@@ -209,6 +240,7 @@ int TFormulaCalc::compareOperands() {
     TCalcItem &a = left(), &b = right();
     double x, y;
     if (tryNumber(a, x) && tryNumber(b, y)) {
+        alignForComparison(a, b, x, y);
         if (std::fabs(x - y) <= kTolerance) return 0;
         return x < y ? -1 : 1; // NaN on either side: the left one is greater
     }
@@ -226,7 +258,10 @@ void TFormulaCalc::EQ() {
     need(2);
     TCalcItem &a = left(), &b = right();
     double x, y;
-    if (tryNumber(a, x) && tryNumber(b, y)) return logicResult(std::fabs(x - y) <= kTolerance);
+    if (tryNumber(a, x) && tryNumber(b, y)) {
+        alignForComparison(a, b, x, y);
+        return logicResult(std::fabs(x - y) <= kTolerance);
+    }
     QString s = readText(a), t = readText(b);
     auto cs = fParent->fcasesensitivestring ? Qt::CaseSensitive : Qt::CaseInsensitive;
     logicResult(s.compare(t, cs) == 0);
@@ -280,6 +315,7 @@ void TFormulaCalc::cNOT() {
     need(1);
     TCalcItem& a = right();
     setNumber(a, readNumber(a) == 0 ? 1 : 0);
+    a.un.clear();
 }
 
 template <class F> void TFormulaCalc::integerOp(F f) {

@@ -3,6 +3,7 @@
 #include "engine/engine_errors.h"
 #include "engine/engine_messages.h"
 #include "engine/formula_engine.h"
+#include "engine/function_units.h"
 #include "engine/number_text.h"
 
 #include <cmath>
@@ -202,7 +203,11 @@ void TFormulaCalc::DoFunction(FTableItem& fun, int cnt, bool module, int addcnt)
     fParent->ffuncname = fun.name;
     fParent->fparamcount = fun.paramcount;
     const int base = pos - cnt - addcnt;
+    // With a variable count the count stands on top of the arguments.
+    const int argCount = fun.paramcount < 0 ? cnt - 1 : cnt;
+    const FunctionUnits units(*this, fun.name, pos - cnt, argCount);
     TCalcItem result = fun.fun ? fun.fun(*this) : TCalcItem();
+    units.apply(result);
     if (base >= pos) // a function removed its own arguments: keep the stack sound
         wrongBytecode();
     data[size_t(base)] = std::move(result);

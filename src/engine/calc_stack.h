@@ -81,7 +81,9 @@ private:
     TCalcItem& right() { return data[size_t(pos - 1)]; }
     bool fetchDeferred(TCalcItem& c, QString& text);
     int compareOperands();
+    void alignForComparison(TCalcItem& a, TCalcItem& b, double& x, double& y);
     static QString raisedUnit(const QString& unit, int power);
+    static QString rootedUnit(const QString& unit, double power);
     double addNumbers(TCalcItem& a, TCalcItem& b, double x, double y, bool subtract);
     template <class F> void integerOp(F f);
     void logicResult(bool r);

@@ -9,6 +9,8 @@
 
 namespace {
 
+CompoundUnitReducer compoundUnitReducer = nullptr;
+
 bool isSeparator(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('*') || c == QLatin1Char('/') ||
            c == QLatin1Char('^');
@@ -126,8 +128,13 @@ QString combineUnits(const QString& a, const QString& b, bool divide) {
         result.contains(QLatin1Char('*'))) {
         const QString alias = unitAliasOf(result);
         if (!alias.isEmpty()) return alias;
+        if (compoundUnitReducer) return compoundUnitReducer(result);
     }
     return result;
+}
+
+void setCompoundUnitReducer(CompoundUnitReducer reducer) {
+    compoundUnitReducer = reducer;
 }
 
 void TUnitPowers::add(const QString& name, int exp) {

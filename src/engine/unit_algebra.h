@@ -25,6 +25,12 @@ TUnitCompInfos readUnitComponents(const QString& unitText);
 // compound result that has an alias ("m/s" -> "mps") is written as it.
 QString combineUnits(const QString& a, const QString& b, bool divide);
 
+// Reduces a compound unit by its dimension, as the host knows the dimensions
+// of its units: "N*m" to "J", "mps*s" to "m", "m*N/J" to nothing. Gives the
+// unit unchanged when it knows no simpler one. Null (the start): no reduction.
+using CompoundUnitReducer = QString (*)(const QString& unitText);
+void setCompoundUnitReducer(CompoundUnitReducer reducer);
+
 // A unit as names with signed exponents (denominator negative), in the order
 // the names first appear; a name whose exponent comes to 0 is gone.
 struct TUnitPowers {

@@ -107,9 +107,11 @@ const TVRow& MiniSheet::add(const QString& ALine) {
         row->R_Value = FDoc.EvaluateRow(FSheetIndex, row->I_Variable, row->I_Expr, row->R_Unit,
                                         text, silent, FPeriod, 0, &FRows);
     }
-    if (FEdited && !text.isEmpty()) {
-        row->R_Kind = text.startsWith(u'!') ? vrError : vrEmpty;
-        row->R_Text = text;
+    if (!text.isEmpty()) {
+        // The generic error shows nothing: such a line is passed over as text.
+        const bool generic = text == u"!ERR";
+        row->R_Kind = text.startsWith(u'!') && !generic ? vrError : vrEmpty;
+        row->R_Text = generic ? QString() : text;
     }
     return FRows.append(text, std::move(row));
 }

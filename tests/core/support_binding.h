@@ -53,12 +53,12 @@ private:
 // binding and the totals need: "name = expr" declares, "&name = expr"
 // declares silently, "f(a) = body" declares a function, a line starting with
 // "#" is a group line, a blank line is empty, a line starting with a total
-// keyword is a total, anything else an expression. Errors are kept as the
-// edited sheet keeps them unless asEditedSheet is false.
+// keyword is a total, anything else an expression. A failed line is an
+// error row, in every sheet alike.
 class MiniSheet {
 public:
-    MiniSheet(TVDocument& ADoc, int ASheetIndex, TDateTime APeriod, bool AAsEditedSheet = true)
-        : FDoc(ADoc), FSheetIndex(ASheetIndex), FPeriod(APeriod), FEdited(AAsEditedSheet) {}
+    MiniSheet(TVDocument& ADoc, int ASheetIndex, TDateTime APeriod)
+        : FDoc(ADoc), FSheetIndex(ASheetIndex), FPeriod(APeriod) {}
 
     // Calculates one more line and returns its row.
     const TVRow& add(const QString& ALine);
@@ -70,6 +70,5 @@ private:
     TVDocument& FDoc;
     int FSheetIndex;
     TDateTime FPeriod;
-    bool FEdited;
     TVRowList FRows;
 };

@@ -139,6 +139,7 @@ TEST_F(Declarations, NestingBeyondTheLimitFailsInsteadOfExhaustingTheStack) {
         sheet.add(QStringLiteral("&x%1 = x%2 + 0 * ~~1").arg(i).arg(i - 1));
     EXPECT_EQ(sheet.add(QStringLiteral("x%1").arg(EvaluationGuard::kMaxNesting + 10)).R_Text,
               "!ERR: Declarations nested too deeply");
+    sheet.add("0"); // a reference to the failed line above would be its error
     EXPECT_EQ(sheet.add("x20").R_Value, 1);
 }
 
@@ -149,7 +150,7 @@ TEST_F(Declarations, DeclaredFunctionsSeeOnlyTheirParameters) {
     EXPECT_EQ(sheet.add("f(2, 3)").R_Value, 6);
     EXPECT_EQ(sheet.add("F(2, 3) + f(1, 1)").R_Value, 7); // names without regard to case
     EXPECT_EQ(sheet.add("addY(1)").R_Text, "!DEF: y");
-    EXPECT_EQ(sheet.add("f(2)").R_Text, "!DEF: b");
+    EXPECT_EQ(sheet.add("f(2)").R_Text, "!ERR: f takes 2 arguments");
     EXPECT_EQ(sheet.add("answer()").R_Value, 42);
     EXPECT_EQ(sheet.add("bang(3)").R_Text, "3!");
     EXPECT_EQ(sheet.add("f('x', 2)").R_Text, "!ERR: 'x' is not a valid number");

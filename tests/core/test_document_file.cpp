@@ -153,6 +153,8 @@ TEST_F(DocumentFile, RoundTripRestoresTheDocument) {
     EXPECT_EQ(readBytes("again.vxlx"), readBytes());
 }
 
+// "[~]" is only the options section; a sheet named so keeps its lines under
+// the name "~ ".
 TEST_F(DocumentFile, SheetNamedTildeSurvivesARoundTrip) {
     TVDocument doc;
     doc.Clear(false);
@@ -162,7 +164,7 @@ TEST_F(DocumentFile, SheetNamedTildeSurvivesARoundTrip) {
     ASSERT_TRUE(doc.SaveToFile(path()));
     TVDocument back;
     back.LoadFromFile(path());
-    EXPECT_EQ(describeSheets(back), QStringList({"~: activeSheet=5|x = 1", "b: y"}));
+    EXPECT_EQ(describeSheets(back), QStringList({"~ : activeSheet=5|x = 1", "b: y"}));
     EXPECT_EQ(back.ActiveSheetIndex(), 0);
     EXPECT_EQ(back.GetSheet(1)->SelStart, 3);
 }
@@ -203,10 +205,24 @@ INSTANTIATE_TEST_SUITE_P(
             "HeaderIsTestedUntrimmed", "[s]\n [x]\n[y] \n[]\n", {"s:  [x]|[y] ", ": "}, 0, tiTotal},
         ReadCase{"OnlyTheFirstHeaderCanOpenTheOptions",
                  "[s]\na\n\n[~]\nactiveSheet=1\nkept\n\n",
-                 {"s: a", "~: activeSheet=1|kept|"},
+                 {"s: a||[~]|activeSheet=1|kept|"},
                  0,
                  tiTotal},
-        ReadCase{"OptionsAfterLeadingText", "top\n[~]\nactiveSheet=1\n", {": top"}, 1, tiTotal},
+        ReadCase{"TildeAfterTheOptionsIsNoSheet",
+                 crlf("[~]\nactiveSheet=1\n\n[a]\nx\n\n[b]\n[~]\ny\n"),
+                 {"a: x", "b: [~]|y"},
+                 1,
+                 tiTotal},
+        ReadCase{"OptionsTwiceStayOptions",
+                 crlf("[~]\nactiveSheet=1\n[~]\nshowTotal=count\n[a]\n"),
+                 {"a: "},
+                 1,
+                 tiCount},
+        ReadCase{"OptionsAfterLeadingTextAreLines",
+                 "top\n[~]\nactiveSheet=1\n",
+                 {": top|[~]|activeSheet=1"},
+                 0,
+                 tiTotal},
         ReadCase{"EmptyShowTotalIsTotal", crlf("[~]\nshowTotal=\n\n[s]\n"), {"s: "}, 0, tiTotal},
         ReadCase{
             "UnknownShowTotalIsTotal", crlf("[~]\nshowTotal=everything\n"), {": "}, 0, tiTotal},

@@ -51,12 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Combinatorics, Functions,
-    ::testing::Values(FunctionCase{"factorial(5)", 120, ""}, FunctionCase{"factorial(0)", 1, ""},
-                      FunctionCase{"factorial(1)", 1, ""}, FunctionCase{"factorial(-3)", -6, ""},
-                      FunctionCase{"factorial(4.9)", 24, ""},
-                      FunctionCase{"variations(5, 2)", 20, ""},
-                      FunctionCase{"combinations(5, 2)", 10, ""},
-                      FunctionCase{"factorial(1e300)", 0, "!ERR: Floating-point overflow"}));
+    ::testing::Values(
+        FunctionCase{"factorial(5)", 120, ""}, FunctionCase{"factorial(0)", 1, ""},
+        FunctionCase{"factorial(1)", 1, ""},
+        FunctionCase{"factorial(-3)", 0, "!ERR: factorial needs whole numbers from 0 on"},
+        FunctionCase{"factorial(4.9)", 0, "!ERR: factorial needs whole numbers from 0 on"},
+        FunctionCase{"variations(5, 2)", 20, ""}, FunctionCase{"combinations(5, 2)", 10, ""},
+        FunctionCase{"factorial(1e300)", 0, "!ERR: Floating-point overflow"}));
 
 INSTANTIATE_TEST_SUITE_P(Angles, Functions,
                          ::testing::Values(FunctionCase{"degToRad(180)", M_PI, ""},

@@ -148,8 +148,12 @@ TEST_F(SheetCalculation, StatusBarTotal) {
     show({"1 EUR", "2 EUR"});
     EXPECT_EQ(doc.CurrentTotal(), "3.00 EUR");
     doc.SetShowTotal(tiCount);
-    show({"1 EUR", "2 EUR", "x"});
+    show({"1 EUR", "2 EUR", "'x'"});
     EXPECT_EQ(doc.CurrentTotal(), "2.00");
+    show({"1 EUR", "2 EUR", "x"}); // a word alone is a heading: passed over
+    EXPECT_EQ(doc.CurrentTotal(), "2.00");
+    show({"1 EUR", "2 EUR", "x * 2"}); // "!DEF: x" in a calculation is an error
+    EXPECT_EQ(doc.CurrentTotal(), "!ERR: Line 3 has an error");
     doc.SetShowTotal(tiNone);
     show({"1"});
     EXPECT_EQ(doc.CurrentTotal(), "");
@@ -254,18 +258,46 @@ TEST_F(SheetCalculation, SheetHeadersAreCollected) {
     EXPECT_EQ(row(0).I_Kind, viSheet);
 }
 
-TEST_F(SheetCalculation, OtherSheetsKeepErrorsAsValues) {
+TEST_F(SheetCalculation, OtherSheetsKeepTheirErrors) {
     TVSheet sheet;
-    sheet.setLines({"1", "nope", "total"});
+    const QStringList lines{"1", "'text'", "total", "2 / 0", "total", "nope"};
+    sheet.setLines(lines);
     TVRowList rows;
     QString widest;
     int column = 0, line = 0;
     CalculateSheet(&doc, 0, sheet, rows, false, false, false, widest, column, line);
-    ASSERT_EQ(rows.count(), 3);
-    EXPECT_EQ(rows.row(1).R_Kind, vrValue);
-    EXPECT_EQ(rows.row(1).R_Value, 0);
+    ASSERT_EQ(rows.count(), 6);
+    EXPECT_EQ(rows.row(1).R_Kind, vrEmpty); // a text result is passed over
     EXPECT_EQ(rows.row(2).R_Value, 1);
-    EXPECT_EQ(sheet.lines(), QStringList({"1", "nope", "total"}));
+    EXPECT_EQ(rows.row(3).R_Kind, vrError);
+    EXPECT_EQ(rows.row(4).R_Kind, vrError);
+    EXPECT_EQ(rows.row(4).R_Text, "!ERR: Line 4 has an error");
+    EXPECT_EQ(rows.row(5).R_Kind, vrError);
+    EXPECT_EQ(rows.row(5).R_Text, "!DEF: nope");
+    EXPECT_EQ(sheet.lines(), lines);
+}
+
+// A failed line is never read as 0: references to it are its error, totals
+// over it name it, and the status bar shows "?" with that text as its hint.
+TEST_F(SheetCalculation, ErrorsCarryThroughTotalsAndReferences) {
+    const QStringList shown =
+        show({"Rent: 800", "fee = 1 / 0", "20", "subtotal", "", "~2 * 2", "~~5 + 1", "~3 + 1"});
+    EXPECT_EQ(shown[3], "subtotal\t= !ERR: Line 2 has an error");
+    EXPECT_EQ(shown[5], "~2 * 2\t= !ERR: Division by zero");
+    EXPECT_EQ(shown[6], "~~5 + 1\t= !ERR: Division by zero");
+    EXPECT_EQ(shown[7], "~3 + 1\t= 21.00");
+    EXPECT_EQ(doc.CurrentTotal(), "!ERR: Line 2 has an error");
+    show({"1", "2 / 0", "", "4"});
+    EXPECT_EQ(doc.CurrentTotal(), "!ERR: Line 2 has an error");
+}
+
+// A declaration that could never be used is refused where it is written.
+TEST_F(SheetCalculation, TakenNamesAreRefusedOnTheirLine) {
+    const QStringList shown = show({"sum(a, b) = a * b", "var = 3", "sum(2, 3)", "tip(x) = x"});
+    EXPECT_EQ(shown[0], "sum(a, b) = a * b\t= !ERR: sum is a built-in function");
+    EXPECT_EQ(shown[1], "var = 3\t= !ERR: var is a reserved word");
+    EXPECT_EQ(shown[2], "sum(2, 3)\t= 5.00");
+    EXPECT_EQ(shown[3], "tip(x) = x");
 }
 
 // Lines no one types: each ends in its error and the lines after it are

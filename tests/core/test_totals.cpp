@@ -69,7 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   ""},
         TotalCase{"functionDeclarationsSkipped", {"f(a) = a * 2", "3", "total"}, 3, "", ""},
-        TotalCase{"errorLinesSkipped", {"1 / 0", "3", "total"}, 3, "", ""}),
+        TotalCase{"wordsAloneArePassedOver", {"Rent was paid", "3", "total"}, 3, "", ""},
+        TotalCase{"headingAboveAmounts", {"Groceries", "2.50", "3", "sum"}, 5.5, "", ""},
+        TotalCase{"wordsWithAnAmountAreAFailedLine",
+                  {"Rent 500", "3", "total"},
+                  0,
+                  "",
+                  "!ERR: Line 1 has an error"},
+        TotalCase{"undefinedNamesInAProductAreAFailedLine",
+                  {"price * qty", "3", "total"},
+                  0,
+                  "",
+                  "!ERR: Line 1 has an error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,14 +106,45 @@ INSTANTIATE_TEST_SUITE_P(
         TotalCase{"mismatchKeptOverRest", {"2 km", "3", "sum * 2"}, 6, "", "!ERR: Units mismatch"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BindingTest, AFailedLineOfAnotherSheetCountsAsZero) {
-    MiniSheet other(doc, 0, bindingRatesDay(), false);
-    other.addAll({"4", "1 / 0", "5"});
-    QString unit, error;
-    EXPECT_EQ(ComputeTotal("count", unit, error, &other.rows(), bindingRatesDay(), 0, &doc, 0), 3);
-    EXPECT_EQ(ComputeTotal("average", unit, error, &other.rows(), bindingRatesDay(), 0, &doc, 0),
-              3);
-}
+// Errors carry through, as in a spreadsheet: a total over a block holding a
+// failed line is an error naming that line, never the sum of the rest.
+INSTANTIATE_TEST_SUITE_P(
+    ErrorsCarryThrough, Totals,
+    ::testing::Values(
+        TotalCase{
+            "divisionByZeroAbove", {"1 / 0", "3", "total"}, 0, "", "!ERR: Line 1 has an error"},
+        TotalCase{"allLinesFailed", {"1 / 0", "2 +* 3", "sum"}, 0, "", "!ERR: Line 1 has an error"},
+        TotalCase{"highestFailedLineNamed",
+                  {"5", "1 / 0", "6", "sqrt(-1 m)", "7", "total"},
+                  0,
+                  "",
+                  "!ERR: Line 2 has an error"},
+        TotalCase{"failedDeclaration",
+                  {"rent = 800 EUR", "fee = 1 EUR / 0", "total"},
+                  0,
+                  "",
+                  "!ERR: Line 2 has an error"},
+        TotalCase{
+            "averageAndCountToo", {"4", "1 / 0", "5", "count"}, 0, "", "!ERR: Line 2 has an error"},
+        TotalCase{"errorBeatsMismatch",
+                  {"1 / 0", "2 m", "3 s", "total"},
+                  0,
+                  "",
+                  "!ERR: Line 1 has an error"},
+        TotalCase{"restNotApplied",
+                  {"1 / 0", "10 USD", "sum in EUR"},
+                  0,
+                  "",
+                  "!ERR: Line 1 has an error"},
+        TotalCase{"subtotalOutsideTheBlockIsFine", {"1 / 0", "", "3", "4", "subtotal"}, 7, "", ""},
+        TotalCase{"groupOutsideTheBlockIsFine", {"1 / 0", "# A", "3", "subsum"}, 3, "", ""},
+        TotalCase{"failedSubtotalNotNamedAgain",
+                  {"1 / 0", "subtotal", "", "5", "total"},
+                  0,
+                  "",
+                  "!ERR: Line 1 has an error"},
+        TotalCase{"textCommentsAndEmptyLinesPassed", {"'a' @ 'b'", "", "2", "total"}, 2, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BindingTest, ARestNeedsADocument) {
     MiniSheet sheet(doc, 0, bindingRatesDay());

@@ -88,15 +88,50 @@ TEST_F(BindingTest, VariablesKeepRatesAndCompoundUnits) {
     EXPECT_EQ(unit, "EUR");
 }
 
-TEST_F(BindingTest, DeclaredNamesThatTheCalculatorReadsOtherwiseAreRefused) {
-    EXPECT_EQ(declaredNameClash("m"), "!ERR: m is a unit");
-    EXPECT_EQ(declaredNameClash("h"), "!ERR: h is a unit");
-    EXPECT_EQ(declaredNameClash("eur"), "!ERR: eur is a currency");
-    EXPECT_EQ(declaredNameClash("max"), "!ERR: max is a function");
-    EXPECT_EQ(declaredNameClash("in"), "!ERR: in is a reserved word");
-    EXPECT_EQ(declaredNameClash("rent"), "");
-    EXPECT_EQ(declaredNameClash("M"), "");
+struct NameCase {
+    const char* name;
+    bool function; // declared as a function head, name(params) = body
+    const char* clash;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class DeclaredNames : public BindingTest, public ::testing::WithParamInterface<NameCase> {};
+
+// A declaration under a name the calculator reads as something else could
+// never be used: it is refused on its own line.
+TEST_P(DeclaredNames, ThatTheCalculatorReadsOtherwiseAreRefused) {
+    const NameCase& c = GetParam();
+    ensureFormulaPool()->AddFunction(QStringLiteral("area(w, l) = w * l"));
+    const QString name = QString::fromUtf8(c.name);
+    EXPECT_EQ(c.function ? declaredFunctionNameClash(name) : declaredNameClash(name),
+              QString::fromUtf8(c.clash));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DeclaredNames,
+    ::testing::Values(NameCase{"m", false, "!ERR: m is a unit"},
+                      NameCase{"h", false, "!ERR: h is a unit"},
+                      NameCase{"eur", false, "!ERR: eur is a currency"},
+                      NameCase{"max", false, "!ERR: max is a built-in function"},
+                      NameCase{"median", false, "!ERR: median is a built-in function"},
+                      NameCase{"in", false, "!ERR: in is a reserved word"},
+                      NameCase{"var", false, "!ERR: var is a reserved word"},
+                      NameCase{"End", false, "!ERR: End is a reserved word"},
+                      NameCase{"true", false, "!ERR: true is a reserved word"},
+                      NameCase{"area", false, "!ERR: area is a function"},
+                      NameCase{"rent", false, ""}, NameCase{"M", false, ""},
+                      NameCase{"sum", true, "!ERR: sum is a built-in function"},
+                      NameCase{"Sqrt", true, "!ERR: Sqrt is a built-in function"},
+                      NameCase{"factorial", true, "!ERR: factorial is a built-in function"},
+                      NameCase{"then", true, "!ERR: then is a reserved word"},
+                      NameCase{"km", true, "!ERR: km is a unit"}, NameCase{"area", true, ""},
+                      NameCase{"tip", true, ""}),
+    [](const auto& info) {
+        return std::string(info.param.name) + (info.param.function ? "Function" : "Variable");
+    });
 
 } // namespace
 

@@ -121,14 +121,14 @@ INSTANTIATE_TEST_SUITE_P(ConversionAndChoice, NumberBuiltins,
                          ::testing::ValuesIn(kConversionAndChoice),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NumberBuiltinUnits, IffKeepsTheChosenCellsUnitOthersDropIt) {
+TEST(NumberBuiltinUnits, IffAndAbsKeepTheUnitIffExDropsIt) {
     TFormulaEngine e;
     e.AddUserFunction("metres", 1,
                       [](TFormulaCalc& c) { return TCalcItem::number(c.TopN(), "m"); });
     EXPECT_EQ(e.ComputeStr("IFF(1, metres(2), 3)"), "2");
     EXPECT_EQ(e.Calc().resUnit, "m");
     EXPECT_EQ(e.ComputeStr("ABS(metres(-2))"), "2");
-    EXPECT_EQ(e.Calc().resUnit, "");
+    EXPECT_EQ(e.Calc().resUnit, "m") << "the size of an amount is an amount";
     EXPECT_EQ(e.ComputeStr("IFFEX(1, metres(2), 3)"), "2");
     EXPECT_EQ(e.Calc().resUnit, "");
 }

@@ -178,10 +178,10 @@ TEST_F(UnitRules, MultiplyingAndDividingCombine) {
 
 TEST_F(UnitRules, OtherOperatorsKeepTheLeftUnit) {
     EXPECT_EQ(unitOf("-a"), "m");
-    EXPECT_EQ(unitOf("a = b"), "m");
+    EXPECT_EQ(unitOf("a = b"), "") << "a comparison is a plain truth value";
     EXPECT_EQ(unitOf("a MOD s"), "m");
     EXPECT_EQ(unitOf("n ^ a"), "");
-    EXPECT_EQ(unitOf("a ^ 0.5"), "m");
+    EXPECT_EQ(unitOf("a ^ 0.5"), "error: Units mismatch") << "m has no square root";
     EXPECT_EQ(unitOf("a ^ n"), "m2") << "a whole power raises the unit";
 }
 

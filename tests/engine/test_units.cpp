@@ -90,6 +90,7 @@ protected:
             val = values.value(name);
             if (units.contains(name)) e.Calc().resUnit = units[name];
         });
+        e.setGetVarsCount([](const QString&, int& count, bool) { count = 1; });
         defineUnit("km", "km", 1);
         defineUnit("h", "h", 1);
         defineUnit("kg", "kg", 1);
@@ -122,7 +123,7 @@ TEST_F(UnitsInExpressions, VariablesCombineThroughTheOperators) {
     EXPECT_EQ(run("dist / dist"), "1");
     EXPECT_EQ(run("items / time"), "2 /s");
     EXPECT_EQ(run("dist + 2"), "8 m");
-    EXPECT_EQ(run("dist > side"), "1 m") << "a comparison keeps the left unit";
+    EXPECT_EQ(run("dist > side"), "1") << "a comparison is a plain truth value";
     EXPECT_EQ(run("dist + time"), "conversion: Units mismatch");
     EXPECT_EQ(run("dist @ time"), "conversion: Units mismatch");
 }
@@ -142,7 +143,9 @@ TEST_F(UnitsInExpressions, WholePowersRaiseTheUnit) {
     EXPECT_EQ(run("side^2"), "9 m2");
     EXPECT_EQ(run("side^3 / side"), "9 m2");
     EXPECT_EQ(run("side^0"), "1");
-    EXPECT_EQ(run("side^0.5"), "1.73205080756888 m") << "other powers keep the left unit";
+    EXPECT_EQ(run("side^0.5"), "conversion: Units mismatch") << "no unit is the root of m";
+    EXPECT_EQ(run("(side * side)^0.5"), "3 m");
+    EXPECT_EQ(run("time^-1"), "0.5 /s");
     EXPECT_EQ(run("items^2 km"), "16 km");
 }
 
@@ -153,6 +156,46 @@ TEST_F(UnitsInExpressions, PendingUnitWaitsForTheNextProduct) {
     EXPECT_EQ(e.Calc().resUnit, "") << "the next run starts without it";
     EXPECT_EQ(run("BLOCK(unit_kg, 2 * 3)"), "6 kg") << "the first product takes it";
 }
+
+struct UnitRuleCase {
+    const char* name;
+    const char* expr;
+    const char* expected; // value and unit, or the failure
+};
+
+void PrintTo(const UnitRuleCase& c, std::ostream* os) {
+    *os << c.expr;
+}
+
+class FunctionUnitRules : public UnitsInExpressions,
+                          public ::testing::WithParamInterface<UnitRuleCase> {};
+
+// Functions derive the unit of their result from their arguments, and
+// refuse what they cannot take; comparisons give plain truth values.
+TEST_P(FunctionUnitRules, DeriveOrRefuseTheUnit) {
+    EXPECT_EQ(run(GetParam().expr), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnitsInExpressions, FunctionUnitRules,
+    ::testing::Values(
+        UnitRuleCase{"sqrtHalvesPowers", "SQRT(side * side)", "3 m"},
+        UnitRuleCase{"sqrtOfAFirstPower", "SQRT(side)", "conversion: Units mismatch"},
+        UnitRuleCase{"maxKeepsTheUnit", "MAX(dist, side)", "6 m"},
+        UnitRuleCase{"sumKeepsTheUnit", "SUM(dist, side, 1)", "10 m"},
+        UnitRuleCase{"avgOfMixedKinds", "AVG(dist, time)", "conversion: Units mismatch"},
+        UnitRuleCase{"absKeepsTheUnit", "ABS(-dist)", "6 m"},
+        UnitRuleCase{"roundKeepsTheUnit", "ROUND(dist / 5, 0)", "1 m"},
+        UnitRuleCase{"roundDigitsArePlain", "ROUND(dist, side)", "conversion: Units mismatch"},
+        UnitRuleCase{"varianceSquares", "VARIANCE(dist, side)", "4.5 m2"},
+        UnitRuleCase{"logRefusesAmounts", "LOG(dist)", "conversion: Units mismatch"},
+        UnitRuleCase{"logOfPlainNumbers", "LOG(1)", "0"},
+        UnitRuleCase{"countIsPlain", "COUNT(dist, time)", "2"},
+        UnitRuleCase{"lessIsPlain", "side < dist", "1"},
+        UnitRuleCase{"equalIsPlain", "side = side", "1"},
+        UnitRuleCase{"compareKinds", "side < time", "conversion: Units mismatch"},
+        UnitRuleCase{"andIsPlain", "side AND dist", "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EvaluateNumber, BareEngineAndZeroOnFailure) {
     EXPECT_EQ(EvaluateNumber("2*3 + 1"), 7);
