@@ -44,7 +44,7 @@ TEST_F(LookTest, LinesAreColouredByTheirKindFromTheSkin) {
 // Only lines whose row changed are coloured again, yet a changed name or a
 // changed row above still reaches the lines that depend on it.
 TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
-    startWithLines({"rate = 2", "rate * 3", "5", "6"});
+    startWithLines({"rate = 2", "rate * 3", "", "5", "6"});
     ASSERT_TRUE(waitUntilIdle());
     const TAppSkin& s = AppOptions.Skin;
     EXPECT_EQ(lookOf(editor(), 1, "rate").color, toQColor(s.variable));
@@ -58,12 +58,15 @@ TEST_F(LookTest, EditsRecolourTheLinesThatDependOnThem) {
         << "rate is no longer declared";
     EXPECT_EQ(lookOf(editor(), 0, "cost").color, toQColor(s.variable));
 
+    // A subtotal below an empty line: the failed "rate * 3" is outside its
+    // block.
+    c.movePosition(QTextCursor::Down);
     c.movePosition(QTextCursor::Down);
     c.movePosition(QTextCursor::Down);
     c.movePosition(QTextCursor::StartOfBlock);
-    c.insertText("sum + ");
+    c.insertText("subtotal + ");
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_TRUE(lookOf(editor(), 2, "sum").bold) << "the edited line took its new row";
+    EXPECT_TRUE(lookOf(editor(), 3, "subtotal").bold) << "the edited line took its new row";
 }
 
 TEST_F(LookTest, AnotherSkinRecoloursTheLines) {
