@@ -118,11 +118,11 @@ public:
     QString run() {
         // A look at the characters decides which rewrites can apply at all,
         // so most lines are left as they are without being split up.
+        // Each look reads the text as the rewrites before it left it.
         if (FWithUnits && hasConversionWord(FText)) readInches();
-        const QStringView view(FText);
-        if (compoundAfterAmount(view)) rewriteCompounds();
-        if (amountsAfterAmount(view)) addAdjacentAmounts();
-        if (hasConversionWord(view)) convertWholeLine();
+        if (compoundAfterAmount(FText)) rewriteCompounds();
+        if (amountsAfterAmount(FText)) addAdjacentAmounts();
+        if (hasConversionWord(FText)) convertWholeLine();
         return FText;
     }
 
