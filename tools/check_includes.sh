@@ -21,6 +21,6 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DVEXAL_UNITY=OFF -DVEXAL_PCH=OFF -DVEXAL_WERROR=ON >/dev/null
 fi
 cmake -S . -B "$dir" -DVEXAL_BUILD_TESTS=$tests >/dev/null
-# Objects only: nothing is linked or run, so no debug information either.
+# Nothing built here is run, so it is built without optimisation.
 cmake --build "$dir" --parallel "$(nproc)" --target "${targets[@]}"
 echo "Every source compiles on its own."
