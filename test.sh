@@ -20,7 +20,7 @@ phase() {
   local minutes
   minutes=$(awk -v s=$((SECONDS - start)) 'BEGIN { printf "%.1f", s / 60 }')
   echo "== $name: $minutes min"
-  vexal_phase_times+=("$(printf '%-34s %5s min' "$name" "$minutes")")
+  vexal_phase_times+=("$(printf '%-40s %5s min' "$name" "$minutes")")
 }
 
 source tools/deps.sh
