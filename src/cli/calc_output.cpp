@@ -2,6 +2,7 @@
 
 #include "cli/json_text.h"
 #include "core/app_options.h"
+#include "core/sheet_export.h"
 
 #include <array>
 
@@ -93,10 +94,10 @@ void writeCalculatedCsv(const CalculatedDocument& doc, QTextStream& out) {
     for (const CalculatedSheet& sheet : doc.sheets) {
         if (named) {
             if (!text.isEmpty()) text += QLatin1String("\r\n");
-            text += sheet.name + QLatin1String("\t\r\n\r\n");
+            text += CsvSafeLine(sheet.name, QStringLiteral("\t")) + QLatin1String("\t\r\n\r\n");
         }
         for (const QString& line : sheet.lines)
-            text += QString(line).replace(separator, QLatin1String("\t")) + QLatin1String("\r\n");
+            text += CsvSafeLine(line, separator) + QLatin1String("\r\n");
     }
     out << QChar(0xFEFF) << text;
 }

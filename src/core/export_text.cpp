@@ -2,6 +2,7 @@
 #include "core/sheet_export.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 TExportFormat ExportFormatOf(const QString& fileName) {
     const QString extension = QFileInfo(fileName).suffix().toLower();
@@ -28,7 +29,19 @@ void appendSheetHeader(QString& text, const TVExportJob& job, const TVOutputShee
                        const QString& lineBreak) {
     if (!job.allSheets) return;
     if (!text.isEmpty()) text += lineBreak;
-    text += sheet.name + QLatin1Char('\t') + lineBreak + lineBreak;
+    text +=
+        CsvSafeLine(sheet.name, QStringLiteral("\t")) + QLatin1Char('\t') + lineBreak + lineBreak;
+}
+
+QString csvSafeCell(const QString& cell) {
+    qsizetype first = 0;
+    while (first < cell.size() && cell[first] == u' ')
+        ++first;
+    if (first == cell.size() || !QStringView(u"=+-@\t\r").contains(cell[first])) return cell;
+    static const QRegularExpression plainNumber(
+        QStringLiteral("^ *[+-]?[0-9][0-9 .,'\\x{00A0}\\x{202F}]*$"));
+    if (plainNumber.match(cell).hasMatch()) return cell;
+    return QLatin1Char('\'') + cell;
 }
 
 } // namespace
@@ -58,6 +71,13 @@ QByteArray ExportTxt(const TVExportJob& job, const TVOutputSettings& settings) {
     return text.toUtf8();
 }
 
+QString CsvSafeLine(const QString& line, const QString& separator) {
+    QStringList cells = line.split(separator);
+    for (QString& cell : cells)
+        cell = csvSafeCell(cell);
+    return cells.join(QLatin1Char('\t'));
+}
+
 QByteArray ExportCsv(const TVExportJob& job, const TVOutputSettings& settings) {
     // The editor's lines are joined by line feeds, as its text is.
     const QString lf = QStringLiteral("\n");
@@ -65,9 +85,10 @@ QByteArray ExportCsv(const TVExportJob& job, const TVOutputSettings& settings) {
     QString text;
     for (const TVOutputSheet* sheet : job.sheets) {
         appendSheetHeader(text, job, *sheet, lf);
-        QString sheetText = sheet->lines.join(lf);
-        sheetText.replace(marker, QStringLiteral("\t"));
-        text += sheetText;
+        QStringList lines;
+        for (const QString& line : sheet->lines)
+            lines.append(CsvSafeLine(line, marker));
+        text += lines.join(lf);
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }

@@ -29,6 +29,11 @@ bool isMultiSheet(const std::vector<const TVOutputSheet*>& sheets);
 QByteArray ExportTxt(const TVExportJob& job, const TVOutputSettings& settings);
 // Each line's text, a tab and its result; UTF-8 with byte-order mark.
 QByteArray ExportCsv(const TVExportJob& job, const TVOutputSettings& settings);
+// A line of a CSV file: the parts between separators become cells joined
+// by tabs. A spreadsheet opening the file runs a cell that starts with =, +,
+// -, @, a tab or a carriage return as a formula, so such a cell gets a
+// leading "'" and stays text, unless it is a plain number such as "-2.50".
+QString CsvSafeLine(const QString& line, const QString& separator);
 // A complete RTF document with the colours, bold and italic of the lines;
 // the sheets of "Export all" joined into one document.
 QByteArray ExportRtf(const TVExportJob& job, const TVOutputSettings& settings);
