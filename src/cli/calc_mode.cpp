@@ -3,6 +3,7 @@
 #include "cli/document_calculation.h"
 #include "cli/file_output.h"
 #include "cli/modes.h"
+#include "cli/shown_text.h"
 #include "core/app_options.h"
 #include "core/document.h"
 #include "core/exchange_rates.h"
@@ -72,13 +73,13 @@ int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err) {
     } hostReset;
     if (!parseCalcOptions(args, options, error) || !loadSettings(options, error) ||
         !loadInput(options, doc, error)) {
-        err << "vexal-calc: " << error << "\n";
+        err << "vexal-calc: " << shownText(error) << "\n";
         return 2;
     }
     if (options.updateRates) {
         QString day;
         if (!updateLatestRates(day, error)) {
-            err << "vexal-calc: the exchange rates were not updated: " << error << "\n";
+            err << "vexal-calc: the exchange rates were not updated: " << shownText(error) << "\n";
             return 1;
         }
         // Alone it is the output; before a calculation, a note beside it.
@@ -87,7 +88,8 @@ int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (alone) return 0;
     }
     if (!doc.StoredRatesError().isEmpty())
-        err << "vexal-calc: " << options.inputFile << ": " << doc.StoredRatesError() << "\n";
+        err << "vexal-calc: " << shownText(options.inputFile) << ": "
+            << shownText(doc.StoredRatesError()) << "\n";
     // Rows are kept only for the JSON output and the error check.
     const bool keepRows = options.format == CalcOutputFormat::Json || options.strict;
     if (wantsFileOutput(options)) {

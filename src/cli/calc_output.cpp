@@ -1,6 +1,7 @@
 #include "cli/calc_output.h"
 
 #include "cli/json_text.h"
+#include "cli/shown_text.h"
 #include "core/app_options.h"
 #include "core/sheet_export.h"
 
@@ -58,9 +59,9 @@ void writeSheetJson(const CalculatedSheet& sheet, QTextStream& out) {
 void writeCalculatedText(const CalculatedDocument& doc, QTextStream& out) {
     const bool named = doc.sheets.size() > 1;
     for (const CalculatedSheet& sheet : doc.sheets) {
-        if (named) out << '[' << sheet.name << "]\n";
+        if (named) out << '[' << shownText(sheet.name) << "]\n";
         for (const QString& line : sheet.lines)
-            out << line << '\n';
+            out << shownText(line) << '\n';
     }
 }
 
@@ -69,7 +70,7 @@ void writeRatesNotes(const CalculatedDocument& doc, QTextStream& err) {
     for (const CalculatedSheet& sheet : doc.sheets) {
         for (const auto& [index, rates] : sheet.otherDayRates) {
             err << "vexal-calc: ";
-            if (named) err << '[' << sheet.name << "] ";
+            if (named) err << '[' << shownText(sheet.name) << "] ";
             err << "line " << index + 1 << ": " << ratesUseNote(rates) << '\n';
         }
     }
@@ -94,10 +95,11 @@ void writeCalculatedCsv(const CalculatedDocument& doc, QTextStream& out) {
     for (const CalculatedSheet& sheet : doc.sheets) {
         if (named) {
             if (!text.isEmpty()) text += QLatin1String("\r\n");
-            text += CsvSafeLine(sheet.name, QStringLiteral("\t")) + QLatin1String("\t\r\n\r\n");
+            text += shownText(CsvSafeLine(sheet.name, QStringLiteral("\t"))) +
+                    QLatin1String("\t\r\n\r\n");
         }
         for (const QString& line : sheet.lines)
-            text += CsvSafeLine(line, separator) + QLatin1String("\r\n");
+            text += shownText(CsvSafeLine(line, separator)) + QLatin1String("\r\n");
     }
     out << QChar(0xFEFF) << text;
 }

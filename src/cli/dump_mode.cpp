@@ -6,6 +6,7 @@
 #include "cli/document_calculation.h"
 #include "cli/json_text.h"
 #include "cli/modes.h"
+#include "cli/shown_text.h"
 #include "core/document.h"
 #include "core/iso_date.h"
 
@@ -69,11 +70,12 @@ int runDumpMode(const QStringList& args, QTextStream& out, QTextStream& err) {
     const QString fileName = args.first();
     QFile file(fileName);
     if (QFileInfo(fileName).isDir()) {
-        err << "vexal-calc: cannot read " << fileName << ": it is a folder\n";
+        err << "vexal-calc: cannot read " << shownText(fileName) << ": it is a folder\n";
         return 2;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        err << "vexal-calc: cannot read " << fileName << ": " << file.errorString() << "\n";
+        err << "vexal-calc: cannot read " << shownText(fileName) << ": " << file.errorString()
+            << "\n";
         return 2;
     }
     file.close();

@@ -1,6 +1,7 @@
 // vexal-calc --engine: each expression runs in a fresh bare engine (no host
 // variables, no constants but the standard ones).
 #include "cli/modes.h"
+#include "cli/shown_text.h"
 #include "engine/engine_errors.h"
 #include "engine/formula_engine.h"
 
@@ -13,9 +14,9 @@ int runEngineMode(const QStringList& args, QTextStream& out, QTextStream& err) {
     for (const QString& expr : args) {
         TFormulaEngine engine;
         try {
-            out << engine.ComputeStr(expr) << "\n";
+            out << shownText(engine.ComputeStr(expr)) << "\n";
         } catch (const VexalError& e) {
-            out << "error: " << e.message() << "\n";
+            out << "error: " << shownText(e.message()) << "\n";
             status = 1;
         }
     }

@@ -2,6 +2,7 @@
 // and Print make, from the calculated document.
 #include "cli/file_output.h"
 
+#include "cli/shown_text.h"
 #include "core/app_options.h"
 #include "core/export_file.h"
 #include "core/print_page.h"
@@ -115,11 +116,12 @@ int writeFileOutput(const CalcOptions& options, const CalculatedDocument& doc, Q
     const bool ok = options.exportFile.isEmpty() ? printFile(options, sheets, written, error)
                                                  : exportFile(options, sheets, written, error);
     if (!ok) {
-        err << "vexal-calc: " << error << "\n";
+        err << "vexal-calc: " << shownText(error) << "\n";
         return 2;
     }
     const QString wanted = options.exportFile.isEmpty() ? options.printFile : options.exportFile;
     if (QFileInfo(written) != QFileInfo(wanted))
-        err << "vexal-calc: no PDF converter (wkhtmltopdf); wrote " << written << " instead\n";
+        err << "vexal-calc: no PDF converter (wkhtmltopdf); wrote " << shownText(written)
+            << " instead\n";
     return 0;
 }
