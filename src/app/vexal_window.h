@@ -331,6 +331,7 @@ private:
     // Start and close.
     void tmrAfterStartTimer();
     void loadStartDocument(const QString& parameter);
+    bool refusedAsTooLarge(const QString& name, qint64 size);
     void FormClose();
     void tmrResizeTimer();
 

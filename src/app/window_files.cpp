@@ -135,6 +135,17 @@ void TfrmVexal::acNewExecute() {
     showLoadedDocument();
 }
 
+// Every document opened from a name the user gave (Open, the command line,
+// a double-click in the file manager) is refused over the size limit.
+bool TfrmVexal::refusedAsTooLarge(const QString& name, qint64 size) {
+    if (size <= maxDocumentFileSize) return false;
+    showMessage(QStringLiteral("The file is too large to open (over %1 MB).\n\n%2")
+                    .arg(maxDocumentFileSize / (1024 * 1024))
+                    .arg(name),
+                QMessageBox::Critical);
+    return true;
+}
+
 void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString& proposedName) {
     if (!AskToSaveChanges()) return;
     FProposedFileName = proposedName;
@@ -150,13 +161,7 @@ void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString
         showMessage(file.errorString() + QStringLiteral("\n\n") + name, QMessageBox::Critical);
         return;
     }
-    if (file.size() > maxDocumentFileSize) {
-        showMessage(QStringLiteral("The file is too large to open (over %1 MB).\n\n%2")
-                        .arg(maxDocumentFileSize / (1024 * 1024))
-                        .arg(name),
-                    QMessageBox::Critical);
-        return;
-    }
+    if (refusedAsTooLarge(name, file.size())) return;
     file.close();
     FRecalc->cancel();
     FRecalc->setLoading(true);

@@ -77,7 +77,8 @@ void TfrmVexal::loadStartDocument(const QString& parameter) {
         SetModified(AppOptions.LastFileModified);
     } else if (parameter.isEmpty()) {
         if (QFileInfo::exists(last)) FDocument->LoadFromFile(last);
-    } else if (QFileInfo::exists(parameter)) {
+    } else if (QFileInfo::exists(parameter) &&
+               !refusedAsTooLarge(parameter, QFileInfo(parameter).size())) {
         const QString path = QFileInfo(parameter).absoluteFilePath();
         FDocument->LoadFromFile(path);
         SetFileName(path);

@@ -17,8 +17,8 @@ QString shownText(const QString& text) {
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (isShownEscaped(c))
-            out += QStringLiteral("\\x") +
-                   QString::number(c, 16).rightJustified(2, QLatin1Char('0'));
+            out +=
+                QStringLiteral("\\x") + QString::number(c, 16).rightJustified(2, QLatin1Char('0'));
         else
             out += text[i];
     }

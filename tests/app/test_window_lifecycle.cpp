@@ -1,9 +1,11 @@
 #include "app/vexal_application.h"
 #include "core/app_options.h"
+#include "core/document.h"
 #include "engine/file_utils.h"
 #include "support_window.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +106,31 @@ TEST_F(LifecycleTest, AUseLineOnAnotherHostAsksAndKeepsTheAllowedHost) {
     QString settings;
     ASSERT_TRUE(ReadTextFile(settingsFile, settings));
     EXPECT_TRUE(settings.contains("allowedHosts=localhost"));
+}
+
+// A document given on the command line (a double-click in the file manager)
+// is refused over the size limit, as Open refuses it.
+TEST_F(LifecycleTest, AStartDocumentOverTheSizeLimitIsRefused) {
+    loadOptions();
+    const QString path = writeDocument("huge.vxlx", "[Sheet 1]\n1 + 1\n");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.resize(maxDocumentFileSize + 1)); // sparse: no disk used
+    }
+    QStringList shown;
+    window = std::make_unique<TfrmVexal>();
+    window->Dialogs.message = [&shown](QMessageBox::Icon, const QString&, const QString& text,
+                                       QMessageBox::StandardButtons) {
+        shown << text;
+        return QMessageBox::Ok;
+    };
+    window->StartParameter = path;
+    window->show();
+    ASSERT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("too large")) << shown[0].toStdString();
+    EXPECT_TRUE(window->FileName().isEmpty());
+    EXPECT_FALSE(editor().toPlainText().contains("1 + 1"));
 }
 
 TEST_F(LifecycleTest, ACalculationDelayOfZeroWaitsForEnter) {
