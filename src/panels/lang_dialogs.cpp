@@ -111,6 +111,23 @@ QString LangDialogKindText(TMsgDlgType kind) {
     return dialogTitle();
 }
 
+// Messages are often built from a document's, a file's or a server's text:
+// shown as plain text, so markup in them (an image of a local file, a link)
+// stays characters, and cut so that no text makes the box larger than the
+// screen.
+constexpr qsizetype kMaxMessageLine = 300;
+constexpr int kMaxMessageLines = 30;
+
+QString messageBoxText(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    const bool moreLines = lines.size() > kMaxMessageLines;
+    if (moreLines) lines.resize(kMaxMessageLines);
+    for (QString& line : lines)
+        if (line.size() > kMaxMessageLine) line = line.left(kMaxMessageLine) + QChar(0x2026);
+    if (moreLines) lines.append(QString(QChar(0x2026)));
+    return lines.join(QLatin1Char('\n'));
+}
+
 TMsgDlgType dialogTypeOfIcon(QMessageBox::Icon icon) {
     switch (icon) {
     case QMessageBox::Warning:
@@ -139,8 +156,9 @@ QMessageBox::StandardButton LangMessageDlg(QWidget* parent, const QString& title
         {TMsgDlgType::mtCustom, QMessageBox::NoIcon},
     };
     if (buttons == QMessageBox::NoButton) buttons = QMessageBox::Ok;
-    QMessageBox box(icons.at(kind), title.isEmpty() ? LangDialogKindText(kind) : title, text,
-                    QMessageBox::NoButton, parent);
+    QMessageBox box(icons.at(kind), title.isEmpty() ? LangDialogKindText(kind) : title,
+                    messageBoxText(text), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     // Added one by one so the order is the same in every language.
     for (QMessageBox::StandardButton button : buttonOrder)
         if (buttons.testFlag(button))

@@ -255,6 +255,29 @@ TEST_F(LanguageTest, ARightToLeftLanguageTurnsTheReadingOrder) {
     EXPECT_EQ(window->miFile->title(), "File");
 }
 
+// A message built from outside text shows its markup as characters and is
+// cut to a size that fits the screen.
+TEST_F(LanguageTest, MessagesArePlainTextAndCut) {
+    startWithLines({"1"});
+    const QString markup = "<img src=/etc/hosts width=600><a href=file:///tmp>x</a>";
+    const QString text =
+        markup + "\n" + QString(5000, QLatin1Char('w')) + QString("\nline").repeated(100);
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        shown = box->text();
+        format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    LangMessageDlg(window.get(), QString(), text, TMsgDlgType::mtWarning, QMessageBox::Ok);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(shown.startsWith(markup + "\n")) << shown.left(100).toStdString();
+    EXPECT_LT(shown.size(), 1000);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+}
+
 // The message and input boxes show their kind and buttons in the language.
 TEST_F(LanguageTest, DialogsShowTranslatedButtons) {
     startWithLines({"1"});
