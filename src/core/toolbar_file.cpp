@@ -137,6 +137,7 @@ TToolbarLayout layoutToolbar(const QStringList& lines, int fontHeight, int leftP
             x += key.width + m.G;
             layout.widest = std::max(layout.widest, x);
             layout.keys.push_back(key);
+            if (layout.keys.size() >= kMaxToolbarKeys) return layout;
         }
     }
     return layout;

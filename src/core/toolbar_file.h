@@ -38,8 +38,11 @@ QStringList correctToolbarDefinitions(QStringList lines);
 // written with a blank after the name), one leading blank dropped; empty
 // when it has none. The lines are taken as corrected.
 QString toolbarDefinition(const QStringList& lines, const QString& name);
+// A toolbar has at most this many keys; the keys after them are left out,
+// so a file of tens of thousands of keys cannot hold up the start.
+constexpr size_t kMaxToolbarKeys = 400;
 // Lays the keys out from (leftPadding, topPadding + 2·H), the corrected
-// lines taken as they come.
+// lines taken as they come, up to kMaxToolbarKeys keys.
 TToolbarLayout layoutToolbar(const QStringList& lines, int fontHeight, int leftPadding,
                              int topPadding);
 // Reads and corrects a toolbar file (UTF-8 with or without byte-order

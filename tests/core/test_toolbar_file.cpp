@@ -71,6 +71,13 @@ TEST(ToolbarLayout, WidestRowAndPaddings) {
     EXPECT_TRUE(layoutToolbar({}, H, 32, 0).keys.empty());
 }
 
+TEST(ToolbarLayout, KeysBeyondTheLimitAreLeftOut) {
+    const QStringList rows(300, QString("[1] [2] [3] [4] [5] [6] [7] [8] [9] [10]"));
+    const TToolbarLayout layout = layoutToolbar(rows, H, 0, 0);
+    ASSERT_EQ(layout.keys.size(), kMaxToolbarKeys);
+    EXPECT_EQ(layout.keys.back().caption, "10");
+}
+
 struct DefinitionCase {
     QStringList lines;
     const char* name;
