@@ -1,14 +1,11 @@
 #include "core/typed_dates.h"
 
 #include "engine/engine_errors.h"
+#include "engine/text_utils.h"
 
 #include <QDate>
 
 namespace {
-
-bool isAsciiDigitOfDate(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 
 // What may not touch a typed date: it would make it part of a longer number
 // or of a name. An operator may: 2024-11-05-2024-06-30 is two dates.
@@ -19,7 +16,7 @@ bool gluesToDate(QChar c) {
 bool digitsAt(QStringView s, qsizetype i, qsizetype count) {
     if (i < 0 || i + count > s.size()) return false;
     for (qsizetype k = i; k < i + count; ++k)
-        if (!isAsciiDigitOfDate(s[k])) return false;
+        if (!isAsciiDigit(s[k])) return false;
     return true;
 }
 

@@ -13,7 +13,23 @@
 
 namespace {
 
-using LifecycleTest = WindowTest;
+class LifecycleTest : public WindowTest {
+protected:
+    // Starts a window on the document at path whose message and question
+    // boxes are answered with answer, their texts collected in messages.
+    void startAnswering(const QString& path, QMessageBox::StandardButton answer) {
+        window = std::make_unique<TfrmVexal>();
+        window->Dialogs.message = [this, answer](QMessageBox::Icon, const QString&,
+                                                 const QString& text,
+                                                 QMessageBox::StandardButtons) {
+            messages << text;
+            return answer;
+        };
+        window->StartParameter = path;
+        window->show();
+    }
+    QStringList messages;
+};
 
 TEST_F(LifecycleTest, TheVeryFirstStartShowsTheBasicSampleUnnamed) {
     ASSERT_TRUE(AppOptions._VeryFirstStart);
@@ -90,18 +106,10 @@ TEST_F(LifecycleTest, AUseLineOnAnotherHostAsksAndKeepsTheAllowedHost) {
     loadOptions();
     const QString path = writeDocument(
         "hosts.vxlx", "[~]\nactiveSheet=0\n\n[Sheet 1]\nuse http://localhost:9/lib/extra\n");
-    QStringList asked;
-    window = std::make_unique<TfrmVexal>();
-    window->Dialogs.message = [&asked](QMessageBox::Icon, const QString&, const QString& text,
-                                       QMessageBox::StandardButtons) {
-        asked << text;
-        return QMessageBox::Yes;
-    };
-    window->StartParameter = path;
-    window->show();
-    ASSERT_TRUE(waitFor([&asked] { return !asked.isEmpty(); }));
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].contains("localhost")) << asked[0].toStdString();
+    startAnswering(path, QMessageBox::Yes);
+    ASSERT_TRUE(waitFor([this] { return !messages.isEmpty(); }));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("localhost")) << messages[0].toStdString();
     closeWindow();
     QString settings;
     ASSERT_TRUE(ReadTextFile(settingsFile, settings));
@@ -117,18 +125,10 @@ TEST_F(LifecycleTest, AStartDocumentOverTheSizeLimitIsRefused) {
         QFile file(path);
         ASSERT_TRUE(file.resize(maxDocumentFileSize + 1)); // sparse: no disk used
     }
-    QStringList shown;
-    window = std::make_unique<TfrmVexal>();
-    window->Dialogs.message = [&shown](QMessageBox::Icon, const QString&, const QString& text,
-                                       QMessageBox::StandardButtons) {
-        shown << text;
-        return QMessageBox::Ok;
-    };
-    window->StartParameter = path;
-    window->show();
+    startAnswering(path, QMessageBox::Ok);
     ASSERT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains("too large")) << shown[0].toStdString();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("too large")) << messages[0].toStdString();
     EXPECT_TRUE(window->FileName().isEmpty());
     EXPECT_FALSE(editor().toPlainText().contains("1 + 1"));
 }
