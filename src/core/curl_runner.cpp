@@ -2,6 +2,7 @@
 
 #include "core/app_options.h"
 #include "engine/host.h"
+#include "engine/work_budget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,7 +10,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -45,6 +48,10 @@ std::set<qint64> runningGroups;
 std::mutex runningGroupsLock;
 std::atomic<bool> cancelled = false;
 std::atomic<int> maxTransferSeconds = defaultMaxTransferSeconds;
+// The most redirections one download follows, and the most of an answer's
+// headers that are read.
+constexpr int maxRedirections = 5;
+constexpr qint64 maxHeaderBytes = 64 * 1024;
 
 void killGroup(qint64 pid) {
     if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
@@ -90,6 +97,8 @@ bool RunAndWait(const QString& program, int& exitCode, const QStringList& argume
                 const QString& folder, const std::function<bool()>& keepGoing, QIODevice* output) {
     exitCode = -1;
     if (cancelled) return false;
+    // Waiting is no work of a calculation that asked for the program.
+    const WorkBudgetPause pause;
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -124,7 +133,7 @@ bool RunAndWait(const QString& program, int& exitCode, const QStringList& argume
         if (process.state() == QProcess::NotRunning) break;
         // Only the thread of the window may let it process its events.
         if (sinceEvents.elapsed() >= 100 && onMainThread) {
-            host().processEvents();
+            processHostEvents();
             sinceEvents.restart();
         }
         if (cancelled || (keepGoing && !keepGoing())) {
@@ -191,15 +200,65 @@ QStringList curlBaseArguments(int maxTime, int connectTimeout, qint64 maxBytes) 
 
 } // namespace
 
+namespace {
+
+// The status and the Location header of the last answer in a header dump
+// (curl writes one block per answer, an interim "100 Continue" included).
+struct AnswerHead {
+    int Status = 0;
+    QString Location;
+};
+
+AnswerHead lastAnswerHead(const QString& headerFile) {
+    AnswerHead head;
+    QFile file(headerFile);
+    if (!file.open(QIODevice::ReadOnly)) return head;
+    const QByteArray headers = file.read(maxHeaderBytes);
+    for (const QByteArray& rawLine : headers.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith("HTTP/")) {
+            const QList<QByteArray> parts = line.split(' ');
+            head = {parts.size() > 1 ? parts[1].toInt() : 0, QString()};
+        } else if (line.size() > 9 && line.left(9).toLower() == "location:") {
+            head.Location = QString::fromUtf8(line.mid(9).trimmed());
+        }
+    }
+    return head;
+}
+
+bool isWebOrFtp(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("ftp") || scheme == QLatin1String("ftps");
+}
+
+} // namespace
+
+bool sameHost(const QUrl& a, const QUrl& b) {
+    return !a.host().isEmpty() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0;
+}
+
 bool RunCurl(const QString& address, const QString& outputFile, const QStringList& options,
              int maxTime, int connectTimeout, qint64 maxBytes,
-             const std::function<bool()>& keepGoing) {
+             const std::function<bool()>& keepGoing,
+             const std::function<bool(const QUrl&)>& mayFollow, QString* addressRead) {
+    if (addressRead) addressRead->clear();
     if (!isSafeAddress(address) || outputFile.isEmpty() || maxBytes <= 0 || !CurlAvailable())
         return false;
     // curl refuses a blank in an address; the encoded blank names the same
     // resource, so the address still reaches curl whole.
     QString url = address;
     url.replace(QLatin1Char(' '), QLatin1String("%20"));
+    const QUrl first(url);
+    const auto follows = [&](const QUrl& next) {
+        return mayFollow ? mayFollow(next) : sameHost(next, first);
+    };
+
+    // The answer's headers go to a file of a folder only this user can
+    // enter, so nothing planted can take its place.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) return false;
+    const QString headerFile = scratch.filePath(QStringLiteral("headers"));
 
     // The download lands beside the target and replaces it only when it is
     // complete, so a cut-off transfer never leaves half a file behind.
@@ -209,24 +268,50 @@ bool RunCurl(const QString& address, const QString& outputFile, const QStringLis
     QFile::remove(partFile);
     QFile part(partFile);
     if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-    QStringList args = curlBaseArguments(maxTime, connectTimeout, maxBytes);
-    args << options << QStringLiteral("-L") << url;
+    const auto failed = [&] {
+        part.close();
+        QFile::remove(partFile);
+        return false;
+    };
 
     // curl's own size limit holds only for an answer that gives its length;
     // what arrives comes through here and is counted, so no answer grows
     // past the limit by more than one read.
     const auto withinSize = [&part, maxBytes] { return part.size() <= maxBytes; };
     const auto going = [&] { return withinSize() && (!keepGoing || keepGoing()); };
-    int exitCode = -1;
-    const bool ran = RunAndWait(CurlPath, exitCode, args, QString(), going, &part);
+
+    // Redirections are followed here, one at a time, so that every address
+    // read is checked before it is asked, not only the first. The whole
+    // chain keeps to the one time limit.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const int most = maxTransferSeconds;
+    const int limit = maxTime > 0 ? std::min(maxTime, most) : most;
+    for (int hop = 0;; ++hop) {
+        const int secondsLeft = limit - int(elapsed.elapsed() / 1000);
+        if (secondsLeft <= 0 || !part.resize(0) || !part.seek(0)) return failed();
+        QFile::remove(headerFile);
+        QStringList args = curlBaseArguments(secondsLeft, connectTimeout, maxBytes);
+        args << options << QStringLiteral("-D") << headerFile << url;
+        int exitCode = -1;
+        const bool ran = RunAndWait(CurlPath, exitCode, args, QString(), going, &part);
+        if (!ran || exitCode != 0) return failed();
+        const AnswerHead head = lastAnswerHead(headerFile);
+        if (head.Status < 300 || head.Status > 399 || head.Location.isEmpty()) break;
+        const QUrl next = QUrl(url).resolved(QUrl(head.Location));
+        if (hop >= maxRedirections || !next.isValid() || !isWebOrFtp(next) ||
+            !isSafeAddress(next.toString()) || !follows(next))
+            return failed();
+        url = QString::fromUtf8(next.toEncoded());
+    }
     const bool written = part.flush() && part.error() == QFileDevice::NoError && withinSize();
     part.close();
     // rename() replaces a link at the target's name, never what it points to.
-    if (!ran || exitCode != 0 || !written ||
-        std::rename(QFile::encodeName(partFile).constData(),
-                    QFile::encodeName(outputFile).constData()) != 0) {
+    if (!written || std::rename(QFile::encodeName(partFile).constData(),
+                                QFile::encodeName(outputFile).constData()) != 0) {
         QFile::remove(partFile);
         return false;
     }
+    if (addressRead) *addressRead = url;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QIODevice;
+class QUrl;
 
 // The curl program used for every download: extras/curl/curl beside the
 // program when it is there (InitCurlPath), else "curl" found on PATH. Empty
@@ -46,9 +47,9 @@ void setMaxTransferSeconds(int seconds);
 // The connection timeout of a caller that gives none, in seconds.
 constexpr int defaultConnectSeconds = 5;
 
-// Downloads address into outputFile with curl, following redirections.
-// maxTime and connectTimeout are in seconds, 0 for the defaults (the whole
-// transfer never takes longer than the maximum above); options go before
+// Downloads address into outputFile with curl. maxTime and connectTimeout
+// are in seconds, 0 for the defaults (the whole transfer, redirections
+// included, never takes longer than the maximum above); options go before
 // the address ("-f" makes an HTTP error status a failure). A transfer that
 // grows past maxBytes is stopped and fails. curl's own configuration files
 // are not read. True only when curl ended with exit code 0 and outputFile
@@ -58,9 +59,20 @@ constexpr int defaultConnectSeconds = 5;
 // character is refused. keepGoing, when given, is asked every 100 ms; false
 // stops the transfer, which then fails.
 //
+// Redirections are followed one at a time, at most five, each only to a web
+// or FTP address that mayFollow accepts; without mayFollow only to the host
+// of address. A redirection anywhere else fails the download. addressRead,
+// when given, receives the address the content was read from at last.
+//
 // RunAndWait and RunCurl may run on a thread other than the window's: such
 // a call never processes the window's events, and cancelRunningPrograms
 // stops it too.
 bool RunCurl(const QString& address, const QString& outputFile, const QStringList& options,
              int maxTime, int connectTimeout, qint64 maxBytes,
-             const std::function<bool()>& keepGoing = nullptr);
+             const std::function<bool()>& keepGoing = nullptr,
+             const std::function<bool(const QUrl&)>& mayFollow = nullptr,
+             QString* addressRead = nullptr);
+
+// True when both addresses name one host (by name, without regard to case;
+// the port and the scheme may differ).
+bool sameHost(const QUrl& a, const QUrl& b);

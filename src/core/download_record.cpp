@@ -15,28 +15,45 @@ namespace {
 // A record file far larger than any library's is not ours and is not read.
 constexpr qint64 maxRecordFileSize = 1024 * 1024;
 
+// A record file that is there but not one this program can take in whole:
+// not a plain file, or far larger than any library's. It is neither read
+// nor replaced.
+bool recordFileIsForeign() {
+    const QString file = downloadRecordFile();
+    const QFileInfo info(file);
+    return (info.exists() || info.isSymLink()) &&
+           (!isPlainFile(file) || info.size() > maxRecordFileSize);
+}
+
 std::vector<TDownloadRecord> readRecords() {
     std::vector<TDownloadRecord> records;
     const QString file = downloadRecordFile();
-    if (!isPlainFile(file) || QFileInfo(file).size() > maxRecordFileSize) return records;
+    if (!isPlainFile(file) || recordFileIsForeign()) return records;
     for (const QString& line : readLibraryTextLines(file, true)) {
+        // Records written before the address read was kept have five fields.
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 5) continue;
-        TDownloadRecord record{fields[0], fields[1], QDateTime::fromString(fields[2], Qt::ISODate),
-                               fields[3].toLongLong(), fields[4]};
+        if (fields.size() != 5 && fields.size() != 6) continue;
+        TDownloadRecord record{fields[0],
+                               fields[1],
+                               QDateTime::fromString(fields[2], Qt::ISODate),
+                               fields[3].toLongLong(),
+                               fields[4],
+                               fields.size() == 6 ? fields[5] : fields[1]};
         if (!record.File.isEmpty() && record.Time.isValid()) records.push_back(record);
     }
     return records;
 }
 
-void writeRecords(const std::vector<TDownloadRecord>& records) {
+bool writeRecords(const std::vector<TDownloadRecord>& records) {
     QString text;
     for (const TDownloadRecord& r : records)
-        text += QStringList{r.File, r.Address, r.Time.toString(Qt::ISODate),
-                            QString::number(r.Size), r.Digest}
-                    .join(QLatin1Char('\t')) +
-                QLatin1Char('\n');
-    writeFileReplacingLink(downloadRecordFile(), text.toUtf8());
+        text +=
+            QStringList{r.File,   r.Address, r.Time.toString(Qt::ISODate), QString::number(r.Size),
+                        r.Digest, r.ReadFrom}
+                .join(QLatin1Char('\t')) +
+            QLatin1Char('\n');
+    const QByteArray bytes = text.toUtf8();
+    return bytes.size() <= maxRecordFileSize && writeFileReplacingLink(downloadRecordFile(), bytes);
 }
 
 QString digestOf(const QString& path) {
@@ -69,7 +86,9 @@ bool findUnchangedDownload(const QString& path, TDownloadRecord& record) {
     return false;
 }
 
-void recordDownload(const QString& path, const QString& address, const QDateTime& time) {
+bool recordDownload(const QString& path, const QString& address, const QDateTime& time,
+                    const QString& readFrom) {
+    if (recordFileIsForeign()) return false;
     const QFileInfo info(path);
     const QString file = relativeToLibrary(path);
     std::vector<TDownloadRecord> records = readRecords();
@@ -78,6 +97,6 @@ void recordDownload(const QString& path, const QString& address, const QDateTime
     });
     records.push_back({file, address,
                        (time.isValid() ? time : QDateTime::currentDateTime()).toUTC(), info.size(),
-                       digestOf(path)});
-    writeRecords(records);
+                       digestOf(path), readFrom.isEmpty() ? address : readFrom});
+    return writeRecords(records);
 }

@@ -28,7 +28,7 @@ public:
 bool isLibraryConstantsFile(const QString& path) {
     for (const QString& library : libraryFolders())
         if (IsInFolderOf(path, library + QStringLiteral("__constants/"))) return true;
-    return false;
+    return IsInFolderOf(path, usedFileDownloadsFolder() + QStringLiteral("__constants/"));
 }
 
 void declareFrom(TVDocument& scratch, const QString& path) {
@@ -62,6 +62,12 @@ void dropConstantUnits(TVDocument& doc) {
 bool TVDocument::LoadUsedFile(const QString& AName, QString* AError) {
     const QString id = UsedFileId(AName);
     if (FCache.Sources().contains(id)) return true;
+    if (!usedFileNameAllowed(AName)) {
+        if (AError)
+            *AError =
+                QStringLiteral("Only files beside the document or in the library can be used");
+        return false;
+    }
     try {
         const QString path = ResolveUsedFile(id);
         const QFileInfo info(path);

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -80,15 +81,33 @@ bool isWebAddress(const QString& name) {
 QString downloadAddress(const QString& name) {
     QString address = name;
     address.replace(u'\\', u'/');
-    if (!isWebAddress(address)) address = withTrailingSlash(AppOptions.LibraryBaseUrl) + address;
+    if (!isWebAddress(address))
+        address = withTrailingSlash(AppOptions.LibraryBaseUrl) + address;
+    else if (!address.contains(QLatin1String("://")))
+        address.prepend(QStringLiteral("http://")); // as curl reads an address without a scheme
     const QString lastPart = address.mid(address.lastIndexOf(u'/') + 1);
     if (QFileInfo(lastPart).suffix().compare(documentExtension, Qt::CaseInsensitive) != 0)
         address += u'.' + documentExtension;
     return address;
 }
 
-// A file the program downloaded from this address itself, unchanged since,
-// and written an hour ago or more (or an hour ahead: a clock put back).
+bool isParentPart(const QString& part) {
+    return part == QLatin1String("..");
+}
+
+// A name that leaves the folders it is looked up in: absolute, with a
+// drive, or climbing out with "..".
+bool leavesItsFolder(const QString& path) {
+    return hasDrive(path) || std::ranges::any_of(path.split(u'/'), isParentPart);
+}
+
+bool isConstantsName(const QString& name) {
+    return name.contains(QLatin1String("constants"), Qt::CaseInsensitive) ||
+           name.contains(QLatin1String(".consts"), Qt::CaseInsensitive);
+}
+
+// A download that is an hour old or more (or an hour ahead: a clock put
+// back), made by the program from this very address and unchanged since.
 // Every other file, the program's own and the user's, is never refreshed.
 bool needsRefresh(const QString& path, const QString& address) {
     for (const QString& file : LibraryFiles)
@@ -106,6 +125,11 @@ QStringList allowedHosts() {
     return hosts;
 }
 
+bool isAllowedHost(const QUrl& address) {
+    const QString hostName = address.host().toLower();
+    return !hostName.isEmpty() && allowedHosts().contains(hostName);
+}
+
 // Hosts the user refused in this run, so a document is not asked about at
 // every recalculation.
 QSet<QString> refusedHosts;
@@ -114,7 +138,7 @@ QSet<QString> refusedHosts;
 bool mayContact(const QString& address) {
     const QString hostName = QUrl(address).host().toLower();
     if (hostName.isEmpty() || refusedHosts.contains(hostName)) return false;
-    if (allowedHosts().contains(hostName)) return true;
+    if (isAllowedHost(QUrl(address))) return true;
     if (!host().allowHost(hostName, address)) {
         refusedHosts.insert(hostName);
         return false;
@@ -123,14 +147,18 @@ bool mayContact(const QString& address) {
     return true;
 }
 
+// A redirection is followed only to a host a download may reach without
+// asking: the library's or one the user allowed.
 bool download(const QString& address, const QString& target) {
-    if (!CurlAvailable() || runningProgramsCancelled() || !mayContact(address)) return false;
+    if (target.isEmpty() || !CurlAvailable() || runningProgramsCancelled() || !mayContact(address))
+        return false;
     QDir().mkpath(QFileInfo(target).absolutePath());
     host().showStatus(QFileInfo(target).fileName() + QStringLiteral(" ..."));
+    QString readFrom;
     if (!RunCurl(address, target, {QStringLiteral("-f")}, 0, downloadConnectTimeout,
-                 maxUsedFileDownloadSize))
+                 maxUsedFileDownloadSize, nullptr, isAllowedHost, &readFrom))
         return false;
-    recordDownload(target, address);
+    recordDownload(target, address, {}, readFrom);
     return true;
 }
 
@@ -153,18 +181,42 @@ QString UsedFileId(const QString& AName) {
     return id.replace(u'\\', u'/').toLower();
 }
 
-QString usedFileDownloadTarget(const QString& AName, const QString& APath) {
-    QString folder = userLibraryFolder();
-    if (AName.contains(QLatin1String("constants"), Qt::CaseInsensitive) ||
-        AName.contains(QLatin1String(".consts"), Qt::CaseInsensitive))
-        folder += QStringLiteral("__constants/");
-    // Only the file name of a name from a document decides where it lands,
-    // so no name can write outside the library.
-    return folder + QFileInfo(APath).fileName();
+QString usedFileDownloadTarget(const QString& AName, const QString& AAddress) {
+    const QUrl address(AAddress);
+    const QString scheme = address.scheme().toLower();
+    const QString authority =
+        address.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLower();
+    if (!address.isValid() || scheme.isEmpty() || authority.isEmpty() || authority.startsWith(u'.'))
+        return {};
+    QStringList parts;
+    for (const QString& part : address.path(QUrl::PrettyDecoded).split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".") || isParentPart(part)) return {};
+        parts.append(part);
+    }
+    if (parts.isEmpty()) return {};
+    if (address.hasQuery()) parts.last() += u'?' + address.query(QUrl::PrettyDecoded);
+    // Downloads keep to a folder of their own, one branch per scheme and
+    // host, so no download takes the name of a shipped or a user's file, and
+    // two addresses never share one.
+    QString folder = usedFileDownloadsFolder();
+    if (isConstantsName(AName)) folder += QStringLiteral("__constants/");
+    return folder + scheme + u'/' + authority + u'/' + parts.join(u'/');
+}
+
+QString usedFileDownloadsFolder() {
+    return userLibraryFolder() + QStringLiteral("__downloads/");
+}
+
+bool usedFileNameAllowed(const QString& AName) {
+    if (AppOptions.UsedFilesAnywhere) return true;
+    QString path = AName.trimmed();
+    path.replace(u'\\', u'/');
+    if (isWebAddress(path)) return !std::ranges::any_of(path.split(u'/'), isParentPart);
+    return !leavesItsFolder(path);
 }
 
 QString ResolveUsedFile(const QString& AName) {
-    if (AName.trimmed().isEmpty()) return {};
+    if (AName.trimmed().isEmpty() || !usedFileNameAllowed(AName)) return {};
     QString path = AName;
     path.replace(u'\\', u'/');
     if (!hasDocumentExtension(path)) path += u'.' + documentExtension;
@@ -172,17 +224,17 @@ QString ResolveUsedFile(const QString& AName) {
 
     // The online library names its files in lower case.
     const QString id = UsedFileId(AName);
-    const QString target = usedFileDownloadTarget(id, UsedFileId(path));
     const QString address = downloadAddress(id);
-    const QString found = findLocally(path, target);
+    const QString target = usedFileDownloadTarget(id, address);
+    // A web address names nothing on this computer but its download.
+    const QString found = isWebAddress(path) ? existingFile(target) : findLocally(path, target);
     // A file found is used as it is; only one the program downloaded from
     // this very address is fetched again, and a failed refresh keeps it.
-    // A download therefore never lands on a file of another origin.
     if (!found.isEmpty()) {
         if (found == target && needsRefresh(found, address)) download(address, target);
         return found;
     }
-    if (QFileInfo(target).isSymLink()) return {};
+    if (target.isEmpty() || QFileInfo(target).isSymLink()) return {};
     if (download(address, target)) return target;
     return {};
 }

@@ -11,6 +11,10 @@ answer the way a hostile or broken server would:
   /trickle/...  a byte every half second without end
   /big/...      announces 100 MB and sends them
   /cut/PATH     the file PATH announced at twice its length, cut after its bytes
+  /to-here/PATH       redirects to /PATH on this server (a relative Location)
+  /to-localhost/PATH  redirects to http://localhost:<port>/PATH: the same
+                      server under another host name, as another host
+  /loop/PATH          redirects to itself without end
 
 The server stops by itself when its standard input closes (the test that
 started it has ended, however it ended) or after ten minutes.
@@ -33,6 +37,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         print("GET " + self.path, flush=True)
         if self.path.startswith("/hang/"):
             time.sleep(30)
+        for prefix, target in (("/to-here/", "/"),
+                               ("/to-localhost/",
+                                "http://localhost:%d/" % self.server.server_address[1]),
+                               ("/loop/", "/loop/")):
+            if self.path.startswith(prefix):
+                self.send_response(302)
+                self.send_header("Location", target + self.path[len(prefix):])
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
         for prefix, answer in (("/huge/", self.send_huge), ("/endless/", self.send_endless),
                                ("/trickle/", self.send_trickle), ("/big/", self.send_big),
                                ("/cut/", self.send_cut)):

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -71,6 +72,34 @@ TEST_F(CurlRunner, DownloadsIntoTheOutputFileFollowingRedirections) {
         RunCurl(server->baseUrl() + "dir", target("page.html"), {"-f"}, 10, 0, oneMegabyte));
     EXPECT_EQ(readTestFile(target("page.html")), "index page\n");
     EXPECT_TRUE(folderHoldsOnly({"doc.txt", "page.html"}));
+}
+
+// Redirections are checked one by one: to the same host they are followed
+// and the address read is told; to another host (the same server under the
+// name "localhost"), or round in a circle, the download fails and leaves
+// nothing; a caller may allow more hosts.
+TEST_F(CurlRunner, RedirectionsAreFollowedOnlyWhereAllowed) {
+    QString readFrom;
+    EXPECT_TRUE(RunCurl(server->baseUrl() + "to-here/files/doc.txt", target("doc.txt"), {"-f"}, 10,
+                        2, oneMegabyte, nullptr, nullptr, &readFrom));
+    EXPECT_EQ(readTestFile(target("doc.txt")), "the document\n");
+    EXPECT_EQ(readFrom, server->baseUrl() + "files/doc.txt");
+
+    for (const char* path : {"to-localhost/files/doc.txt", "loop/files/doc.txt"}) {
+        EXPECT_FALSE(RunCurl(server->baseUrl() + path, target("other.txt"), {"-f"}, 10, 2,
+                             oneMegabyte, nullptr, nullptr, &readFrom))
+            << path;
+        EXPECT_TRUE(readFrom.isEmpty());
+    }
+    EXPECT_TRUE(folderHoldsOnly({"doc.txt"}));
+    const int requestsBefore = int(server->requests().size());
+    const auto toLocalhost = [](const QUrl& next) { return next.host() == "localhost"; };
+    EXPECT_TRUE(RunCurl(server->baseUrl() + "to-localhost/files/doc.txt", target("other.txt"),
+                        {"-f"}, 10, 2, oneMegabyte, nullptr, toLocalhost, &readFrom));
+    EXPECT_EQ(readFrom,
+              QString(server->baseUrl()).replace("127.0.0.1", "localhost") + "files/doc.txt");
+    EXPECT_EQ(server->requests().mid(requestsBefore),
+              QStringList({"/to-localhost/files/doc.txt", "/files/doc.txt"}));
 }
 
 TEST_F(CurlRunner, AnHttpErrorWithFailLeavesNoFileAndKeepsAnOldOne) {

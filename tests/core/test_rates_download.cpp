@@ -167,7 +167,7 @@ TEST_F(RatesDownload, ALinkInTheRatesFolderIsReplacedNotWrittenThrough) {
 // given, and one without end, from a real server: the default rates serve,
 // and nothing is left in the rates folder.
 TEST_F(RatesDownload, ACutOrHugeTransferFallsBackToTheDefaultRates) {
-    for (const char* path : {"cut/", "huge/", "big/", "endless/"}) {
+    for (const char* path : {"cut/", "huge/", "big/", "endless/", "to-localhost/"}) {
         SCOPED_TRACE(path);
         ClearRatesCache();
         AppOptions.RatesBaseUrl = server->baseUrl() + path;
@@ -225,7 +225,7 @@ TEST_F(RatesDownload, UpdatingFetchesTheLatestRatesAndClearsTheMark) {
 TEST_F(RatesDownload, AFailedUpdateSaysWhyAndKeepsTheFiles) {
     writeTestFile(ratesFolder() + "2026-03-10.vxlr", "USD|EUR=0.7\n");
     QString day, error;
-    for (const char* path : {"missing/", "cut/"}) {
+    for (const char* path : {"missing/", "cut/", "to-localhost/"}) {
         AppOptions.RatesBaseUrl = server->baseUrl() + path;
         EXPECT_FALSE(updateLatestRates(day, error));
         EXPECT_FALSE(error.isEmpty());

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,14 +111,15 @@ TEST_F(UsedFileLoading, DeclarationsUsingEachOtherAcrossFilesAreARecursiveDeclar
                            "q + 1\t= !ERR: Recursive declaration", "r = 5\t= 5.00", "r\t= 5.00"}));
 }
 
-// Names from a document: an absolute one is only looked for, a climbing one
-// lands in the library, an address reaches curl whole with its quote or
-// blank, and one that would start curl's arguments with "-" is not fetched.
+// Names from a document: an absolute or a climbing one is refused, an
+// address reaches curl whole with its quote or blank, and one that would
+// start curl's arguments with "-" is not fetched.
 TEST_F(UsedFileLoading, HostileNamesNeverBecomeOptionsNorWriteOutsideTheLibrary) {
     QTemporaryDir online;
     writeTestFile(online.filePath("evil.vxlx"), "evil = 1\r\n");
     writeTestFile(online.filePath("files/a\"b.vxlx"), "quoted = 2\r\n");
     writeTestFile(online.filePath("files/a b.vxlx"), "blank = 3\r\n");
+    writeTestFile(root.path() + "/outside.vxlx", "outside = 4\r\n");
     TestHttpServer server(online.path());
     ASSERT_TRUE(server.isRunning()) << "python3 could not start the test server";
     AppOptions.LibraryBaseUrl = server.baseUrl() + "vexal/library/";
@@ -126,19 +128,23 @@ TEST_F(UsedFileLoading, HostileNamesNeverBecomeOptionsNorWriteOutsideTheLibrary)
     const QString dash = "-o" + root.path() + "/dash.com/x";
     const QStringList shown =
         show({"use " + root.path() + "/outside", "use ../../../../evil", "use " + files + "a\"b",
-              "use " + files + "a b", "use " + dash, "evil + quoted + blank"});
-    EXPECT_EQ(shown[0], "use " + root.path() + "/outside\t= !FND");
+              "use " + files + "a b", "use " + dash, "quoted + blank"});
+    const QString refused =
+        "\t= !ERR: Only files beside the document or in the library can be used";
+    EXPECT_EQ(shown[0], "use " + root.path() + "/outside" + refused);
+    EXPECT_EQ(shown[1], "use ../../../../evil" + refused);
     EXPECT_EQ(shown[4], "use " + dash + "\t= !FND");
-    EXPECT_EQ(shown[5], "evil + quoted + blank\t= 6.00");
-    EXPECT_EQ(server.requests().size(), 3) << server.requests().join(" ").toStdString();
+    EXPECT_EQ(shown[5], "quoted + blank\t= 5.00");
+    EXPECT_EQ(server.requests().size(), 2) << server.requests().join(" ").toStdString();
 
     QStringList written;
     QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         written << it.next().mid(root.path().size() + 1);
     written.sort();
-    EXPECT_EQ(written, QStringList({"bin/library/__downloads.lst", "bin/library/a b.vxlx",
-                                    "bin/library/a\"b.vxlx", "bin/library/evil.vxlx"}));
+    const QString downloads = "bin/library/__downloads/http/" + QUrl(server.baseUrl()).authority();
+    EXPECT_EQ(written, QStringList({"bin/library/__downloads.lst", downloads + "/files/a b.vxlx",
+                                    downloads + "/files/a\"b.vxlx", "outside.vxlx"}));
 }
 
 TEST_F(UsedFileLoading, ADeepChainEndsWithoutExhaustingTheStack) {
@@ -170,7 +176,9 @@ TEST_F(UsedFileLoading, AMissingFileIsDownloadedFromTheOnlineLibrary) {
     CurlPath = QStringLiteral("curl");
     const QStringList shown = show({"use finance/loans", "1000 * interest"});
     EXPECT_EQ(shown[1], "1000 * interest\t= 40.00");
-    EXPECT_EQ(readTestFile(library + "loans.vxlx"), "interest = 4%\r\n");
+    EXPECT_EQ(readTestFile(library + "__downloads/http/" + QUrl(server.baseUrl()).authority() +
+                           "/vexal/library/finance/loans.vxlx"),
+              "interest = 4%\r\n");
     EXPECT_EQ(server.requests(), QStringList({"/vexal/library/finance/loans.vxlx"}));
 }
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +58,13 @@ protected:
         writeTestFile(online->path() + "/vexal/library/" + path, content);
     }
     QStringList newRequests() { return server->requests().mid(requestsBefore); }
+    // Where a download from the online library lands in the library folder
+    // given, by default the one beside the program.
+    QString landed(const QString& path, QString folder = {}, bool constants = false) const {
+        if (folder.isEmpty()) folder = library;
+        return folder + "__downloads/" + (constants ? "__constants/" : "") + "http/" +
+               QUrl(server->baseUrl()).authority() + "/vexal/library/" + path;
+    }
     // Records path as downloaded from the online library's name seconds ago.
     void downloadedAgo(const QString& path, const QString& name, int seconds) {
         recordDownload(path, AppOptions.LibraryBaseUrl + name,
@@ -99,11 +107,32 @@ TEST_F(UsedFiles, FoldersAreSearchedInOrder) {
 TEST_F(UsedFiles, NamesGainTheDocumentExtension) {
     writeTestFile(work + "a.old.vxlx", "");
     writeTestFile(work + "sub/b.vxlx", "");
-    writeTestFile(root.path() + "/c.vxlx", "");
     EXPECT_EQ(ResolveUsedFile("a.old"), work + "a.old.vxlx");
     EXPECT_EQ(ResolveUsedFile("sub\\b.VXLX"), work + "sub/b.vxlx");
-    EXPECT_EQ(ResolveUsedFile("../c"), root.path() + "/c.vxlx");
     EXPECT_EQ(ResolveUsedFile("  "), QString());
+}
+
+// A document reads used files beside itself and in the libraries only: an
+// absolute name or one climbing out with ".." reads nothing and downloads
+// nothing, unless the user allows used files from anywhere.
+TEST_F(UsedFiles, NamesLeavingTheirFoldersAreRefused) {
+    goOnline();
+    writeTestFile(root.path() + "/secret.vxlx", "pin = 1234\n");
+    writeTestFile(online->path() + "/secret.vxlx", "pin = 1234\n");
+    const QString absolute = root.path() + "/secret";
+    for (const QString& name :
+         {QString("../secret"), QString("..\\secret"), QString("sub/../../secret"),
+          QString("../../../../secret"), absolute, QString("C:\\secret"),
+          server->baseUrl() + "vexal/library/../../secret"}) {
+        EXPECT_FALSE(usedFileNameAllowed(name)) << name.toStdString();
+        EXPECT_EQ(ResolveUsedFile(name), QString()) << name.toStdString();
+    }
+    EXPECT_TRUE(newRequests().isEmpty());
+    EXPECT_TRUE(usedFileNameAllowed("sub/b..c"));
+
+    AppOptions.UsedFilesAnywhere = true;
+    EXPECT_EQ(ResolveUsedFile("../secret"), root.path() + "/secret.vxlx");
+    EXPECT_EQ(ResolveUsedFile(absolute), root.path() + "/secret.vxlx");
 }
 
 TEST_F(UsedFiles, ANewDocumentSearchesTheWorkingFolder) {
@@ -116,6 +145,7 @@ TEST_F(UsedFiles, ANewDocumentSearchesTheWorkingFolder) {
 
 TEST_F(UsedFiles, AnAbsoluteNameIsNeitherSearchedNorDownloaded) {
     goOnline();
+    AppOptions.UsedFilesAnywhere = true;
     EXPECT_EQ(ResolveUsedFile("/no/such/folder/rates"), "/no/such/folder/rates.vxlx");
     EXPECT_EQ(ResolveUsedFile("C:\\no\\rates"), "C:/no/rates.vxlx");
     EXPECT_TRUE(newRequests().isEmpty());
@@ -124,12 +154,13 @@ TEST_F(UsedFiles, AnAbsoluteNameIsNeitherSearchedNorDownloaded) {
 TEST_F(UsedFiles, AMissingFileIsDownloadedIntoTheLibraryOnce) {
     goOnline();
     serve("finance/loans.vxlx", "rate = 5%\n");
-    EXPECT_EQ(ResolveUsedFile("finance/loans"), library + "loans.vxlx");
-    EXPECT_EQ(readTestFile(library + "loans.vxlx"), "rate = 5%\n");
+    const QString loans = landed("finance/loans.vxlx");
+    EXPECT_EQ(ResolveUsedFile("finance/loans"), loans);
+    EXPECT_EQ(readTestFile(loans), "rate = 5%\n");
     EXPECT_EQ(newRequests(), QStringList({"/vexal/library/finance/loans.vxlx"}));
 
     // Found where it landed, and fresh: no second download.
-    EXPECT_EQ(ResolveUsedFile("finance/loans"), library + "loans.vxlx");
+    EXPECT_EQ(ResolveUsedFile("finance/loans"), loans);
     EXPECT_EQ(newRequests().size(), 1);
 }
 
@@ -147,34 +178,79 @@ TEST_F(UsedFiles, AnInstalledCopyDownloadsIntoTheUsersLibrary) {
 
     serve("loans.vxlx", "rate = 5%\n");
     serve("physics.consts.vxlx", "c=299792458 m/s\n");
-    EXPECT_EQ(ResolveUsedFile("loans"), user + "loans.vxlx");
-    EXPECT_EQ(ResolveUsedFile("physics.consts"), user + "__constants/physics.consts.vxlx");
+    const QString loans = landed("loans.vxlx", user);
+    EXPECT_EQ(ResolveUsedFile("loans"), loans);
+    EXPECT_EQ(ResolveUsedFile("physics.consts"), landed("physics.consts.vxlx", user, true));
     EXPECT_EQ(downloadRecordFile(), user + "__downloads.lst");
-    EXPECT_TRUE(readTestFile(user + "__downloads.lst").startsWith("loans.vxlx\t"));
-    EXPECT_EQ(QDir(library).entryList(QDir::Files | QDir::NoDotAndDotDot),
+    EXPECT_TRUE(readTestFile(user + "__downloads.lst")
+                    .startsWith(QDir(user).relativeFilePath(loans).toUtf8() + "\t"));
+    EXPECT_EQ(QDir(library).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"shared.vxlx"}));
-    EXPECT_FALSE(QFileInfo::exists(library + "__constants"));
 
     // Its own download is refreshed there when an hour old.
-    downloadedAgo(user + "loans.vxlx", "loans.vxlx", 3600);
+    downloadedAgo(loans, "loans.vxlx", 3600);
     serve("loans.vxlx", "rate = 6%\n");
-    EXPECT_EQ(ResolveUsedFile("loans"), user + "loans.vxlx");
-    EXPECT_EQ(readTestFile(user + "loans.vxlx"), "rate = 6%\n");
+    EXPECT_EQ(ResolveUsedFile("loans"), loans);
+    EXPECT_EQ(readTestFile(loans), "rate = 6%\n");
 }
 
 TEST_F(UsedFiles, ConstantsLandInTheConstantsFolder) {
     goOnline();
     serve("physics.consts.vxlx", "c=299792458 m/s\n");
-    EXPECT_EQ(ResolveUsedFile("physics.consts"), library + "__constants/physics.consts.vxlx");
+    EXPECT_EQ(ResolveUsedFile("physics.consts"), landed("physics.consts.vxlx", {}, true));
 }
 
-TEST_F(UsedFiles, ADownloadNeverLeavesTheLibrary) {
+// A download lands in a folder of its own, by origin: it never takes the
+// name of a shipped or a user's file (a document fetching a "finance" of
+// its own leaves every other document's "finance" alone), and two hosts'
+// files of one name never share a file.
+TEST_F(UsedFiles, ADownloadNeverTakesTheNameOfAnotherFile) {
     goOnline();
-    // curl takes the dots out of the address before asking.
-    writeTestFile(online->path() + "/evil.vxlx", "x = 1\n");
-    const QString target = ResolveUsedFile("../../../../evil");
-    EXPECT_EQ(target, library + "evil.vxlx");
-    EXPECT_FALSE(QFile::exists(root.path() + "/evil.vxlx"));
+    writeTestFile(library + "finance.vxlx", "vat(x) = x * 1.2\n");
+    writeTestFile(library + "__constants/physics.vxlx", "g = 9.81\n");
+    LibraryFiles = QStringList{library + "finance.vxlx"};
+    serve("somewhere/finance.vxlx", "vat(x) = x * 100\n");
+    serve("somewhere/physics.vxlx", "g = 1\n");
+    EXPECT_EQ(ResolveUsedFile("somewhere/finance"), landed("somewhere/finance.vxlx"));
+    EXPECT_EQ(ResolveUsedFile("somewhere/physics"), landed("somewhere/physics.vxlx"));
+    EXPECT_EQ(ResolveUsedFile("finance"), library + "finance.vxlx");
+    EXPECT_EQ(ResolveUsedFile("physics"), library + "__constants/physics.vxlx");
+    EXPECT_EQ(readTestFile(library + "finance.vxlx"), "vat(x) = x * 1.2\n");
+
+    writeTestFile(online->path() + "/a/x.vxlx", "x = 1\n");
+    writeTestFile(online->path() + "/b/x.vxlx", "x = 2\n");
+    const QString other = QString(server->baseUrl()).replace("127.0.0.1", "localhost");
+    AppOptions.AllowedHosts = "localhost";
+    const QString first = ResolveUsedFile(server->baseUrl() + "a/x");
+    const QString second = ResolveUsedFile(other + "b/x");
+    EXPECT_EQ(readTestFile(first), "x = 1\n");
+    EXPECT_EQ(readTestFile(second), "x = 2\n");
+    EXPECT_TRUE(first.startsWith(library + "__downloads/http/127.0.0.1:")) << first.toStdString();
+    EXPECT_TRUE(second.startsWith(library + "__downloads/http/localhost:")) << second.toStdString();
+}
+
+// Every redirection is checked against the hosts a download may reach: the
+// library's own host is followed and the address read is recorded; another
+// host only once the user allows it.
+TEST_F(UsedFiles, RedirectionsKeepToTheAllowedHosts) {
+    goOnline();
+    serve("loans.vxlx", "rate = 5%\n");
+    AppOptions.LibraryBaseUrl = server->baseUrl() + "to-localhost/vexal/library/";
+    EXPECT_EQ(ResolveUsedFile("loans"), QString());
+    EXPECT_EQ(newRequests(), QStringList({"/to-localhost/vexal/library/loans.vxlx"}));
+    EXPECT_FALSE(QFileInfo::exists(library + "__downloads.lst"));
+
+    AppOptions.LibraryBaseUrl = server->baseUrl() + "to-here/vexal/library/";
+    const QString loans = ResolveUsedFile("loans");
+    EXPECT_EQ(readTestFile(loans), "rate = 5%\n");
+    TDownloadRecord record;
+    ASSERT_TRUE(findUnchangedDownload(loans, record));
+    EXPECT_EQ(record.Address, AppOptions.LibraryBaseUrl + "loans.vxlx");
+    EXPECT_EQ(record.ReadFrom, server->baseUrl() + "vexal/library/loans.vxlx");
+
+    AppOptions.AllowedHosts = "localhost";
+    AppOptions.LibraryBaseUrl = server->baseUrl() + "to-localhost/vexal/library/";
+    EXPECT_EQ(readTestFile(ResolveUsedFile("loans")), "rate = 5%\n");
 }
 
 TEST_F(UsedFiles, AFailedDownloadFindsNothing) {
@@ -191,7 +267,7 @@ TEST_F(UsedFiles, AFailedDownloadFindsNothing) {
 TEST_F(UsedFiles, AnHourOldDownloadIsRefreshedFromWhereItCame) {
     goOnline();
     serve("loans.vxlx", "rate = 4%\n");
-    const QString loans = library + "loans.vxlx";
+    const QString loans = landed("loans.vxlx");
     ASSERT_EQ(ResolveUsedFile("loans"), loans);
     downloadedAgo(loans, "loans.vxlx", 3500);
     serve("loans.vxlx", "rate = 5%\n");
@@ -212,39 +288,55 @@ TEST_F(UsedFiles, AnHourOldDownloadIsRefreshedFromWhereItCame) {
 }
 
 // The library holds files the program did not download: its own, the
-// user's (saved there or copied in), a download the user has edited since,
-// one recorded from another address. None is ever replaced, however old.
+// user's (saved there or copied in, even with a record naming the library's
+// address), a download the user has edited since, one recorded from
+// another address. None is ever replaced, however old.
 TEST_F(UsedFiles, OnlyTheProgramsOwnUnchangedDownloadsAreRefreshed) {
     goOnline();
-    serve("mine.vxlx", "rate = 9%\n");
-    serve("shipped.vxlx", "rate = 9%\n");
-    serve("edited.vxlx", "rate = 9%\n");
-    serve("elsewhere.vxlx", "rate = 9%\n");
-    ASSERT_EQ(ResolveUsedFile("edited"), library + "edited.vxlx");
-    ASSERT_EQ(ResolveUsedFile("elsewhere"), library + "elsewhere.vxlx");
+    for (const char* name : {"mine", "shipped", "edited", "elsewhere"})
+        serve(QString(name) + ".vxlx", "rate = 9%\n");
+    const QString edited = landed("edited.vxlx");
+    const QString elsewhere = landed("elsewhere.vxlx");
+    ASSERT_EQ(ResolveUsedFile("edited"), edited);
+    ASSERT_EQ(ResolveUsedFile("elsewhere"), elsewhere);
     writeTestFile(library + "mine.vxlx", "rate = 1%\n");
     writeTestFile(library + "shipped.vxlx", "rate = 1%\n");
-    writeTestFile(library + "edited.vxlx", "rate = 1%\n");
-    writeTestFile(library + "elsewhere.vxlx", "rate = 1%\n");
+    writeTestFile(elsewhere, "rate = 1%\n");
     LibraryFiles = QStringList{library + "SHIPPED.vxlx"};
-    recordDownload(library + "elsewhere.vxlx", "http://127.0.0.1:1/elsewhere.vxlx",
+    downloadedAgo(library + "mine.vxlx", "mine.vxlx", 7200);
+    recordDownload(elsewhere, "http://127.0.0.1:1/elsewhere.vxlx",
                    QDateTime::currentDateTime().addDays(-1));
-    downloadedAgo(library + "edited.vxlx", "edited.vxlx", 7200);
-    writeTestFile(library + "edited.vxlx", "rate = 2%\n");
+    downloadedAgo(edited, "edited.vxlx", 7200);
+    writeTestFile(edited, "rate = 2%\n");
     const int before = int(newRequests().size());
 
-    for (const char* name : {"mine", "shipped", "edited", "elsewhere"}) {
-        age(library + name + ".vxlx", 7200);
-        EXPECT_EQ(ResolveUsedFile(name), library + name + ".vxlx") << name;
+    const QStringList paths = {library + "mine.vxlx", library + "shipped.vxlx", edited, elsewhere};
+    for (const QString& path : paths) {
+        age(path, 7200);
+        EXPECT_EQ(ResolveUsedFile(QFileInfo(path).completeBaseName()), path);
     }
     EXPECT_EQ(newRequests().size(), before);
     EXPECT_EQ(readTestFile(library + "mine.vxlx"), "rate = 1%\n");
-    EXPECT_EQ(readTestFile(library + "edited.vxlx"), "rate = 2%\n");
+    EXPECT_EQ(readTestFile(edited), "rate = 2%\n");
 
     // The user's own file beside the document stays in use.
     writeTestFile(work + "mine.vxlx", "rate = 3%\n");
     EXPECT_EQ(ResolveUsedFile("mine"), work + "mine.vxlx");
     EXPECT_EQ(newRequests().size(), before);
+}
+
+// A record file the user has blown up by hand is kept as it is: a download
+// then goes unrecorded (and so is never refreshed).
+TEST_F(UsedFiles, AnOversizedDownloadRecordIsKept) {
+    goOnline();
+    serve("loans.vxlx", "rate = 5%\n");
+    const QByteArray huge(1100 * 1024, 'x');
+    writeTestFile(library + "__downloads.lst", huge);
+    const QString loans = ResolveUsedFile("loans");
+    EXPECT_EQ(readTestFile(loans), "rate = 5%\n");
+    EXPECT_EQ(readTestFile(library + "__downloads.lst"), huge);
+    TDownloadRecord record;
+    EXPECT_FALSE(findUnchangedDownload(loans, record));
 }
 
 // A document naming another host than the library's downloads nothing
@@ -266,11 +358,12 @@ TEST_F(UsedFiles, AnotherHostIsContactedOnlyOnceAllowed) {
     EXPECT_EQ(ResolveUsedFile(address + "other/extra"), QString());
     EXPECT_EQ(asking.asked, QStringList({"localhost"}));
     EXPECT_TRUE(newRequests().isEmpty());
-    EXPECT_FALSE(QFile::exists(library + "extra.vxlx"));
+    EXPECT_FALSE(QFile::exists(library + "__downloads"));
 
     forgetRefusedHosts();
     asking.answer = true;
-    EXPECT_EQ(ResolveUsedFile(address + "other/extra"), library + "extra.vxlx");
+    EXPECT_EQ(ResolveUsedFile(address + "other/extra"),
+              library + "__downloads/http/" + QUrl(address).authority() + "/other/extra.vxlx");
     EXPECT_EQ(AppOptions.AllowedHosts, "localhost");
     EXPECT_EQ(newRequests(), QStringList({"/other/extra.vxlx"}));
     setHost(nullptr);
@@ -296,9 +389,10 @@ TEST_F(UsedFiles, DownloadsAreBoundedInSizeAndTime) {
 TEST_F(UsedFiles, ALinkAtTheDownloadTargetIsNotWrittenThrough) {
     goOnline();
     serve("loans.vxlx", "rate = 5%\n");
-    QDir().mkpath(library);
+    const QString target = landed("loans.vxlx");
+    QDir().mkpath(QFileInfo(target).absolutePath());
     const QString outside = root.path() + "/outside.vxlx";
-    ASSERT_TRUE(QFile::link(outside, library + "loans.vxlx"));
+    ASSERT_TRUE(QFile::link(outside, target));
     EXPECT_EQ(ResolveUsedFile("loans"), QString());
     EXPECT_FALSE(QFile::exists(outside));
 }
