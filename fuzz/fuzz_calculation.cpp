@@ -57,6 +57,8 @@ void setUpCalculation() {
                        QStringLiteral("1"));
     loadReadOnlyAppOptions(source + QStringLiteral("data/vexal-calc"),
                            source + QStringLiteral("tests/golden/golden.ini"), overrides);
+    // One second for a whole document, as a window gives two.
+    AppOptions.CalcTimeLimit = 1;
     const QDate today(2026, 9, 29);
     setCalcToday(today);
     setRatesToday(today);

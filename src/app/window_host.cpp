@@ -1,6 +1,7 @@
 #include "app/window_host.h"
 
 #include "app/input_editor.h"
+#include "engine/work_budget.h"
 #include "panels/lang_dialogs.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@
 
 void WindowHost::showStatus(const QString& text) {
     if (onStatus) onStatus(text);
-    QApplication::processEvents();
+    processHostEvents();
 }
 
 void WindowHost::processEvents() {
@@ -21,6 +22,7 @@ int WindowHost::textWidth(const QString& text) {
 
 QString WindowHost::inputBox(const QString& caption, const QString& prompt, const QString& value,
                              bool& ok) {
+    const WorkBudgetPause pause; // the user's time is not the calculation's
     QString text = value;
     ok = LangInputQuery(FWindow, caption, prompt, text);
     return ok ? text : QString();
@@ -59,6 +61,7 @@ int WindowHost::messageBox(const QString& text, const QString& caption, int butt
         shown = QMessageBox::Ok;
         break;
     }
+    const WorkBudgetPause pause;
     const auto pressed = LangMessageDlg(FWindow, caption, text, TMsgDlgType::mtCustom, shown);
     for (const Choice& choice : codes)
         if (choice.button == pressed) return choice.code;
@@ -66,5 +69,6 @@ int WindowHost::messageBox(const QString& text, const QString& caption, int butt
 }
 
 bool WindowHost::allowHost(const QString& hostName, const QString& address) {
+    const WorkBudgetPause pause;
     return onAllowHost && onAllowHost(hostName, address);
 }

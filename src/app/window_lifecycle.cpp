@@ -3,6 +3,7 @@
 #include "core/file_association.h"
 #include "core/library_tree.h"
 #include "engine/file_utils.h"
+#include "engine/work_budget.h"
 #include "panels/completion_list_view.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
@@ -87,6 +88,13 @@ void TfrmVexal::loadStartDocument(const QString& parameter) {
 }
 
 void TfrmVexal::closeEvent(QCloseEvent* event) {
+    // A calculation under way stops first; the window closes right after.
+    if (FRecalc->loading()) {
+        WorkBudgetRun::requestStop();
+        event->ignore();
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -2,15 +2,51 @@
 #include "core/exchange_rates.h"
 #include "core/recalc_document.h"
 #include "core/result_format.h"
+#include "engine/work_budget.h"
 #include "panels/ui_texts.h"
 
 #include <QApplication>
 #include <QStackedWidget>
 #include <utility>
 
+namespace {
+
+// A calculation lets the window process its events now and then, so the
+// window keeps drawing; meanwhile a key, a click or closing the window asks
+// the calculation to stop. The event itself goes on as usual: the editor
+// keeps what the user typed, and the next calculation follows.
+class StopOnUserInput : public QObject {
+public:
+    explicit StopOnUserInput(QWidget* window) : FWindow(window) { qApp->installEventFilter(this); }
+    ~StopOnUserInput() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Close: {
+            const auto* widget = qobject_cast<const QWidget*>(watched);
+            if (widget && widget->window() == FWindow) WorkBudgetRun::requestStop();
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* FWindow;
+};
+
+} // namespace
+
 // The change timer's run: after an edit pause, Enter or a command, the
 // shown sheet is calculated; the "[name]" lines it met become sheets in a
-// second run, which the returned true asks for.
+// second run, which the returned true asks for, as does a run the user
+// interrupted by typing.
 bool TfrmVexal::calculateShownSheet(bool byEdit) {
     if (!SheetPageShown()) return !FHeaderSheets.isEmpty();
     FRecalc->setLoading(true);
@@ -34,7 +70,10 @@ bool TfrmVexal::calculateShownSheet(bool byEdit) {
         const TRecalcMode mode = FRecalc->mode();
         const QString input = byEdit ? shownInput() : QString();
         if (mode == rmAllSheets || mode == rmAllSheetsToCurrent) FDocument->Cache().Clear();
-        FHeaderSheets = RecalcDocument(FDocument.get(), reInput, mode, FCurrentPage).SheetHeaders;
+        const StopOnUserInput stopOnInput(this);
+        const RecalcResult result = RecalcDocument(FDocument.get(), reInput, mode, FCurrentPage);
+        if (result.Interrupted) return true; // the text the user typed meanwhile is calculated next
+        FHeaderSheets = result.SheetHeaders;
         UpdateTotalLabel();
         // A download during the calculation shows its progress where the
         // caret's place is shown.

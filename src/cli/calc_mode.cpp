@@ -7,6 +7,7 @@
 #include "core/app_options.h"
 #include "core/document.h"
 #include "core/exchange_rates.h"
+#include "core/recalc_document.h"
 #include "core/row_list.h"
 #include "engine/host.h"
 
@@ -71,6 +72,9 @@ int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err) {
     struct HostReset {
         ~HostReset() { setHost(nullptr); }
     } hostReset;
+    // Nobody waits at a keyboard here: a document may take longer than in
+    // the window.
+    setDefaultDocumentRunSeconds(10);
     if (!parseCalcOptions(args, options, error) || !loadSettings(options, error) ||
         !loadInput(options, doc, error)) {
         err << "vexal-calc: " << shownText(error) << "\n";

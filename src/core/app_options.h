@@ -177,6 +177,13 @@ struct TAppOptions {
     // [misc] allowedHosts: the hosts besides the library's that "use" lines
     // may download from, separated by commas; the user adds one when asked.
     QString AllowedHosts;
+    // [misc] usedFilesAnywhere: "use" lines may name an absolute path or
+    // one with ".."; off, they read only beside the document and in the
+    // libraries.
+    bool UsedFilesAnywhere = false;
+    // [misc] calcTimeLimit: the seconds one calculation of a document may
+    // take; 0 for the program's default (2 in the window, 10 in vexal-calc).
+    int CalcTimeLimit = 0;
 };
 
 extern TAppOptions AppOptions;

@@ -6,6 +6,7 @@
 #include "core/evaluation.h"
 #include "core/evaluation_guard.h"
 #include "engine/engine_errors.h"
+#include "engine/work_budget.h"
 
 #include <QList>
 
@@ -118,7 +119,8 @@ void TVCalcFormula::evaluateOnDemand(TVCache& ACache, TVCacheItem* AItem, bool A
     }
     if (result.Text.startsWith(u'!')) {
         if (result.Text.startsWith(QStringLiteral("!DEF:")) ||
-            result.Text == kRecursiveDeclarationText || result.Text == kNestedTooDeeplyText)
+            result.Text == kRecursiveDeclarationText || result.Text == kNestedTooDeeplyText ||
+            result.Text == kCalculationStoppedText)
             throw FormulaException(result.Text);
         throw FormulaException(undefinedText(AItem->ID));
     }

@@ -10,6 +10,7 @@
 #include "core/line_references.h"
 #include "engine/engine_errors.h"
 #include "engine/number_text.h"
+#include "engine/work_budget.h"
 
 #include <QRegularExpression>
 
@@ -132,6 +133,11 @@ TVEvaluation evaluateExpression(TVDocument* ADoc, int ASheetIndex, const QString
             declare(*ADoc, ASheetIndex, AID, AExpr, APeriodStart, APeriodEnd);
         return result;
     }
+    // A run whose time is up finishes no more lines.
+    if (WorkBudgetRun::spent()) {
+        result.Text = kCalculationStoppedText;
+        return result;
+    }
     FormulaLease formula(ADoc, ASheetIndex, APeriodStart, APeriodEnd);
     formula->setPriorRows(APriorRows);
     formula->FCurrDeclVarID = AID;
@@ -140,7 +146,8 @@ TVEvaluation evaluateExpression(TVDocument* ADoc, int ASheetIndex, const QString
         runEngine(*formula, AExpr, result);
     } catch (const VexalError& e) {
         result = TVEvaluation();
-        result.Text = failureText(*formula, e.message());
+        result.Text = e.message() == kCalculationStoppedText ? kCalculationStoppedText
+                                                             : failureText(*formula, e.message());
     }
     result.Volatile = formula->FVolatile;
     if (!AID.isEmpty() && ADoc && !result.Text.startsWith(u'!')) {

@@ -2,6 +2,7 @@
 
 #include "engine/engine_errors.h"
 #include "engine/host.h"
+#include "engine/work_budget.h"
 
 #include <QSet>
 #include <vector>
@@ -35,6 +36,7 @@ std::vector<Declaring>& declaring() {
 
 EvaluationGuard::EvaluationGuard(TVCacheItem* AItem) : FItem(AItem) {
     host().countWork(WorkKind::NestedEvaluation);
+    WorkBudgetRun::step();
     if (FItem && evaluating().contains(FItem)) {
         FItem = nullptr;
         throw FormulaException(kRecursiveDeclarationText);

@@ -8,6 +8,7 @@
 #include "core/row_list.h"
 #include "core/sheet_calculation.h"
 #include "core/totals.h"
+#include "engine/work_budget.h"
 
 #include <algorithm>
 #include <utility>
@@ -66,8 +67,14 @@ QStringList headerNames(const QStringList& lines, const TVRowList& rows) {
     return names;
 }
 
-QStringList calculateActiveSheet(TVDocument& doc, EditorInterface& editor, int index,
-                                 TVRowList& rows, EditorState& state) {
+int defaultRunSeconds = 2;
+
+// The editor's lines with their results, unless the user changed them while
+// the calculation let the window process its events: then they are left as
+// the user made them (false), for the next calculation.
+bool calculateActiveSheet(TVDocument& doc, EditorInterface& editor, int index, TVRowList& rows,
+                          EditorState& state, QStringList& headers) {
+    const quint64 eventRounds = hostEventRounds();
     QStringList lines = editor.lines();
     const QStringList input = lines;
     SheetHeaderNames.clear();
@@ -77,10 +84,12 @@ QStringList calculateActiveSheet(TVDocument& doc, EditorInterface& editor, int i
     CalculateSheet(&doc, index, lines, rows, true, false, true, widest, caretColumn, caretLine);
     state.CaretColumn = caretColumn;
     doc.SetCurrentTotal(statusBarTotal(doc, rows, index));
+    if (hostEventRounds() != eventRounds && editor.lines() != input) return false;
     layoutResultsColumn(editor, lines, rows, widest);
     editor.setLines(lines);
     editor.rowsCalculated(rows);
-    return headerNames(input, rows);
+    headers = headerNames(input, rows);
+    return true;
 }
 
 } // namespace
@@ -107,10 +116,20 @@ QString statusBarTotal(TVDocument& doc, const TVRowList& rows, int sheetIndex) {
     return text;
 }
 
+void setDefaultDocumentRunSeconds(int seconds) {
+    defaultRunSeconds = seconds;
+}
+
+int documentRunMilliseconds() {
+    const int seconds = AppOptions.CalcTimeLimit > 0 ? AppOptions.CalcTimeLimit : defaultRunSeconds;
+    return seconds * 1000;
+}
+
 RecalcResult RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMode,
                             int AActiveSheet) {
     RecalcResult result;
     if (!ADoc || !AEditor) return result;
+    const WorkBudgetRun run(documentRunMilliseconds());
     const int active = std::max(AActiveSheet, 0);
     const SheetRange range = sheetRange(AMode, active, ADoc->SheetsCount());
     clearCaches(*ADoc, range);
@@ -121,7 +140,8 @@ RecalcResult RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcM
         TVSheet& sheet = *ADoc->GetSheet(i);
         if (sheet.PlainText) continue;
         if (i == active) {
-            result.SheetHeaders = calculateActiveSheet(*ADoc, *AEditor, i, rows, finish.state());
+            result.Interrupted = !calculateActiveSheet(*ADoc, *AEditor, i, rows, finish.state(),
+                                                       result.SheetHeaders);
         } else {
             QString widest;
             int caretColumn = 0;
@@ -135,6 +155,7 @@ RecalcResult RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcM
 
 void RecalcEachSheet(TVDocument* ADoc, const std::function<EditorInterface*(int)>& editorFor) {
     if (!ADoc || ADoc->SheetsCount() == 0) return;
+    const WorkBudgetRun run(documentRunMilliseconds());
     ADoc->Cache().Clear();
     clearCaches(*ADoc, {0, ADoc->SheetsCount() - 1});
     ensureFormulaPool();
@@ -144,6 +165,7 @@ void RecalcEachSheet(TVDocument* ADoc, const std::function<EditorInterface*(int)
         EditorInterface* editor = editorFor(i);
         if (!editor) continue;
         RecalcFinish finish(*editor);
-        calculateActiveSheet(*ADoc, *editor, i, rows, finish.state());
+        QStringList headers;
+        calculateActiveSheet(*ADoc, *editor, i, rows, finish.state(), headers);
     }
 }

@@ -17,12 +17,24 @@ class TVRowList;
 // The editor's caret, selection and first visible line are kept. The caller
 // clears the document cache first when the range starts at the first sheet.
 // The result carries the names of the active sheet's "[name]" lines, which
-// the window turns into sheets.
+// the window turns into sheets. The whole run has one time budget
+// (documentRunMilliseconds); lines it does not reach show
+// kCalculationStoppedText. When the calculation let the window process its
+// events and the user changed the text meanwhile, the editor keeps the
+// user's text and the result says the run was interrupted.
 struct RecalcResult {
     QStringList SheetHeaders;
+    bool Interrupted = false;
 };
 RecalcResult RecalcDocument(TVDocument* ADoc, EditorInterface* AEditor, TRecalcMode AMode,
                             int AActiveSheet);
+
+// The time one run over a whole document may take, in milliseconds: the
+// setting calcTimeLimit (seconds) when set, else the program's default.
+int documentRunMilliseconds();
+// The program's default: 2 seconds in the window, more where nobody waits
+// at the keyboard.
+void setDefaultDocumentRunSeconds(int seconds);
 
 // Calculates every sheet in order, each in turn as the active sheet of the
 // editor editorFor gives it (plain-text sheets are passed over): each editor

@@ -82,6 +82,8 @@ void visitStoredFields(Options& o, Skin& skinName, Visitor& v) {
     v.address(sMisc, "downloadPageUrl", o.DownloadPageUrl);
     v.address(sMisc, "donatePageUrl", o.DonatePageUrl);
     v.text(sMisc, "allowedHosts", o.AllowedHosts);
+    v.boolean(sMisc, "usedFilesAnywhere", o.UsedFilesAnywhere);
+    v.integer(sMisc, "calcTimeLimit", o.CalcTimeLimit, 0, 3600);
     v.boolean(sCharts, "curves", o.Charts_Curves);
     v.boolean(sCharts, "valueLables", o.Charts_ValueLabels);
 }

@@ -5,6 +5,7 @@
 #include "engine/formula_engine.h"
 #include "engine/host.h"
 #include "engine/opcodes.h"
+#include "engine/work_budget.h"
 
 #include <cstring>
 
@@ -275,6 +276,7 @@ void TFormulaEngine::execute(const QString& program, int depth) {
 
 void TFormulaEngine::countBackwardJump() {
     host().countWork(WorkKind::BackwardJump);
+    WorkBudgetRun::step();
     if (++fbackjumps > fmaxbackjumps)
         throw FormulaException(QStringLiteral("Endless loop stopped"));
 }

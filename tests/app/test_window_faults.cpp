@@ -1,4 +1,5 @@
 #include "core/exchange_rates.h"
+#include "engine/work_budget.h"
 #include "support_window.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 // Faults a new user met in the window, each pinned by the way the user met it.
 namespace {
@@ -128,6 +130,39 @@ TEST_F(FaultsTest, ANarrowWindowScrollsToTheResults) {
     const QRect place = editor().cursorRect(result);
     EXPECT_GE(place.left(), 0);
     EXPECT_LT(place.left(), editor().viewport()->width());
+}
+
+} // namespace
+
+namespace {
+
+// A document of slow lines keeps the window alive: a key typed while it is
+// calculated stops the calculation at once (without the stop, a hundred
+// endless loops with a budget of an hour would outlast the test's time
+// limit), the key stays in the text, and the next calculation follows.
+TEST_F(FaultsTest, AKeyTypedDuringALongCalculationStopsItAndIsKept) {
+    QStringList lines{"1 + 2"};
+    for (int i = 0; i < 100; ++i)
+        lines << "loop(1, 1)";
+    AppOptions.CalcTimeLimit = 1;
+    startWithLines(lines);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(editor().lineText(100), "loop(1, 1)\t= " + kCalculationStoppedText);
+
+    AppOptions.CalcTimeLimit = 3600;
+    caretToEndOfLine(0);
+    bool typedWhileCalculating = false;
+    QTimer::singleShot(300, window.get(), [&] {
+        typedWhileCalculating = window->Recalc().loading();
+        AppOptions.CalcTimeLimit = 1;
+        QTest::keyClicks(&editor(), "0");
+    });
+    window->Recalc().runNow(true);
+    EXPECT_TRUE(typedWhileCalculating);
+    EXPECT_TRUE(editor().lineText(0).startsWith("1 + 20")) << editor().lineText(0).toStdString();
+    ASSERT_TRUE(waitFor([this] { return editor().lineText(0).simplified() == "1 + 20 = 21.00"; }))
+        << editor().lineText(0).toStdString();
+    EXPECT_EQ(editor().lineText(100), "loop(1, 1)\t= " + kCalculationStoppedText);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "core/row_list.h"
 #include "core/sheet_calculation.h"
 #include "core/text_lines_editor.h"
+#include "engine/host.h"
 #include "engine/ini_file.h"
+#include "engine/work_budget.h"
 #include "qt_print.h"
 
 #include <QTemporaryDir>
@@ -313,6 +315,53 @@ TEST_F(SheetCalculation, HostileLinesEndInTheirErrors) {
     EXPECT_TRUE(shown[2].endsWith("\t= !ERR: Syntax error"));
     EXPECT_TRUE(shown[3].endsWith("\t= !ILG"));
     EXPECT_EQ(shown[5], "1 + 2\t= 3.00");
+}
+
+// A document of endless loops gets one budget for the whole run, not one
+// per line: the line that spends it and every line after show that the
+// calculation stopped, and the next run has a budget of its own.
+TEST_F(SheetCalculation, ARunOfEndlessLoopsStopsOnceItsTimeIsUp) {
+    AppOptions.CalcTimeLimit = 1;
+    QStringList lines{"1 + 1"};
+    for (int i = 0; i < 100; ++i)
+        lines << "loop(1, 1)";
+    lines << "f(x) = f(x - 1) + f(x - 2)"
+          << "f(40)"
+          << "2 + 2";
+    for (int run = 0; run < 2; ++run) {
+        const QStringList shown = show(lines);
+        ASSERT_EQ(shown.size(), lines.size());
+        EXPECT_EQ(shown[0], "1 + 1\t= 2.00");
+        for (qsizetype i = 1; i <= 100; ++i)
+            EXPECT_EQ(shown[i], "loop(1, 1)\t= " + kCalculationStoppedText) << i;
+        EXPECT_EQ(shown[102], "f(40)\t= " + kCalculationStoppedText);
+        EXPECT_EQ(shown[103], "2 + 2\t= " + kCalculationStoppedText);
+    }
+    EXPECT_EQ(show({"3 + 3"}), QStringList({"3 + 3\t= 6.00"}));
+}
+
+// While a long run lets the window process its events the user may type:
+// the run stops and the editor keeps the user's text, not the results of
+// the text it started from.
+TEST_F(SheetCalculation, TextTypedDuringARunIsKept) {
+    struct TypingHost : HostInterface {
+        SheetEditor* editor = nullptr;
+        void processEvents() override {
+            if (editor->lines().size() == 2) {
+                editor->setLines({"loop(1, 1)", "1 + 2", "typed"});
+                WorkBudgetRun::requestStop();
+            }
+        }
+    } typing;
+    typing.editor = &editor;
+    setHost(&typing);
+    AppOptions.CalcTimeLimit = 60;
+    editor.setLines({"loop(1, 1)", "1 + 2"});
+    doc.Cache().Clear();
+    EXPECT_TRUE(RecalcDocument(&doc, &editor, rmAllSheetsToCurrent, 0).Interrupted);
+    setHost(nullptr);
+    EXPECT_EQ(editor.lines(), QStringList({"loop(1, 1)", "1 + 2", "typed"}));
+    EXPECT_TRUE(WorkBudgetRun::stopRequested());
 }
 
 TEST_F(SheetCalculation, ADocumentOfAnOptionsSectionAloneCalculatesToNothing) {
