@@ -80,9 +80,8 @@ void TfrmVexal::FormCreate() {
     // decides, and a host allowed is kept with the settings.
     FHost->onAllowHost = [this](const QString& hostName, const QString& address) {
         const QString text = uiText(QStringLiteral("msg_allowhost")).arg(hostName, address);
-        return Dialogs.message(QMessageBox::Question,
-                               uiText(QStringLiteral("str_allowhost")).arg(hostName), text,
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return Dialogs.cautiousQuestion(uiText(QStringLiteral("str_allowhost")).arg(hostName), text,
+                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     setHost(FHost.get());
     // Downloads stopped by a window closed before this one run again.

@@ -179,20 +179,18 @@ void TfrmVexal::acSaveExecute() {
     if (SheetPageShown() && sheet && sheet->PlainText &&
         FDocument->sheetName(FDocument->ActiveSheetIndex()) ==
             captionOf(QStringLiteral("miDefUSEs"))) {
-        const auto answer =
-            Dialogs.message(QMessageBox::Question, applicationTitle(),
-                            uiText(QStringLiteral("msg_savepageasDefUSEs")),
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto answer = Dialogs.cautiousQuestion(
+            applicationTitle(), uiText(QStringLiteral("msg_savepageasDefUSEs")),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) saveDefaultUsedFilesList();
         if (answer != QMessageBox::No) return;
     }
     if (SheetPageShown() && sheet && sheet->PlainText &&
         FDocument->sheetName(FDocument->ActiveSheetIndex()) ==
             captionOf(QStringLiteral("miIgnoreList"))) {
-        const auto answer =
-            Dialogs.message(QMessageBox::Question, applicationTitle(),
-                            uiText(QStringLiteral("msg_savepageasIgnores")),
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto answer = Dialogs.cautiousQuestion(
+            applicationTitle(), uiText(QStringLiteral("msg_savepageasIgnores")),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) saveIgnoreList();
         if (answer != QMessageBox::No) return;
     }
@@ -200,10 +198,9 @@ void TfrmVexal::acSaveExecute() {
     const QString listName = FDocument->sheetName(FDocument->ActiveSheetIndex());
     if (shownListSheet() >= 0 && listName != captionOf(QStringLiteral("miDefUSEs")) &&
         listName != captionOf(QStringLiteral("miIgnoreList"))) {
-        const auto answer =
-            Dialogs.message(QMessageBox::Question, applicationTitle(),
-                            uiText(QStringLiteral("msg_savepageasToolbar")),
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto answer = Dialogs.cautiousQuestion(
+            applicationTitle(), uiText(QStringLiteral("msg_savepageasToolbar")),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) miSaveAsToolbarClick();
         if (answer != QMessageBox::No) return;
     }

@@ -143,7 +143,8 @@ void DocumentFileReader::applySheetOptions(int number, TVSheet& sheet) const {
     intOption(sheetOptionName(number, "topLine"), sheet.FirstVisibleLine);
     int flag = 0;
     if (intOption(sheetOptionName(number, "hidden"), flag)) sheet.HiddenFlag = flag != 0;
-    if (intOption(sheetOptionName(number, "plain"), flag)) sheet.PlainText = flag != 0;
+    // A plain-text sheet is the program's own view of one of its lists and
+    // is never stored; a document that claims one is read as calculated.
 }
 
 void DocumentFileReader::applyOptions() {

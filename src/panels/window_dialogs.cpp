@@ -33,6 +33,12 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
         return LangMessageDlg(parent, caption, text, dialogTypeOfIcon(icon), buttons,
                               QMessageBox::NoButton, uiText(QStringLiteral("str_moreinfo")));
     };
+    d.cautiousQuestion = [parent](const QString& caption, const QString& text,
+                                  QMessageBox::StandardButtons buttons) {
+        const QMessageBox::StandardButton safe =
+            buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Cancel;
+        return LangMessageDlg(parent, caption, text, TMsgDlgType::mtConfirmation, buttons, safe);
+    };
     d.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     d.input = [parent](const QString& caption, const QString& prompt, const QString& value,
                        bool& ok) {

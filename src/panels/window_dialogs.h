@@ -27,6 +27,12 @@ struct WindowDialogs {
                                               const QString& text,
                                               QMessageBox::StandardButtons buttons)>
         message;
+    // A question whose Yes lets a document reach the network or the
+    // settings: No (Cancel when there is no No) is the default button, so
+    // Enter never answers it with Yes.
+    std::function<QMessageBox::StandardButton(const QString& caption, const QString& text,
+                                              QMessageBox::StandardButtons buttons)>
+        cautiousQuestion;
     // The entered text; ok is false when cancelled.
     std::function<QString(const QString& caption, const QString& prompt, const QString& value,
                           bool& ok)>

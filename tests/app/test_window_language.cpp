@@ -6,6 +6,7 @@
 #include "panels/lang_controller.h"
 #include "panels/lang_dialogs.h"
 #include "panels/ui_texts.h"
+#include "panels/window_dialogs.h"
 #include "support_window.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -276,6 +278,25 @@ TEST_F(LanguageTest, MessagesArePlainTextAndCut) {
     EXPECT_TRUE(shown.startsWith(markup + "\n")) << shown.left(100).toStdString();
     EXPECT_LT(shown.size(), 1000);
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+}
+
+// A question that lets a document reach the network or the settings never
+// takes Yes as its default: Enter answers No, or Cancel where No is missing.
+TEST_F(LanguageTest, CautiousQuestionsDefaultToNo) {
+    startWithLines({"1"});
+    const WindowDialogs dialogs = WindowDialogs::standard(window.get());
+    for (const auto buttons : {QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                               QMessageBox::Yes | QMessageBox::Cancel}) {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const auto expected =
+            buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Cancel;
+        EXPECT_EQ(dialogs.cautiousQuestion("Allow?", "Download from the host?", buttons), expected);
+    }
 }
 
 // The message and input boxes show their kind and buttons in the language.

@@ -37,6 +37,11 @@ protected:
             messages.append(caption + QStringLiteral(": ") + text);
             return answer;
         };
+        window->Dialogs.cautiousQuestion = [this](const QString& caption, const QString& text,
+                                                  QMessageBox::StandardButtons) {
+            messages.append(caption + QStringLiteral(": ") + text);
+            return answer;
+        };
         window->Dialogs.openFileName = [this](const QString&, const QString&, const QString&) {
             return openName;
         };

@@ -40,6 +40,11 @@ protected:
             messages.append(text);
             return answer;
         };
+        window->Dialogs.cautiousQuestion = [this](const QString&, const QString& text,
+                                                  QMessageBox::StandardButtons) {
+            messages.append(text);
+            return answer;
+        };
         window->Dialogs.inputItem = [this](const QString&, const QString&, const QString& value,
                                            const QStringList& items, bool& ok) {
             proposed = value;

@@ -252,9 +252,12 @@ TEST_F(DocumentFile, ReadsSheetOptionsByFileOrder) {
     EXPECT_EQ(a.FirstVisibleLine, 2);
     EXPECT_FALSE(a.HiddenFlag);
     EXPECT_TRUE(doc.GetSheet(1)->HiddenFlag);
-    EXPECT_TRUE(doc.GetSheet(1)->PlainText);
+    // A document cannot make its sheet a plain list: the sheet is calculated
+    // and saved with the others.
+    EXPECT_FALSE(doc.GetSheet(1)->PlainText);
     EXPECT_EQ(doc.GetSheet(1)->SelLength, 9);
     EXPECT_FALSE(doc.GetSheet(2)->HiddenFlag);
+    EXPECT_TRUE(doc.fileText().contains("\r\n[b]\r\n"));
 }
 
 TEST_F(DocumentFile, ReadsTheReferenceDate) {
