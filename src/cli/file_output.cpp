@@ -94,13 +94,12 @@ bool printFile(const CalcOptions& options, const std::vector<TVOutputSheet>& she
     const QString rows = PrintRows(printed, printed.size() > 1, settings);
     const QString page = PrintPage(ReadPrintTemplate(AppOptions.FolderSkins, AppOptions.printSkin),
                                    title, rows, settings);
-    const QFileInfo info(target);
     if (extension == u"html") return WritePrintFile(page, target, QString(), written, error);
-    const bool converter = !PdfConverterPath().isEmpty();
-    const QString pageFile =
-        info.dir().filePath(info.completeBaseName() +
-                            (converter ? QStringLiteral(".tmp.html") : QStringLiteral(".html")));
-    return WritePrintFile(page, pageFile, converter ? target : QString(), written, error);
+    // Without a converter the page is the result, under a name no file has.
+    const QString pageFile = PdfConverterPath().isEmpty()
+                                 ? freeSideFileName(target, QStringLiteral(".html"))
+                                 : QString();
+    return WritePrintFile(page, pageFile, target, written, error);
 }
 
 } // namespace

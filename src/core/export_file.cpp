@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
 
 namespace {
 constexpr qint64 maxConversionMilliseconds = 120 * 1000;
@@ -21,14 +23,37 @@ QString PdfConverterPath() {
     return QStandardPaths::findExecutable(QStringLiteral("wkhtmltopdf"));
 }
 
+namespace {
+
+// A folder only this user can enter, made anew beside a target (so that a
+// finished file moves onto the target within one file system): files made
+// on the way there are created in it, where nothing can be planted, and go
+// with it.
+QTemporaryDir sideFolderOf(const QString& target) {
+    const QFileInfo info(target);
+    return QTemporaryDir(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() +
+                                                     QStringLiteral("-XXXXXX")));
+}
+
+// Puts a finished file in the target's place. rename() replaces the file or
+// a link at the target's name, never what a link points to.
+bool moveOnto(const QString& finished, const QString& target) {
+    return std::rename(QFile::encodeName(finished).constData(),
+                       QFile::encodeName(target).constData()) == 0;
+}
+
+} // namespace
+
 bool ConvertHtmlToPdf(const QString& htmlFile, const QString& pdfFile) {
     const QString program = PdfConverterPath();
     if (program.isEmpty()) return false;
+    const QTemporaryDir side = sideFolderOf(pdfFile);
+    if (!side.isValid()) return false;
     // Absolute paths, so no file name can be read as an option; the page is
-    // ours and needs no scripts.
+    // ours and needs no scripts. The converter writes into the side folder;
+    // an existing PDF is replaced only by a good new one.
     const QString input = QFileInfo(htmlFile).absoluteFilePath();
-    const QString output = QFileInfo(pdfFile).absoluteFilePath();
-    QFile::remove(output);
+    const QString output = side.filePath(QStringLiteral("page.pdf"));
     // A converter that hangs is stopped rather than waited for forever.
     QElapsedTimer running;
     running.start();
@@ -37,14 +62,20 @@ bool ConvertHtmlToPdf(const QString& htmlFile, const QString& pdfFile) {
     if (!RunAndWait(
             program, exitCode,
             {QStringLiteral("--quiet"), QStringLiteral("--disable-javascript"), input, output},
-            QString(), inTime))
+            QString(), inTime) ||
+        exitCode < 0)
         return false;
-    if (exitCode < 0) {
-        QFile::remove(output);
-        return false;
-    }
     // The converter may end with a warning code after writing a good file.
-    return QFileInfo(output).size() > 0;
+    return QFileInfo(output).size() > 0 && moveOnto(output, pdfFile);
+}
+
+QString freeSideFileName(const QString& target, const QString& suffix) {
+    const QFileInfo info(target);
+    const QString base = info.dir().filePath(info.completeBaseName());
+    QString name = base + suffix;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = base + QStringLiteral(" (%1)").arg(n) + suffix;
+    return name;
 }
 
 bool writeWholeFile(const QString& fileName, const QByteArray& bytes, QString& error) {
@@ -58,21 +89,18 @@ bool writeWholeFile(const QString& fileName, const QByteArray& bytes, QString& e
 
 namespace {
 
-QString withSuffix(const QString& fileName, const QString& suffix) {
-    const QFileInfo info(fileName);
-    return info.dir().filePath(info.completeBaseName() + suffix);
-}
-
+// The page goes through a private temporary folder to the converter.
 bool writePdf(const QByteArray& html, const QString& target, QString& written, QString& error) {
     if (PdfConverterPath().isEmpty()) {
-        written = withSuffix(target, QStringLiteral(".html"));
+        // Without a converter the page itself is the result, under a name
+        // of its own: an existing file is never overwritten for it.
+        written = freeSideFileName(target, QStringLiteral(".html"));
         return writeWholeFile(written, html, error);
     }
-    const QString page = withSuffix(target, QStringLiteral(".tmp.html"));
-    if (!writeWholeFile(page, html, error)) return false;
-    const bool made = ConvertHtmlToPdf(page, target);
-    QFile::remove(page);
-    if (!made) {
+    const QTemporaryDir pageFolder;
+    const QString page = pageFolder.filePath(QStringLiteral("page.html"));
+    if (!pageFolder.isValid() || !writeWholeFile(page, html, error)) return false;
+    if (!ConvertHtmlToPdf(page, target)) {
         error = QStringLiteral("cannot write %1: the PDF converter failed").arg(target);
         return false;
     }
@@ -104,14 +132,9 @@ bool WriteExportFile(const QString& target, const TVExportJob& job,
 
 bool WritePrintFile(const QString& page, const QString& pageFile, const QString& pdfTarget,
                     QString& written, QString& error) {
-    written = pageFile;
-    if (!writeWholeFile(pageFile, page.toUtf8(), error)) return false;
-    if (pdfTarget.isEmpty() || PdfConverterPath().isEmpty()) return true;
-    if (!ConvertHtmlToPdf(pageFile, pdfTarget)) {
-        error = QStringLiteral("cannot write %1: the PDF converter failed").arg(pdfTarget);
-        return false;
+    if (!pdfTarget.isEmpty() && !PdfConverterPath().isEmpty()) {
+        return writePdf(page.toUtf8(), pdfTarget, written, error);
     }
-    QFile::remove(pageFile);
-    written = pdfTarget;
-    return true;
+    written = pageFile;
+    return writeWholeFile(pageFile, page.toUtf8(), error);
 }

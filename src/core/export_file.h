@@ -10,8 +10,14 @@
 // there is none.
 QString PdfConverterPath();
 // Converts a page into a PDF file, waiting for the converter while the host
-// keeps processing its events. True when the PDF exists afterwards.
+// keeps processing its events. The converter writes into a private folder
+// beside the PDF, which replaces an existing file only once it is made.
+// True when the PDF exists afterwards.
 bool ConvertHtmlToPdf(const QString& htmlFile, const QString& pdfFile);
+
+// A name beside target with suffix in place of its extension that names no
+// file or link yet: the base name, else with " (2)", " (3)" ... added.
+QString freeSideFileName(const QString& target, const QString& suffix);
 
 // Writes bytes into a file as a whole: the file is replaced only when all of
 // it was written. False with a one-line reason.
@@ -19,14 +25,15 @@ bool writeWholeFile(const QString& fileName, const QByteArray& bytes, QString& e
 
 // Writes the sheets of the job into target in the format of its extension.
 // A PDF is made from the HTML through the converter; without one the HTML
-// is written under target's name with ".html" instead. written is the file
-// made. False with a one-line reason when nothing could be written.
+// is written beside target under a name no file has yet
+// (freeSideFileName). written is the file made. False with a one-line
+// reason when nothing could be written; an existing target then stays.
 bool WriteExportFile(const QString& target, const TVExportJob& job,
                      const TVOutputSettings& settings, QString& written, QString& error);
 
-// Writes a printed page (the template filled with the rows) into target: an
-// HTML page, or a PDF when pdfTarget is given and the converter made it
-// (the page is then deleted). written is the file to open.
+// Writes a printed page (the template filled with the rows): a PDF into
+// pdfTarget when one is given and the converter is there, else the HTML
+// page into pageFile. written is the file to open.
 bool WritePrintFile(const QString& page, const QString& pageFile, const QString& pdfTarget,
                     QString& written, QString& error);
 

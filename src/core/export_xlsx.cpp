@@ -3,9 +3,12 @@
 #include "core/export_file.h"
 #include "core/keywords.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace {
@@ -156,9 +159,15 @@ void writeSheet(lxw_worksheet* worksheet, const TVOutputSheet& sheet,
 
 bool ExportXlsx(const QString& target, const TVExportJob& job, const TVOutputSettings& settings,
                 QString& error) {
-    // Written beside the target first, so a failure leaves an existing file.
-    const QString partial = target + QStringLiteral(".partial");
-    lxw_workbook* workbook = workbook_new(QFile::encodeName(partial).constData());
+    // Written into a private folder beside the target first, so a failure
+    // leaves an existing file and nothing planted beside it is written
+    // through.
+    const QFileInfo info(target);
+    const QTemporaryDir side(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() +
+                                                         QStringLiteral("-XXXXXX")));
+    const QString partial = side.filePath(QStringLiteral("workbook.xlsx"));
+    lxw_workbook* workbook =
+        side.isValid() ? workbook_new(QFile::encodeName(partial).constData()) : nullptr;
     if (!workbook) {
         error = QStringLiteral("cannot write %1").arg(target);
         return false;
@@ -176,14 +185,14 @@ bool ExportXlsx(const QString& target, const TVExportJob& job, const TVOutputSet
     }
     const lxw_error result = workbook_close(workbook);
     if (result != LXW_NO_ERROR) {
-        QFile::remove(partial);
         error = QStringLiteral("cannot write %1: %2")
                     .arg(target, QString::fromUtf8(lxw_strerror(result)));
         return false;
     }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
+    // rename() replaces the file or a link at the target's name, never what
+    // a link points to.
+    if (std::rename(QFile::encodeName(partial).constData(),
+                    QFile::encodeName(target).constData()) != 0) {
         error = QStringLiteral("cannot write %1").arg(target);
         return false;
     }

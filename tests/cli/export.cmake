@@ -121,6 +121,50 @@ if(CMAKE_SCRIPT_MODE_FILE)
         NOT stderr MATCHES "wrote .*budget.html instead")
       message(FATAL_ERROR "nopdf: no HTML in place of the PDF: ${stderr}")
     endif()
+  elseif(CASE STREQUAL "sidefiles")
+    # Links planted where files on the way used to be made are never written
+    # through; without a converter an existing page is not overwritten; a
+    # failing converter leaves the old PDF.
+    foreach(side "budget.xlsx.partial" "budget.tmp.html" "page.tmp.html")
+      file(CREATE_LINK "${out}/victim-${side}" "${out}/${side}" SYMBOLIC)
+    endforeach()
+    run_calc("${dir}/budget.vxlx" --export "${out}/budget.xlsx")
+    expect_rc(0)
+    run_calc("${dir}/budget.vxlx" --export "${out}/budget.pdf")
+    expect_rc(0)
+    run_calc("${dir}/budget.vxlx" --print "${out}/page.pdf")
+    expect_rc(0)
+    file(GLOB victims "${out}/victim-*")
+    file(GLOB sides "${out}/.*")
+    if(victims OR sides OR IS_SYMLINK "${out}/budget.xlsx")
+      message(FATAL_ERROR "sidefiles: written through a link or left behind: ${victims} ${sides}")
+    endif()
+
+    file(WRITE "${out}/budget.html" "mine")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${out} "${PROG}" ${args}
+      "${dir}/budget.vxlx" --export "${out}/budget.pdf" WORKING_DIRECTORY "${out}"
+      ERROR_VARIABLE stderr RESULT_VARIABLE rc)
+    expect_rc(0)
+    file(READ "${out}/budget.html" kept)
+    if(NOT kept STREQUAL "mine" OR NOT EXISTS "${out}/budget (2).html" OR
+        NOT stderr MATCHES "wrote .*budget \\(2\\).html instead")
+      message(FATAL_ERROR "sidefiles: the existing page was not kept: ${stderr}")
+    endif()
+
+    file(MAKE_DIRECTORY "${out}/failing")
+    file(WRITE "${out}/failing/wkhtmltopdf" "#!/bin/sh\nexit 1\n")
+    file(CHMOD "${out}/failing/wkhtmltopdf" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    file(READ "${out}/budget.pdf" before HEX)
+    foreach(kind export print)
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${out}/failing "${PROG}" ${args}
+        "${dir}/budget.vxlx" --${kind} "${out}/budget.pdf" WORKING_DIRECTORY "${out}"
+        ERROR_VARIABLE stderr RESULT_VARIABLE rc)
+      expect_rc(2)
+      file(READ "${out}/budget.pdf" after HEX)
+      if(NOT after STREQUAL before)
+        message(FATAL_ERROR "sidefiles: a failing converter changed the old PDF (${kind})")
+      endif()
+    endforeach()
   elseif(CASE STREQUAL "errors")
     foreach(bad "--export;${out}/budget.doc" "--print;${out}/page.txt"
         "--export;${out}/no/such/folder/budget.txt" "--export;${out}/b.txt;--sheet;Nope")
@@ -140,7 +184,7 @@ find_program(VEXAL_PDFTOTEXT pdftotext)
 # openpyxl is the Debian package of the system's Python.
 find_program(VEXAL_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(VEXAL_CHROMIUM NAMES chromium chromium-browser)
-foreach(_case txt csv html print rtf pdf xlsx chromium nopdf errors)
+foreach(_case txt csv html print rtf pdf xlsx chromium nopdf sidefiles errors)
   add_test(NAME cli_export_${_case} COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
     -DSOURCE=${CMAKE_SOURCE_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR} -DCASE=${_case}
     -DPYTHON=${VEXAL_SYSTEM_PYTHON} -DCHROMIUM=${VEXAL_CHROMIUM} -P ${CMAKE_CURRENT_LIST_FILE})
