@@ -100,6 +100,20 @@ QStringList qtPropertyNames(const QString& upper) {
     return {};
 }
 
+// The Qt names of text properties a language file may also give directly.
+bool isTextPropertyName(const QString& upper) {
+    static const QStringList names = {QStringLiteral("TITLE"),
+                                      QStringLiteral("TOOLTIP"),
+                                      QStringLiteral("STATUSTIP"),
+                                      QStringLiteral("WHATSTHIS"),
+                                      QStringLiteral("PLACEHOLDERTEXT"),
+                                      QStringLiteral("WINDOWTITLE"),
+                                      QStringLiteral("PLAINTEXT"),
+                                      QStringLiteral("ACCESSIBLENAME"),
+                                      QStringLiteral("ACCESSIBLEDESCRIPTION")};
+    return names.contains(upper);
+}
+
 int findProperty(const QObject* object, const QString& name) {
     const QMetaObject* meta = object->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i)
@@ -433,13 +447,19 @@ bool TLanguageManager::LangVCL(QObject* owner, const QString& asClassName, QObje
             // The caption of a form is its window title.
             if (target == owner && property == u"CAPTION")
                 names.append(QStringLiteral("windowTitle"));
-            if (AllowSpecialProps && property == u"SHORTCUT") names = {QStringLiteral("shortcut")};
-            names.append(property);
+            const bool shortcut = AllowSpecialProps && property == u"SHORTCUT";
+            if (shortcut) names = {QStringLiteral("shortcut")};
+            if (isTextPropertyName(property)) names.append(property);
             bool written = false;
             for (const QString& name : names) {
                 const int index = findProperty(target, name);
                 if (index < 0) continue;
                 QMetaProperty meta = target->metaObject()->property(index);
+                // A language file sets texts only: a style sheet, a size or
+                // any other property could reach far beyond the words.
+                const int type = meta.metaType().id();
+                if (!shortcut && type != QMetaType::QString && type != QMetaType::QStringList)
+                    break;
                 QVariant value(it.value());
                 if (meta.metaType().id() == QMetaType::QStringList) value = it.value().split(u'\n');
                 written = meta.write(target, value);

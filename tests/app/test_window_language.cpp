@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -278,6 +280,36 @@ TEST_F(LanguageTest, MessagesArePlainTextAndCut) {
     EXPECT_TRUE(shown.startsWith(markup + "\n")) << shown.left(100).toStdString();
     EXPECT_LT(shown.size(), 1000);
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+}
+
+// A user's language file sets the texts of the window and nothing else: a
+// style sheet (which can load a local picture), a size or a flag stays as
+// the program made it.
+TEST_F(LanguageTest, ALanguageFileSetsTextsOnly) {
+    QWidget form;
+    auto* label = new QLabel("before", &form);
+    label->setObjectName("label");
+    auto* edit = new QLineEdit(&form);
+    edit->setObjectName("edit");
+    QTemporaryDir langs;
+    QFile file(langs.filePath("vexal.xx.lng"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[TestForm]\nlabel.Caption=after\nlabel.Hint=tip\nedit.TextHint=type here\n"
+               "label.styleSheet=background-image: url(/etc/hosts)\nlabel.enabled=false\n"
+               "edit.maxLength=1\nlabel.toolTipDuration=5\n");
+    file.close();
+    TLanguageManager manager;
+    manager.SetFolder(langs.path());
+    manager.SetLanguageCode("xx");
+    EXPECT_FALSE(manager.LangVCL(&form, "TestForm"));
+    EXPECT_EQ(label->text(), "after");
+    EXPECT_EQ(label->toolTip(), "tip");
+    EXPECT_EQ(edit->placeholderText(), "type here");
+    EXPECT_TRUE(label->styleSheet().isEmpty());
+    EXPECT_TRUE(label->isEnabled());
+    EXPECT_EQ(edit->maxLength(), 32767);
+    for (const char* path : {"LABEL.STYLESHEET", "LABEL.ENABLED", "EDIT.MAXLENGTH"})
+        EXPECT_TRUE(manager.LastError().contains(path)) << path;
 }
 
 // A question that lets a document reach the network or the settings never

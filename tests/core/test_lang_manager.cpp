@@ -145,6 +145,9 @@ TEST_F(LangFolder, RightToLeftAndSubfolders) {
     EXPECT_EQ(manager.BiDiMode(), TLanguageManager::TBiDiMode::bdRightToLeft);
 }
 
+// Paths reach the form and its children; a language file sets texts only,
+// so a name or any other property of an object stays as it is, and each
+// failure is collected.
 TEST_F(LangFolder, FormPropertiesSetByPathAndFailuresCollected) {
     write("vexal.de.lng", "[TestForm]\nself.objectName=Formular\nkid.objectName=Kind\n"
                           "missing.Caption=x\nkid.nothing=y\n");
@@ -154,13 +157,14 @@ TEST_F(LangFolder, FormPropertiesSetByPathAndFailuresCollected) {
     QObject kid(&form);
     kid.setObjectName("kid");
     EXPECT_FALSE(manager.LangVCL(&form, "TestForm"));
-    EXPECT_EQ(form.objectName(), "Formular");
-    EXPECT_EQ(kid.objectName(), "Kind");
+    EXPECT_EQ(form.objectName(), "form");
+    EXPECT_EQ(kid.objectName(), "kid");
     const QString error = manager.LastError();
     // A component the form does not have is left for when it is made.
     EXPECT_FALSE(error.contains("MISSING")) << error.toStdString();
-    EXPECT_TRUE(error.contains("TLanguageManager (TESTFORM.KID.NOTHING):\n      "))
-        << error.toStdString();
+    for (const char* path : {"SELF.OBJECTNAME", "KID.OBJECTNAME", "KID.NOTHING"})
+        EXPECT_TRUE(error.contains(QString("TLanguageManager (TESTFORM.%1):\n      ").arg(path)))
+            << path << error.toStdString();
 }
 
 TEST_F(LangFolder, NamedTextsKeepThePreviousLanguageWhenAnIdIsMissing) {
