@@ -8,6 +8,7 @@
 #include "engine/engine_errors.h"
 #include "engine/file_utils.h"
 #include "engine/host.h"
+#include "engine/work_budget.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,24 @@ bool offline = false;
 // Days whose download has been tried since the cache was last cleared, so a
 // failing service is not asked again for every amount of a calculation.
 QSet<QString> triedDownloads;
+// Days downloaded in the current run of calculations: a document naming
+// hundreds of days must not start hundreds of downloads. The run is that
+// of the work budget; outside one, every day asked for may be fetched.
+constexpr int maxRatesDownloadsPerRun = 4;
+int downloadsInRun = 0;
+quint64 downloadsRun = 0;
+
+// Whether one more day may be downloaded in this run, counting it.
+bool takeDownloadTurn() {
+    if (!WorkBudgetRun::active()) return true;
+    if (WorkBudgetRun::runNumber() != downloadsRun) {
+        downloadsRun = WorkBudgetRun::runNumber();
+        downloadsInRun = 0;
+    }
+    if (downloadsInRun >= maxRatesDownloadsPerRun) return false;
+    ++downloadsInRun;
+    return true;
+}
 // Rates files read for the nearest-day search, by day ("__DEFAULT" for the
 // default rates), and the dollar values that search found nowhere.
 QSet<QString> loadedFiles;
@@ -153,12 +172,17 @@ namespace {
 // The rates file to read for a day: its own, downloaded when missing and
 // allowed, else the default one; empty when there is none. A link is no
 // rates file of ours. origin says which it is.
+// Whether the rates of the day would have to be downloaded.
+bool needsDownload(const QString& dateText) {
+    return !offline && dateText >= firstServiceDay && !triedDownloads.contains(dateText) &&
+           findRatesFile(dateText + QStringLiteral(".vxlr")).isEmpty();
+}
+
 QString ratesFileFor(const QString& dateText, const QString& pathPart, TVRatesUse& origin) {
     const QString name = dateText + QStringLiteral(".vxlr");
     origin = {QString(), dateText, TRatesSource::DatedFile};
     QString dated = findRatesFile(name);
-    if (dated.isEmpty() && !offline && dateText >= firstServiceDay &&
-        !triedDownloads.contains(dateText)) {
+    if (dated.isEmpty() && needsDownload(dateText)) {
         triedDownloads.insert(dateText);
         if (downloadRatesFile(pathPart, ratesFolder() + name, nullptr, nullptr)) {
             origin.Source = TRatesSource::Download;
@@ -304,6 +328,9 @@ double GetExchangeRate(const QString& from, const QString& to, double date) {
     double rate = 0;
     if (LookupRate(key, rate)) return rate;
 
+    // A day past this run's downloads has no rates now; a later run may
+    // fetch it.
+    if (!loadedFiles.contains(day.text) && needsDownload(day.text) && !takeDownloadTurn()) return 0;
     host().showStatus(QStringLiteral("Downloading exchange rates ..."));
     if (!loadedFiles.contains(day.text)) {
         loadedFiles.insert(day.text);
@@ -379,6 +406,7 @@ double requireExchangeRate(const QString& from, const QString& to, double date,
 void ClearRatesCache() {
     RatesCache.clear();
     triedDownloads.clear();
+    downloadsInRun = 0;
     loadedFiles.clear();
     missingCodes.clear();
     dayOrigins.clear();

@@ -22,6 +22,7 @@ qint64 lastEventsMs = 0;
 unsigned stepsSinceLook = 0;
 QElapsedTimer runClock;
 quint64 eventRounds = 0;
+quint64 runs = 0;
 
 // Looks at the clock: lets the host process its events when it is time,
 // and notes when the run's time is up.
@@ -40,6 +41,7 @@ void look() {
 WorkBudgetRun::WorkBudgetRun(int milliseconds) : FOutermost(depth == 0) {
     ++depth;
     if (!FOutermost) return;
+    ++runs;
     stopped = false;
     stopAsked = false;
     limitMs = milliseconds > 0 ? milliseconds : 0;
@@ -64,6 +66,14 @@ void WorkBudgetRun::requestStop() {
 
 bool WorkBudgetRun::stopRequested() {
     return stopAsked;
+}
+
+bool WorkBudgetRun::active() {
+    return depth > 0;
+}
+
+quint64 WorkBudgetRun::runNumber() {
+    return runs;
 }
 
 void WorkBudgetRun::step() {

@@ -30,6 +30,10 @@ public:
     static void requestStop();
     // Whether the run under way (or the last one) was stopped by a request.
     static bool stopRequested();
+    // Whether a run is under way, and a number that changes with every run
+    // started (not within one).
+    static bool active();
+    static quint64 runNumber();
     // One unit of work: raises a FormulaException with
     // kCalculationStoppedText once the run is spent.
     static void step();

@@ -3,6 +3,8 @@
 #include "core/curl_runner.h"
 #include "core/exchange_rates.h"
 #include "core/stored_rates.h"
+#include "engine/engine_errors.h"
+#include "engine/work_budget.h"
 #include "support_files.h"
 #include "support_http_server.h"
 
@@ -175,6 +177,39 @@ TEST_F(RatesDownload, ACutOrHugeTransferFallsBackToTheDefaultRates) {
         EXPECT_EQ(newRequests().last(), "/" + QString(path) + "2025-01-02/currencies/usd.json");
         EXPECT_EQ(ratesFiles(), QStringList({"__default.vxlr"}));
     }
+}
+
+// A document naming many days starts a few downloads per run of
+// calculations; the other days have no rate in that run, and the next run
+// goes on with the next few.
+TEST_F(RatesDownload, ARunDownloadsAFewDaysAtMost) {
+    for (int day = 1; day <= 10; ++day)
+        writeTestFile(
+            served->filePath(QString("2024-06-%1/currencies/usd.json").arg(day, 2, 10, QChar('0'))),
+            answer2025);
+    const auto convertAll = [] {
+        QStringList failed;
+        for (int day = 1; day <= 10; ++day) {
+            try {
+                requireExchangeRate("USD", "EUR", dayNumber({2024, 6, day}));
+            } catch (const VexalError& e) {
+                failed << QString::number(day) + ": " + e.message();
+            }
+        }
+        return failed;
+    };
+    {
+        const WorkBudgetRun run(0);
+        EXPECT_EQ(convertAll().size(), 6);
+    }
+    EXPECT_EQ(newRequests().size(), 4);
+    {
+        const WorkBudgetRun run(0);
+        const QStringList failed = convertAll();
+        EXPECT_EQ(failed.size(), 2);
+        EXPECT_EQ(failed.value(0), "9: !ERR: No exchange rate for EUR");
+    }
+    EXPECT_EQ(newRequests().size(), 8);
 }
 
 TEST_F(RatesDownload, TheBaseAddressMayHoldTheDayInItsMiddle) {
