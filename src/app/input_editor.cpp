@@ -21,6 +21,38 @@ qreal pointsToPixels(const QWidget* widget, qreal points) {
     return points * widget->logicalDpiX() / 72.0;
 }
 
+// The text document takes the paragraph separator (U+2029) as a line break
+// and shows the line separator (U+2028) as one, so either would split a
+// line of a document on the screen or when saved. In the editor they stand
+// as two private-use characters and are given back as they were.
+constexpr char16_t kParagraphSeparator = 0x2029;
+constexpr char16_t kLineSeparator = 0x2028;
+constexpr char16_t kShownParagraphSeparator = 0xE029;
+constexpr char16_t kShownLineSeparator = 0xE028;
+
+QString shownLine(QString line) {
+    return line.replace(QChar(kParagraphSeparator), QChar(kShownParagraphSeparator))
+        .replace(QChar(kLineSeparator), QChar(kShownLineSeparator));
+}
+
+QString documentLine(QString line) {
+    return line.replace(QChar(kShownParagraphSeparator), QChar(kParagraphSeparator))
+        .replace(QChar(kShownLineSeparator), QChar(kLineSeparator));
+}
+
+bool holdsSeparator(const QString& line) {
+    for (const QChar c : line)
+        if (c.unicode() >= kLineSeparator && c.unicode() <= kParagraphSeparator) return true;
+    return false;
+}
+
+bool holdsShownSeparator(const QString& line) {
+    for (const QChar c : line)
+        if (c.unicode() >= kShownLineSeparator && c.unicode() <= kShownParagraphSeparator)
+            return true;
+    return false;
+}
+
 } // namespace
 
 InputEditor::InputEditor(QWidget* parent) : QPlainTextEdit(parent) {
@@ -38,8 +70,10 @@ InputEditor::InputEditor(QWidget* parent) : QPlainTextEdit(parent) {
 QStringList InputEditor::lines() const {
     QStringList result;
     result.reserve(document()->blockCount());
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
-        result.append(block.text());
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        result.append(holdsShownSeparator(text) ? documentLine(text) : text);
+    }
     // An empty editor has no lines; a final empty line after a break is one.
     if (result.size() == 1 && result.first().isEmpty()) result.clear();
     return result;
@@ -50,18 +84,29 @@ int InputEditor::lineCount() const {
 }
 
 QString InputEditor::lineText(int index) const {
-    return document()->findBlockByNumber(index).text();
+    const QString text = document()->findBlockByNumber(index).text();
+    return holdsShownSeparator(text) ? documentLine(text) : text;
 }
 
 QString InputEditor::text() const {
-    return toPlainText();
+    const QString text = toPlainText();
+    // toPlainText turns a non-breaking blank into a plain one; the lines
+    // keep every character.
+    for (const QChar c : text)
+        if (c == QChar::Nbsp ||
+            (c.unicode() >= kShownLineSeparator && c.unicode() <= kShownParagraphSeparator))
+            return lines().join(QLatin1Char('\n'));
+    return text;
 }
 
 void InputEditor::setText(const QString& text) {
     setLines(text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
 }
 
-void InputEditor::setLines(const QStringList& newLines) {
+void InputEditor::setLines(const QStringList& documentLines) {
+    QStringList newLines = documentLines;
+    for (QString& line : newLines)
+        if (holdsSeparator(line)) line = shownLine(line);
     QTextDocument* doc = document();
     QTextCursor cursor(doc);
     cursor.beginEditBlock();

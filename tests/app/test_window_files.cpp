@@ -32,6 +32,11 @@ protected:
             messages.append(text);
             return answer;
         };
+        window->Dialogs.cautiousQuestion = [this](const QString&, const QString& text,
+                                                  QMessageBox::StandardButtons) {
+            messages.append(text);
+            return answer;
+        };
     }
 
     QString saveName;
@@ -78,6 +83,24 @@ TEST_F(FilesTest, SaveReopenAndSaveAgainGiveTheSameBytes) {
     window->action("acSaveAs")->trigger();
     EXPECT_EQ(bytesOf(saveName), first);
     EXPECT_EQ(saveStarts.value(1), folder.path() + "/saved/budget.vxlx");
+}
+
+// Line and paragraph separators and non-breaking blanks inside a line are
+// characters of that line: the editor shows as many lines as the file has,
+// and saving writes the same lines back.
+TEST_F(FilesTest, SeparatorCharactersStayInTheirLine) {
+    const QString odd =
+        QString("note") + QChar(0x2029) + "more" + QChar(0x2028) + "end" + QChar(0xA0) + "x";
+    startWithLines({"1 + 2", "// " + odd, "3 + 4"});
+    answerDialogs();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(editor().lineCount(), 3);
+    EXPECT_EQ(editor().lineText(1), "// " + odd);
+    EXPECT_EQ(editor().text().split('\n').value(1), "// " + odd);
+    saveName = folder.path() + "/odd.vxlx";
+    window->SetFileName(QString());
+    window->action("acSave")->trigger();
+    EXPECT_TRUE(bytesOf(saveName).contains(("\r\n// " + odd + "\r\n3 + 4\r\n").toUtf8()));
 }
 
 TEST_F(FilesTest, SavingAnUnnamedDocumentAsksForAName) {

@@ -25,6 +25,11 @@ protected:
             messages << text;
             return answer;
         };
+        window->Dialogs.cautiousQuestion = [this, answer](const QString&, const QString& text,
+                                                          QMessageBox::StandardButtons) {
+            messages << text;
+            return answer;
+        };
         window->StartParameter = path;
         window->show();
     }
