@@ -324,6 +324,8 @@ private:
     void sendEditorKey(int key);
     bool runToolbarSpecial(const QString& token);
     void toolbarInsert(const QString& token);
+    void finishToolbarLine();
+    void clearSheetAsked();
     void insertToolbarDocument(QString name);
     void pumButtonsPopup();
     bool insertSnippetFile(const QString& path);
@@ -496,7 +498,7 @@ private:
     LibraryPanel* FLibrary = nullptr;
     QHBoxLayout* FPanelRow = nullptr;
     // What a toolbar click does once tmrDelayedAny runs.
-    QString FDelayedParam;
+    QStringList FDelayedParams;
     std::unique_ptr<ChartCommands> FCharts;
     QActionGroup* FPrintSkinGroup = nullptr;
     TLangController* FLang = nullptr;

@@ -81,9 +81,14 @@ void TfrmVexal::loadStartDocument(const QString& parameter) {
     } else if (QFileInfo::exists(parameter) &&
                !refusedAsTooLarge(parameter, QFileInfo(parameter).size())) {
         const QString path = QFileInfo(parameter).absoluteFilePath();
-        FDocument->LoadFromFile(path);
+        // The file whose unsaved changes the last state keeps opens with
+        // them, still marked as changed: opening it from disk would lose
+        // them at the next exit.
+        const bool keptChanges = AppOptions.LastFileModified && QFileInfo::exists(last) &&
+                                 QFileInfo(AppOptions.LastFileName) == QFileInfo(path);
+        FDocument->LoadFromFile(keptChanges ? last : path);
         SetFileName(path);
-        SetModified(false);
+        SetModified(keptChanges);
     }
 }
 

@@ -2,6 +2,7 @@
 // out its keys, its menu, and saving a plain-text sheet as a toolbar.
 #include "app/vexal_window.h"
 #include "core/core_info.h"
+#include "core/text_lines.h"
 #include "core/toolbar_file.h"
 #include "panels/chart_commands.h"
 #include "panels/named_items.h"
@@ -39,6 +40,51 @@ QString toolbarCaption(const QString& file) {
 
 bool endsWithOperator(const QString& token) {
     return !token.isEmpty() && QStringLiteral("(*+-/^").contains(token.back());
+}
+
+bool isNumberCharacter(QChar c) {
+    return c.isDigit() || c == u'.' || c == u',' || (c >= u'a' && c <= u'f') ||
+           (c >= u'A' && c <= u'F') || c == u'x' || c == u'X';
+}
+
+// Where the operand that ends text starts, as a calculator's function key
+// takes it: a number (with its separators, or hexadecimal after "0x"), or a
+// group in parentheses with the name of its function before it; -1 when
+// text ends in none (an operator, a blank, a name).
+qsizetype trailingOperandStart(const QString& text) {
+    qsizetype i = text.size();
+    if (i == 0) return -1;
+    if (text[i - 1] == u')') {
+        int depth = 0;
+        while (i > 0) {
+            const QChar c = text[--i];
+            if (c == u')') ++depth;
+            if (c == u'(' && --depth == 0) break;
+        }
+        if (depth != 0) return -1;
+        while (i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == u'_'))
+            --i;
+        return i;
+    }
+    if (!text[i - 1].isDigit()) return -1;
+    while (i > 0 && isNumberCharacter(text[i - 1]))
+        --i;
+    // A number begins with a digit ("0x1F" too); letters before it belong to
+    // a name ("x2"), which is not taken.
+    while (i < text.size() && !text[i].isDigit())
+        ++i;
+    if (i > 0 && (text[i - 1].isLetter() || text[i - 1] == u'_')) return -1;
+    return i;
+}
+
+// The parentheses a line's input leaves open.
+int openParentheses(const QString& input) {
+    int open = 0;
+    for (const QChar c : input) {
+        if (c == u'(') ++open;
+        if (c == u')' && open > 0) --open;
+    }
+    return open;
 }
 
 // A click on the document page within 3 pixels of its left edge, where the
@@ -132,22 +178,30 @@ void TfrmVexal::lbCalcButtonClick(TCalcLabel* key) {
         return;
     }
     if (key->Tag == -1000) {
-        FDelayedParam = QStringLiteral("*menu");
+        FDelayedParams.append(QStringLiteral("*menu"));
     } else {
-        FDelayedParam = key->command.isEmpty() ? key->text().trimmed() : key->command;
-        FDelayedParam.prepend(u'=');
+        // Keys clicked faster than they are carried out wait in turn.
+        FDelayedParams.append(u'=' +
+                              (key->command.isEmpty() ? key->text().trimmed() : key->command));
     }
     tmrDelayedAny->start();
 }
 
 void TfrmVexal::tmrDelayedAnyTimer() {
-    const QString param = std::exchange(FDelayedParam, QString());
-    if (param == QLatin1String("*menu")) {
-        const TCalcLabel* title = pButtons->title();
-        pumButtons->popup(title ? title->mapToGlobal(QPoint(0, title->height()))
-                                : pButtons->mapToGlobal(QPoint(0, 0)));
-    } else if (param.startsWith(u'=')) {
-        ToolbarButtonClick(param.mid(1));
+    // A key clicked while the sheet is calculated waits for the calculation.
+    if (FRecalc->loading()) {
+        tmrDelayedAny->start();
+        return;
+    }
+    while (!FDelayedParams.isEmpty()) {
+        const QString param = FDelayedParams.takeFirst();
+        if (param == QLatin1String("*menu")) {
+            const TCalcLabel* title = pButtons->title();
+            pumButtons->popup(title ? title->mapToGlobal(QPoint(0, title->height()))
+                                    : pButtons->mapToGlobal(QPoint(0, 0)));
+        } else if (param.startsWith(u'=')) {
+            ToolbarButtonClick(param.mid(1));
+        }
     }
 }
 
@@ -173,12 +227,14 @@ void TfrmVexal::ToolbarButtonClick(const QString& command) {
 // "=", "()" and the commands in braces; false for text to insert.
 bool TfrmVexal::runToolbarSpecial(const QString& token) {
     if (token == u'=') {
-        reInput->textCursor().insertText(QStringLiteral("\n"));
-        recalcAfterCommand();
+        finishToolbarLine();
         return true;
     }
     if (token == QLatin1String("()")) {
-        acSurroundWParExecute();
+        if (reInput->textCursor().hasSelection())
+            acSurroundWParExecute();
+        else
+            toolbarInsert(QStringLiteral("()"));
         return true;
     }
     if (endsWithOperator(token)) {
@@ -205,13 +261,18 @@ bool TfrmVexal::runToolbarSpecial(const QString& token) {
              cursor.removeSelectedText();
              reInput->setTextCursor(cursor);
          }},
-        {"{clear}",
+        {"{clear-entry}",
          [this] {
-             QTextCursor cursor(reInput->document());
-             cursor.select(QTextCursor::Document);
+             QTextCursor cursor = reInput->textCursor();
+             const QString before = cursor.block().text().left(cursor.positionInBlock());
+             qsizetype start = trailingOperandStart(before);
+             // Without an operand before the caret the last character goes.
+             if (start < 0) start = std::max<qsizetype>(before.size() - 1, 0);
+             cursor.setPosition(cursor.block().position() + int(start), QTextCursor::KeepAnchor);
              cursor.removeSelectedText();
              reInput->setTextCursor(cursor);
          }},
+        {"{clear}", [this] { clearSheetAsked(); }},
         {"{cut}", [this] { acCutExecute(); }},
         {"{copy}", [this] { acCopyExecute(); }},
         {"{paste}",
@@ -234,10 +295,56 @@ bool TfrmVexal::runToolbarSpecial(const QString& token) {
     return true;
 }
 
+// "=" finishes the line as written: the caret goes to the end of its input
+// (past the ")" a function key put there), the parentheses left open are
+// closed, and a new line follows.
+void TfrmVexal::finishToolbarLine() {
+    QTextCursor cursor = reInput->textCursor();
+    cursor.clearSelection();
+    const QTextBlock block = cursor.block();
+    const QString input = lineInput(block.text(), AppOptions.ResultChar);
+    cursor.setPosition(block.position() + int(input.size()));
+    const int open = openParentheses(input);
+    if (open > 0) cursor.insertText(QString(open, u')'));
+    cursor.insertText(QStringLiteral("\n"));
+    reInput->setTextCursor(cursor);
+    recalcAfterCommand();
+}
+
+// The "C" key's whole-sheet clearing: asked first, and undone with Undo.
+void TfrmVexal::clearSheetAsked() {
+    if (Dialogs.message(QMessageBox::Question, applicationTitle(),
+                        uiText(QStringLiteral("msg_clearsheet")),
+                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QTextCursor cursor(reInput->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    reInput->setTextCursor(cursor);
+}
+
 // Text keys: the caret goes back into "()" or "('')" so the argument can be
-// typed, except for plot lines which are complete as they are.
+// typed, except for plot lines which are complete as they are. A function
+// key (or "( )") right after a number or a closed group takes it as its
+// argument, as a calculator's does: 16 √ gives sqrt(16).
 void TfrmVexal::toolbarInsert(const QString& token) {
-    reInput->textCursor().insertText(token);
+    if (token.endsWith(QLatin1String("()")) && token.count(u'(') == 1 &&
+        !reInput->textCursor().hasSelection()) {
+        QTextCursor cursor = reInput->textCursor();
+        const QString before = cursor.block().text().left(cursor.positionInBlock());
+        const qsizetype start = trailingOperandStart(before);
+        if (start >= 0) {
+            const QString operand = before.mid(start);
+            cursor.setPosition(cursor.block().position() + int(start), QTextCursor::KeepAnchor);
+            cursor.insertText(token.chopped(1) + operand + u')');
+            reInput->setTextCursor(cursor);
+            return;
+        }
+    }
+    // Word keys bring their blanks; one blank between two of them is enough.
+    QTextCursor at = reInput->textCursor();
+    const QString before = at.block().text().left(at.positionInBlock());
+    at.insertText(token.startsWith(u' ') && before.endsWith(u' ') ? token.mid(1) : token);
     const qsizetype close = token.indexOf(u')');
     if (!token.contains(u'(') || close != token.size() - 1) return;
     if (token.contains(QStringLiteral("plot "))) return;

@@ -262,6 +262,7 @@ TToolbarColors toolbarKeyColors(const QString& commandKey, const TAppSkin& skin,
         normal = MixColors(bg, q(skin.title));
         hot = q(skin.title);
     } else if (commandKey == QLatin1String("{del}") || commandKey == QLatin1String("{clear-row}") ||
+               commandKey == QLatin1String("{clear-entry}") ||
                commandKey == QLatin1String("{clear}") || commandKey == QLatin1String("{bkspc}")) {
         normal = MixColors(bg, q(skin.resError));
         hot = q(skin.resError);

@@ -204,6 +204,7 @@ const NamedText englishTexts[] = {
     {"msg_cannotdeletetoolbar", "This system defined panel cannot be deleted"},
     {"msg_deletetoolbar", "Do you really want to delete the toolbar \"%1\"?"},
     {"msg_savepageasToolbar", "Do you want to save the current sheet as a toolbar?"},
+    {"msg_clearsheet", "Do you want to clear the whole sheet? Undo brings it back."},
     {"msg_savetoolbarAs", "Save as ..."},
     {"lbRecentFiles.Caption", "Recent files:"},
     {"miOpenRecentFile.Caption", "Open"},

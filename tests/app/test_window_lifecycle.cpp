@@ -67,6 +67,31 @@ TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
     EXPECT_TRUE(editor().lineText(0).startsWith("rent = 800 + 50\t= "));
 }
 
+// The edited document opened again by a double-click (its name as the
+// start parameter) comes with the edits the last state kept, still marked
+// as changed; another document opens from its file.
+TEST_F(LifecycleTest, OpeningTheDocumentWithKeptChangesKeepsThem) {
+    const QString file = writeDocument("costs.vxlx", "[~]\nactiveSheet=0\n\n[Main]\nrent = 800\n");
+    const QString other = writeDocument("other.vxlx", "[~]\nactiveSheet=0\n\n[Main]\n1 + 1\n");
+    startWindow(file);
+    caretToEndOfLine(0);
+    QTest::keyClicks(&editor(), " + 50");
+    ASSERT_TRUE(waitUntilIdle());
+    closeWindow();
+
+    loadOptions();
+    startWindow(file);
+    EXPECT_EQ(window->FileName(), QFileInfo(file).absoluteFilePath());
+    EXPECT_TRUE(window->Modified());
+    EXPECT_TRUE(editor().lineText(0).startsWith("rent = 800 + 50\t= "));
+    closeWindow();
+
+    loadOptions();
+    startWindow(other);
+    EXPECT_FALSE(window->Modified());
+    EXPECT_TRUE(editor().lineText(0).startsWith("1 + 1\t= "));
+}
+
 TEST_F(LifecycleTest, AnUnnamedDocumentComesBackUnnamed) {
     startWindow();
     editor().selectAll();

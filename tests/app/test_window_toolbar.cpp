@@ -211,6 +211,94 @@ TEST_F(ToolbarTest, ProgrammingConverts255ToHex) {
     EXPECT_EQ(result(0), "0xFF");
 }
 
+// "=" finishes the line as written, wherever a function key left the
+// caret, and closes what the keys left open; a function key or "( )" after a
+// number takes the number as its argument.
+TEST_F(ToolbarTest, EqualsFinishesTheLineAsWritten) {
+    start({""}, {"[misc]", "btnsPnlCfg=__scient"});
+    show();
+    struct Keys {
+        QStringList keys;
+        const char* input;
+        const char* result;
+    };
+    const Keys cases[] = {
+        {{"√", "1", "6", "="}, "sqrt(16)", "4.00"},
+        {{"1", "6", "√", "="}, "sqrt(16)", "4.00"},
+        {{"8", "ʸ√", "3", "="}, "8^(1/3)", "2.00"},
+        {{"round", "2", ".", "5", "="}, "round(2.5)", "3.00"},
+        {{"n!", "4", "+", "1", "="}, "factorial(4+1)", "120.00"},
+        {{"3", "n!", "×", "2", "="}, "factorial(3)*2", "12.00"},
+    };
+    for (const Keys& c : cases) {
+        editor().setText("");
+        clickAll(c.keys);
+        EXPECT_EQ(input(0), c.input) << c.keys.join(' ').toStdString();
+        EXPECT_EQ(result(0), c.result) << c.keys.join(' ').toStdString();
+        EXPECT_EQ(editor().lineCount(), 2);
+        EXPECT_EQ(editor().caretLine(), 1);
+    }
+    start({""}, {"[misc]", "btnsPnlCfg=__default"});
+    show();
+    clickAll({"2", ".", "5", "( )", "×", "2", "="});
+    EXPECT_EQ(input(0), "(2.5)*2");
+    EXPECT_EQ(result(0), "5.00");
+}
+
+// Keys clicked faster than they are carried out are all carried out, in
+// order, and no result text gets into a line's input.
+TEST_F(ToolbarTest, QuickClicksLoseNoKey) {
+    const std::pair<const char*, QStringList> boards[] = {
+        {"__prog", {"1", "2", "and", "1", "0", "="}},
+        {"__exchng", {"1", "0", "0", "USD", "in", "EUR", "="}},
+    };
+    const char* inputs[] = {"12 band 10", "100 USD in EUR"};
+    for (int i = 0; i < 2; ++i) {
+        start({""}, {"[misc]", QString("btnsPnlCfg=") + boards[i].first});
+        show();
+        for (const QString& caption : boards[i].second) {
+            TCalcLabel* key = toolbar().key(caption);
+            ASSERT_NE(key, nullptr) << caption.toStdString();
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+        ASSERT_TRUE(waitFor([this] { return !window->tmrDelayedAny->isActive(); }));
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(input(0), inputs[i]);
+        EXPECT_FALSE(result(0).startsWith('!')) << result(0).toStdString();
+        EXPECT_EQ(editor().lineCount(), 2);
+        EXPECT_EQ(input(1), "");
+    }
+}
+
+// C empties the line, CE takes the last entry back; emptying the whole sheet
+// is asked first and undone with Undo.
+TEST_F(ToolbarTest, ClearKeysClearTheLineTheEntryOrTheAskedSheet) {
+    start({"1 + 1", ""});
+    show();
+    caretToEnd();
+    clickAll({"1", "2", "+", "3", "4"});
+    click("CE");
+    EXPECT_EQ(input(1), "12+");
+    click("C");
+    EXPECT_EQ(input(1), "");
+    EXPECT_TRUE(input(0).startsWith("1 + 1"));
+
+    writeToolbar("Keys", "[all]\nall = {clear}\n");
+    AppOptions.ButtonsPnlCfg = "Keys";
+    toolbar().forceRebuild();
+    toolbar().BuildToolbar();
+    answer = QMessageBox::No;
+    click("all");
+    EXPECT_EQ(messages.last(), "Do you want to clear the whole sheet? Undo brings it back.");
+    EXPECT_TRUE(input(0).startsWith("1 + 1"));
+    answer = QMessageBox::Yes;
+    click("all");
+    EXPECT_EQ(editor().text(), "");
+    window->action("acUndo")->trigger();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(input(0).startsWith("1 + 1")) << editor().text().toStdString();
+}
+
 // The layout rows of the file, in units of the font height H.
 TEST_F(ToolbarTest, BlankKeyLengthensAndLeadingBlankShifts) {
     start({""});
