@@ -42,16 +42,24 @@ QString updatesAddress() {
 
 bool checkForUpdatesAt(const QString& address, const QString& targetFile,
                        const QString& currentVersion, QString& news,
-                       const std::function<bool()>& keepGoing) {
+                       const std::function<bool()>& keepGoing, QString* failure) {
     news.clear();
+    if (failure) failure->clear();
+    const auto fail = [failure](const QString& reason) {
+        if (failure) *failure = reason;
+        return false;
+    };
+    if (!CurlAvailable()) return fail(QStringLiteral("the curl program is missing"));
     QDir().mkpath(folderOfPath(targetFile));
     QString text;
     const bool read = RunCurl(address, targetFile, {QStringLiteral("-f")}, maxCheckSeconds, 0,
                               maxNoticeBytes, keepGoing) &&
                       ReadTextFile(targetFile, text, true);
     QFile::remove(targetFile);
-    if (!read || text.trimmed().isEmpty()) return false;
+    if (!read) return fail(QStringLiteral("the update server did not answer (%1)").arg(address));
     const TUpdateNotice notice = parseUpdateNotice(text);
+    if (notice.Version.isEmpty() || !notice.Version.front().isDigit())
+        return fail(QStringLiteral("the answer names no version"));
     if (CompareVersions(notice.Version, currentVersion) == 1) {
         news = QStringLiteral("A new version %1 is available!").arg(notice.Version);
         if (!notice.News.isEmpty()) news += QStringLiteral("\n\n") + notice.News;
@@ -61,9 +69,9 @@ bool checkForUpdatesAt(const QString& address, const QString& targetFile,
     return false;
 }
 
-bool CheckForUpdates(const QString& currentVersion, QString& news) {
+bool CheckForUpdates(const QString& currentVersion, QString& news, QString* failure) {
     return checkForUpdatesAt(updatesAddress(), AppOptions.FolderTemp + noticeFile, currentVersion,
-                             news);
+                             news, nullptr, failure);
 }
 
 TVCheckForUpdatesThread::TVCheckForUpdatesThread(const QString& currentVersion, QObject* parent)

@@ -24,15 +24,17 @@ QString updatesAddress();
 // Downloads the notice from address into targetFile (deleted afterwards)
 // and compares its version with the current one. True when it is newer:
 // news then starts with "A new version ... is available!". A failed or
-// timed-out download, or an HTTP error, counts as no update and no news.
-// keepGoing, when given, is asked while the download runs; false ends it as
-// a failure.
+// timed-out download, or an HTTP error, counts as no update and no news;
+// failure (when given) then says why, and stays empty only when the notice
+// was read and names a version. keepGoing, when given, is asked while the
+// download runs; false ends it as a failure.
 bool checkForUpdatesAt(const QString& address, const QString& targetFile,
                        const QString& currentVersion, QString& news,
-                       const std::function<bool()>& keepGoing = nullptr);
+                       const std::function<bool()>& keepGoing = nullptr,
+                       QString* failure = nullptr);
 
 // The same with the settings' address and the temporary folder.
-bool CheckForUpdates(const QString& currentVersion, QString& news);
+bool CheckForUpdates(const QString& currentVersion, QString& news, QString* failure = nullptr);
 
 // The check at start-up, on a thread of its own: it only downloads and reads
 // the notice into its own fields, which the window reads once the thread

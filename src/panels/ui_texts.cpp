@@ -224,6 +224,7 @@ const NamedText englishTexts[] = {
     // Messages and named texts.
     {"msg_downloadupdates", "Do you want to update now?"},
     {"msg_nonewver", "You are using the current product version (%1)."},
+    {"msg_updatecheckfailed", "The check for updates failed: %1."},
     {"str_version", "Version"},
     {"str_assocfinished", "Files association has been finished."},
     {"str_assocerror", "Error creating file association:"},

@@ -67,11 +67,17 @@ void UpdateChecker::miCheckForUpdatesClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
     QString news;
-    const bool available = CheckForUpdates(FVersion, news);
+    QString failure;
+    const bool available = CheckForUpdates(FVersion, news, &failure);
     QApplication::restoreOverrideCursor();
     showNews(news);
     if (available) {
         tmrCheckUpdates->start();
+    } else if (!failure.isEmpty()) {
+        // Only an answer read may say the version is current.
+        FHost.dialogs().message(QMessageBox::Warning, QStringLiteral("Vexal"),
+                                uiText(QStringLiteral("msg_updatecheckfailed")).arg(failure),
+                                QMessageBox::Ok);
     } else {
         FHost.dialogs().message(QMessageBox::Information, QStringLiteral("Vexal"),
                                 uiText(QStringLiteral("msg_nonewver")).arg(FVersion),

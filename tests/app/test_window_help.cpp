@@ -151,8 +151,13 @@ TEST_F(HelpTest, AServerThatNeverAnswersLeavesTheWindowResponsive) {
     trigger("miCheckUpdates");
     EXPECT_LT(clock.elapsed(), 10000); // the limit is 2 s; the bound only catches a hang
     EXPECT_TRUE(handled);
+    // A check that read no answer says it failed, never that the version
+    // is current.
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].text.startsWith("You are using the current product version"));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(
+        shown[0].text.startsWith("The check for updates failed: the update server did not answer"))
+        << shown[0].text.toStdString();
     EXPECT_TRUE(window->pHomePage->pNewsAndUpdates->isHidden());
 
     AppOptions.CheckUpdatesOnStart = true;

@@ -19,6 +19,7 @@ struct NoticeCase {
     const char* content;
     bool available;
     const char* news;
+    const char* failure = "";
 };
 
 const NoticeCase noticeCases[] = {
@@ -32,8 +33,11 @@ const NoticeCase noticeCases[] = {
      "2.0\nNews",
      true, "A new version 2.0 is available!\n\nNews"},
     {"SameVersionWithoutNews", "same", "1.1.7.28\n", false, ""},
-    {"EmptyFileIsNoNotice", "empty", "", false, ""},
-    {"HttpErrorCountsAsNoUpdate", "missing", nullptr, false, ""},
+    {"EmptyFileIsNoNotice", "empty", "", false, "", "the answer names no version"},
+    {"AnHtmlPageIsNoNotice", "page", "<html>moved</html>", false, "",
+     "the answer names no version"},
+    {"HttpErrorCountsAsNoUpdate", "missing", nullptr, false, "",
+     "the update server did not answer"},
 };
 
 class UpdateCheck : public ::testing::TestWithParam<NoticeCase> {
@@ -76,8 +80,14 @@ TEST_P(UpdateCheck, ComparesTheServedVersionWithTheCurrentOne) {
     const NoticeCase& c = GetParam();
     serveFrom(QString(c.folder) + "/");
     QString news = "stale";
-    EXPECT_EQ(CheckForUpdates("1.1.7.28", news), c.available);
+    QString failure = "stale";
+    EXPECT_EQ(CheckForUpdates("1.1.7.28", news, &failure), c.available);
     EXPECT_EQ(news, QString::fromUtf8(c.news));
+    // Only a notice read says nothing failed.
+    if (*c.failure)
+        EXPECT_TRUE(failure.startsWith(QString::fromUtf8(c.failure))) << failure.toStdString();
+    else
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(leftOver().isEmpty()) << leftOver().join(", ").toStdString();
 }
 
