@@ -110,7 +110,10 @@ TVLibInfo* TVLibTree::AddLibraryNode(TVLibInfo* parent, TVLibInfoKind kind, bool
             if (isFolder)
                 node->caption = text;
             else if (kind == likConstant)
-                node->caption = caption + QStringLiteral(" (") + text + u')';
+                // A constant's title keeps its colon in the texts; in
+                // parentheses it has none.
+                node->caption = caption + QStringLiteral(" (") +
+                                (text.endsWith(u':') ? text.chopped(1) : text) + u')';
             else if (kind == likUnit)
                 node->caption = id + QStringLiteral(" (") + text + u')';
             else

@@ -168,7 +168,10 @@ HomePage::HomePage(SheetHost& host, QWidget* parent) : QWidget(parent), FHost(ho
 
     auto* recent = new QVBoxLayout();
     recent->setSpacing(6);
-    recent->addWidget(new QLabel(uiText(QStringLiteral("lbRecentFiles.Caption")), this));
+    // Named, so that the language files reach it as they reach the others.
+    auto* recentCaption = new QLabel(uiText(QStringLiteral("lbRecentFiles.Caption")), this);
+    recentCaption->setObjectName(QStringLiteral("lbRecentFiles"));
+    recent->addWidget(recentCaption);
     lvRecentFiles = new QListWidget(this);
     lvRecentFiles->setObjectName(QStringLiteral("lvRecentFiles"));
     lvRecentFiles->setFrameShape(QFrame::NoFrame);

@@ -196,6 +196,18 @@ TEST_F(LanguageTest, GermanAndCzechTranslateEveryTextAndEnglishComesBack) {
     }
 }
 
+// The home page's captions follow the language too.
+TEST_F(LanguageTest, TheHomePageFollowsTheLanguage) {
+    startWithLines({"1"});
+    const auto* recent = window->pHomePage->findChild<QLabel*>("lbRecentFiles");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), "Recent files:");
+    switchTo("de");
+    EXPECT_EQ(recent->text(), "Zuletzt verwendete Dateien:");
+    switchTo("cs");
+    EXPECT_EQ(recent->text(), QString::fromUtf8("Naposledy otevřené soubory:"));
+}
+
 // Results and totals that carry language texts are calculated again.
 TEST_F(LanguageTest, ErrorTextsAndTheLibraryFollowTheLanguage) {
     startWithLines({"1 km + 1 kg"});

@@ -86,7 +86,7 @@ TEST_F(LibraryTree, ShippedDataGivesEveryCategoryInOrder) {
     // Constants in cache order (by name), captioned with value and title.
     const TVLibInfo* catalan = at({"Constants", "Mathematical constants"})->children.front().get();
     EXPECT_EQ(catalan->kind, likConstant);
-    EXPECT_EQ(catalan->caption, "catalan = 0.915965594177219 (Catalan constant:)");
+    EXPECT_EQ(catalan->caption, "catalan = 0.915965594177219 (Catalan constant)");
     EXPECT_EQ(catalan->_descr, "Catalan constant");
 
     EXPECT_EQ(captions(at({"Functions"})->children),
