@@ -14,7 +14,11 @@ QString pageHead(const TVExportJob& job, const TVOutputSettings& settings) {
     return QStringLiteral("<!DOCTYPE html><html lang=\"") + htmlEscape(settings.langCode) +
            QStringLiteral("\"><head><title>") + htmlEscape(job.title) +
            QStringLiteral("</title><meta charset=\"utf-8\"><style>body {font-family:\"") +
-           htmlEscape(settings.fontName) + QStringLiteral("\"; font-size:") +
+           htmlEscape(settings.fontName) +
+           // The editor's font may be one this computer lacks: a monospace
+           // face of the system then keeps the columns.
+           QStringLiteral("\", ui-monospace, \"DejaVu Sans Mono\", \"Liberation Mono\", "
+                          "monospace; font-size:") +
            QString::number(settings.fontSize) +
            QStringLiteral("pt} table {border-collapse:collapse;} td {padding:.18rem} "
                           "td.alr {text-align: ") +

@@ -71,16 +71,26 @@ QString sheetRtf(const TVOutputSheet& sheet, const TVOutputSettings& settings) {
         body += QStringLiteral("\\par\n");
     }
     const int halfPoints = std::max(2, settings.fontSize * 2);
+    // One tab stop past the widest input, so the results after the tab line
+    // up: a character of the monospace face is about 0.6 of its size wide,
+    // at 20 twips a point.
+    qsizetype widest = 0;
+    for (const QString& text : sheet.lines) {
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0) widest = std::max(widest, tab);
+    }
+    const int tabStop = int((widest + 2) * std::max(1, settings.fontSize) * 12);
     QString fontName = settings.fontName;
     fontName.remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('\\'));
     fontName.remove(QLatin1Char(';'));
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fmodern "
                                  "\\fcharset0 ");
     appendRtfText(rtf, fontName);
-    rtf += QStringLiteral(";}}\n{\\colortbl ;") + colorTable + QStringLiteral("}\n") +
-           QStringLiteral("{\\*\\generator Vexal %1;}").arg(vexalVersion()) +
-           QStringLiteral("\\viewkind4\\pard\\fi120\\f0\\fs%1 ").arg(halfPoints) + body +
-           QStringLiteral("}\n");
+    rtf +=
+        QStringLiteral(";}}\n{\\colortbl ;") + colorTable + QStringLiteral("}\n") +
+        QStringLiteral("{\\*\\generator Vexal %1;}").arg(vexalVersion()) +
+        QStringLiteral("\\viewkind4\\pard\\fi120\\tx%1\\f0\\fs%2 ").arg(tabStop).arg(halfPoints) +
+        body + QStringLiteral("}\n");
     return rtf;
 }
 
