@@ -23,6 +23,12 @@ QString PdfConverterPath() {
     return QStandardPaths::findExecutable(QStringLiteral("wkhtmltopdf"));
 }
 
+QString sideFolderTemplate(const QString& target) {
+    const QFileInfo info(target);
+    return info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() +
+                                       QStringLiteral("-XXXXXX"));
+}
+
 namespace {
 
 // A folder only this user can enter, made anew beside a target (so that a
@@ -30,9 +36,7 @@ namespace {
 // on the way there are created in it, where nothing can be planted, and go
 // with it.
 QTemporaryDir sideFolderOf(const QString& target) {
-    const QFileInfo info(target);
-    return QTemporaryDir(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() +
-                                                     QStringLiteral("-XXXXXX")));
+    return QTemporaryDir(sideFolderTemplate(target));
 }
 
 // Puts a finished file in the target's place. rename() replaces the file or

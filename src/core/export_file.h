@@ -15,6 +15,11 @@ QString PdfConverterPath();
 // True when the PDF exists afterwards.
 bool ConvertHtmlToPdf(const QString& htmlFile, const QString& pdfFile);
 
+// The template (for QTemporaryDir) of a private folder made anew beside
+// target, where files on the way to it are written: in the same file
+// system, so that a finished file moves onto target in one step.
+QString sideFolderTemplate(const QString& target);
+
 // A name beside target with suffix in place of its extension that names no
 // file or link yet: the base name, else with " (2)", " (3)" ... added.
 QString freeSideFileName(const QString& target, const QString& suffix);

@@ -162,9 +162,7 @@ bool ExportXlsx(const QString& target, const TVExportJob& job, const TVOutputSet
     // Written into a private folder beside the target first, so a failure
     // leaves an existing file and nothing planted beside it is written
     // through.
-    const QFileInfo info(target);
-    const QTemporaryDir side(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() +
-                                                         QStringLiteral("-XXXXXX")));
+    const QTemporaryDir side(sideFolderTemplate(target));
     const QString partial = side.filePath(QStringLiteral("workbook.xlsx"));
     lxw_workbook* workbook =
         side.isValid() ? workbook_new(QFile::encodeName(partial).constData()) : nullptr;
