@@ -197,10 +197,10 @@ TEST_F(SheetCalculation, OperatorSpacingKeepsTheCaretInPlace) {
 
 TEST_F(SheetCalculation, UseAndConfigurationLines) {
     AppOptions.FolderLibrary = QStringLiteral("/no/such/library/");
-    QStringList shown = show({"use no-such-file", "nope"});
+    QStringList shown = show({"use no-such-file", "nope * 2"});
     EXPECT_EQ(shown[0], "use no-such-file\t= !FND");
     EXPECT_EQ(row(0).R_Kind, vrError);
-    EXPECT_EQ(shown[1], "nope\t= !DEF: nope");
+    EXPECT_EQ(shown[1], "nope * 2\t= !DEF: nope");
 
     AppOptions._CodeComplVisible = true;
     shown = show({"use no-such-file"});
@@ -228,9 +228,9 @@ TEST_F(SheetCalculation, SheetsSeeTheSheetsBeforeThemOnly) {
     doc.AddSheet();
     doc.GetSheet(0)->setLines({"a = 1", "bad + 1"});
     doc.GetSheet(2)->setLines({"c = 3"});
-    const QStringList shown = show({"a + 1", "c"}, 1);
+    const QStringList shown = show({"a + 1", "c * 2"}, 1);
     EXPECT_EQ(shown[0], "a + 1\t= 2.00");
-    EXPECT_EQ(shown[1], "c\t= !DEF: c");
+    EXPECT_EQ(shown[1], "c * 2\t= !DEF: c");
     // Sheets before the shown one lose their results but get none written.
     EXPECT_EQ(doc.GetSheet(0)->lines(), QStringList({"a = 1", "bad + 1"}));
 }
@@ -241,10 +241,10 @@ TEST_F(SheetCalculation, OnlyTheRangeOfTheModeIsCalculated) {
     show({"a"}, 1);
     EXPECT_EQ(doc.GetSheet(0)->Cache.Count(), 1);
     doc.GetSheet(0)->setLines({"b = 1"});
-    editor.setLines({"b"});
+    editor.setLines({"b * 2"});
     RecalcDocument(&doc, &editor, rmCurrentSheet, 1);
     // The first sheet was not recalculated: it still declares a, not b.
-    EXPECT_EQ(editor.lines()[0], "b\t= !DEF: b");
+    EXPECT_EQ(editor.lines()[0], "b * 2\t= !DEF: b");
 
     doc.GetSheet(0)->PlainText = true;
     doc.GetSheet(0)->setLines({"x = 1\tstays"});
@@ -260,7 +260,7 @@ TEST_F(SheetCalculation, SheetHeadersAreCollected) {
 
 TEST_F(SheetCalculation, OtherSheetsKeepTheirErrors) {
     TVSheet sheet;
-    const QStringList lines{"1", "'text'", "total", "2 / 0", "total", "nope"};
+    const QStringList lines{"1", "'text'", "total", "2 / 0", "total", "nope * 2"};
     sheet.setLines(lines);
     TVRowList rows;
     QString widest;

@@ -1,0 +1,793 @@
+// Everyday forms of amounts and operators, read as the expression they
+// mean. Each step looks at the characters first, so a line that holds none
+// of its forms is passed on untouched.
+#include "core/everyday_forms.h"
+
+#include "core/calc_formula.h"
+#include "core/currency_library.h"
+#include "core/library_generation.h"
+#include "core/unit_library.h"
+#include "engine/text_utils.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+bool isLetterOfName(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+bool isPartOfName(QChar c) {
+    return isLetterOfName(c) || isAsciiDigit(c);
+}
+
+// ---------------------------------------------------------------- symbols
+
+// Superscript digits and minus, as ASCII.
+char16_t superscriptDigit(char16_t c) {
+    switch (c) {
+    case 0x00B2:
+        return u'2';
+    case 0x00B3:
+        return u'3';
+    case 0x00B9:
+        return u'1';
+    case 0x2070:
+        return u'0';
+    case 0x207B:
+        return u'-';
+    default:
+        return c >= 0x2074 && c <= 0x2079 ? char16_t(u'4' + (c - 0x2074)) : 0;
+    }
+}
+
+bool isSpaceLike(char16_t c) {
+    return c == 0x00A0 || c == 0x202F || c == 0x2009 || c == 0x2007 || c == 0x2002 ||
+           c == 0x2003;
+}
+
+// Local currency words that are not ASCII names, read as the code.
+struct LocalWord {
+    const char16_t* word;
+    const char* code;
+};
+const LocalWord kLocalWords[] = {{u"K\u010D", "CZK"},
+                                 {u"z\u0142", "PLN"},
+                                 {u"\u043B\u0432", "BGN"},
+                                 {u"\u0440\u0443\u0431", "RUB"}};
+
+QString codeIfKnown(const char* code) {
+    const QString c = QString::fromLatin1(code);
+    return CurrencyCodes.contains(c) ? c : QString();
+}
+
+class SymbolReader {
+public:
+    SymbolReader(const QString& AText, bool ACurrencies) : FIn(AText), FCurrencies(ACurrencies) {}
+
+    QString run() {
+        FOut.reserve(FIn.size() + 8);
+        for (FAt = 0; FAt < FIn.size();) {
+            const char16_t c = FIn[FAt].unicode();
+            if (c == u'$') {
+                readSign(u'$', "USD");
+                continue;
+            }
+            if (c < 0x80) {
+                FOut += FIn[FAt++];
+                continue;
+            }
+            readSymbol(c);
+        }
+        return FOut;
+    }
+
+private:
+    QChar next(qsizetype k = 1) const {
+        return FAt + k < FIn.size() ? FIn[FAt + k] : QChar();
+    }
+    QChar lastOut() const { return FOut.isEmpty() ? QChar() : FOut.back(); }
+    void blankBefore() {
+        const QChar p = lastOut();
+        if (!p.isNull() && p != u' ' && p != u'(') FOut += u' ';
+    }
+
+    void readSymbol(char16_t c) {
+        if (const char16_t d = superscriptDigit(c)) {
+            // One "^" for a run: m² is m^2, 10⁻³ is 10^-3.
+            if (superscriptDigit(FAt > 0 ? FIn[FAt - 1].unicode() : 0) == 0) FOut += u'^';
+            FOut += QChar(d);
+            ++FAt;
+            return;
+        }
+        switch (c) {
+        case 0x2212: // minus sign
+            FOut += u'-';
+            break;
+        case 0x00B7: // middle dot
+        case 0x22C5: // dot operator
+        case 0x2219: // bullet operator
+        case 0x00D7: // multiplication sign
+            FOut += u'*';
+            break;
+        case 0x00F7: // division sign
+        case 0x2215: // division slash
+            FOut += u'/';
+            break;
+        case 0x00B5: // micro sign and Greek mu: micro
+        case 0x03BC:
+            FOut += isLetterOfName(next()) ? QChar(u'u') : FIn[FAt];
+            break;
+        case 0x03A9: // Greek omega and the ohm sign
+        case 0x2126:
+            FOut += QStringLiteral("ohm");
+            break;
+        case 0x2103:
+            blankBefore();
+            FOut += QStringLiteral("degC");
+            break;
+        case 0x2109:
+            blankBefore();
+            FOut += QStringLiteral("degF");
+            break;
+        case 0x00B0: // degree sign, and the ordinal sign typed for it
+        case 0x00BA:
+            readDegrees();
+            return;
+        default:
+            if (isSpaceLike(c)) {
+                readSpace();
+                return;
+            }
+            if (FCurrencies && readLocalWord()) return;
+            if (FCurrencies) {
+                for (const auto& [sign, code] : currencySignCodes()) {
+                    if (sign == c) {
+                        readSign(sign, code);
+                        return;
+                    }
+                }
+            }
+            FOut += FIn[FAt];
+            break;
+        }
+        ++FAt;
+    }
+
+    // °C and °F are temperatures, ° alone an angle.
+    void readDegrees() {
+        const QChar n = next();
+        blankBefore();
+        if ((n == u'C' || n == u'F') && !isPartOfName(next(2))) {
+            FOut += QStringLiteral("deg") + n;
+            FAt += 2;
+            return;
+        }
+        FOut += QStringLiteral("deg");
+        ++FAt;
+    }
+
+    // A no-break or thin space between digit groups groups them (1 250);
+    // anywhere else it is a blank.
+    void readSpace() {
+        const bool group = isAsciiDigit(lastOut()) && isAsciiDigit(next()) &&
+                           isAsciiDigit(next(2)) && isAsciiDigit(next(3)) &&
+                           !isAsciiDigit(next(4));
+        if (!group) FOut += u' ';
+        ++FAt;
+    }
+
+    // A sign before an amount is left to the number reader ("$20", "€ 12"
+    // loses its blank); after an amount, alone or in a compound unit
+    // ("3.99 €", "€/kg") it is the code.
+    void readSign(char16_t sign, const char* codeName) {
+        qsizetype k = FAt + 1;
+        while (k < FIn.size() && (FIn[k] == u' ' || isSpaceLike(FIn[k].unicode())))
+            ++k;
+        const QChar after = k < FIn.size() ? FIn[k] : QChar();
+        const QString code = FCurrencies ? codeIfKnown(codeName) : QString();
+        if (code.isEmpty() || isAsciiDigit(after) ||
+            (sign == u'$' && (isPartOfName(after) || after == u'(' || after == u'$'))) {
+            FOut += FIn[FAt];
+            FAt = sign == u'$' ? FAt + 1 : k; // "$ 5" keeps its meaning
+            return;
+        }
+        blankBefore();
+        FOut += code;
+        ++FAt;
+    }
+
+    bool readLocalWord() {
+        if (FAt > 0 && FIn[FAt - 1].isLetter()) return false;
+        for (const LocalWord& w : kLocalWords) {
+            const QString word = QString::fromUtf16(w.word);
+            if (QStringView(FIn).mid(FAt, word.size()) != word) continue;
+            const qsizetype end = FAt + word.size();
+            if (end < FIn.size() && FIn[end].isLetter()) continue;
+            const QString code = codeIfKnown(w.code);
+            if (code.isEmpty()) return false;
+            blankBefore();
+            FOut += code;
+            FAt = end;
+            return true;
+        }
+        return false;
+    }
+
+    const QString& FIn;
+    const bool FCurrencies;
+    QString FOut;
+    qsizetype FAt = 0;
+};
+
+bool needsSymbolReading(const QString& s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80 || c == u'$') return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- feet and inches
+
+// 5'11", 5′11″ and 5' 11'' are feet and inches; 12″ alone is inches.
+QString readFeetAndInches(const QString& s) {
+    if (!s.contains(u'\'') && !s.contains(QChar(0x2032)) && !s.contains(QChar(0x2033)) &&
+        !s.contains(QChar(0x2019)) && !s.contains(QChar(0x201D)))
+        return s;
+    static const QRegularExpression both(QStringLiteral(
+        "(\\d+(?:\\.\\d+)?)\\s*['\\x{2032}\\x{2019}]\\s*(\\d+(?:\\.\\d+)?)\\s*(?:\"|''|[\\x{2033}\\x{201D}])"));
+    static const QRegularExpression inches(
+        QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*[\\x{2033}\\x{201D}]"));
+    static const QRegularExpression feet(
+        QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*[\\x{2032}](?!\\s*\\d)"));
+    QString out = s;
+    out.replace(both, QStringLiteral("(\\1 ft + \\2 inch)"));
+    out.replace(inches, QStringLiteral("\\1 inch"));
+    out.replace(feet, QStringLiteral("\\1 ft"));
+    return out;
+}
+
+// ---------------------------------------------------------------- percentages in words
+
+// "25% off 60" is 60 less 25 %; "15 as % of 60" and "x in %" show a share
+// as a percentage; "(5 + 10)%" is a percentage of a whole expression.
+QString readPercentWords(const QString& s) {
+    const bool withPercent = s.contains(u'%');
+    if (!withPercent && !s.contains(QLatin1String("percent"), Qt::CaseInsensitive)) return s;
+    static const QRegularExpression off(QStringLiteral("^(.*%)\\s+off\\s+(.+)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression shareOf(
+        QStringLiteral("^(.+?)\\s+(?:is|as)\\s+(?:a\\s+)?(?:%|percent|percentage)\\s+of\\s+(.+)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression asShare(
+        QStringLiteral("^(.+?)\\s+(?:in|as|to)\\s+(?:a\\s+)?(?:%|percent|percentage)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m = off.match(s);
+    if (m.hasMatch()) return u'(' + m.captured(2) + QStringLiteral(") - ") + m.captured(1);
+    m = shareOf.match(s);
+    if (m.hasMatch())
+        return QStringLiteral("percent(") + m.captured(1) + QStringLiteral(", ") + m.captured(2) +
+               u')';
+    m = asShare.match(s);
+    if (m.hasMatch()) return QStringLiteral("percent(") + m.captured(1) + u')';
+    if (!withPercent) return s;
+    // (5 + 10)%: the percentage of the bracket's value.
+    QString out = s;
+    for (qsizetype at = out.indexOf(QLatin1String(")%")); at >= 0;
+         at = out.indexOf(QLatin1String(")%"), at + 1)) {
+        int depth = 0;
+        qsizetype open = at;
+        for (; open >= 0; --open) {
+            if (out[open] == u')') ++depth;
+            if (out[open] == u'(' && --depth == 0) break;
+        }
+        if (open < 0 || (open > 0 && isPartOfName(out[open - 1]))) continue;
+        const QString inner = out.mid(open, at + 1 - open);
+        out.replace(open, at + 2 - open, QStringLiteral("percent(") + inner + QStringLiteral(" / 100)"));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- tokens
+
+enum class EverydayKind { Number, Name, Blank, Quoted, Other };
+
+struct EverydayToken {
+    EverydayKind kind;
+    qsizetype start;
+    qsizetype end;
+};
+
+std::vector<EverydayToken> tokenizeEveryday(const QString& s) {
+    std::vector<EverydayToken> tokens;
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype start = i;
+        const QChar c = s[i];
+        EverydayKind kind = EverydayKind::Other;
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = s.indexOf(c, i + 1);
+            i = close < 0 ? s.size() : close + 1;
+            kind = EverydayKind::Quoted;
+        } else if (c == u' ') {
+            while (i < s.size() && s[i] == u' ')
+                ++i;
+            kind = EverydayKind::Blank;
+        } else if (isAsciiDigit(c) || (c == u'.' && i + 1 < s.size() && isAsciiDigit(s[i + 1]))) {
+            while (i < s.size() && (isAsciiDigit(s[i]) || s[i] == u'.'))
+                ++i;
+            kind = EverydayKind::Number;
+        } else if (isLetterOfName(c)) {
+            while (i < s.size() && isPartOfName(s[i]))
+                ++i;
+            kind = EverydayKind::Name;
+        } else {
+            ++i;
+        }
+        tokens.push_back({kind, start, i});
+    }
+    return tokens;
+}
+
+// The unit of the root whose factor is the length's factor to the power n
+// (ft to the power 2 is ft2); the shortest such id, or empty.
+QString unitOfPower(const TUnitInfo& ALength, int APower) {
+    const QString root = APower == 2 ? QStringLiteral("m2") : QStringLiteral("m3");
+    if (ALength.rootId != u"m" || !ALength.coefExpr.isEmpty()) return {};
+    const double factor = std::pow(ALength.coef, APower);
+    QString best;
+    for (int i = 0; i < UnitInfos.count(); ++i) {
+        const TUnitInfo& u = UnitInfos[i];
+        if (u.rootId == root && u.coefExpr.isEmpty() &&
+            std::fabs(u.coef - factor) <= 1e-9 * factor && (best.isEmpty() || u.id.size() < best.size()))
+            best = u.id;
+    }
+    return best;
+}
+
+// Local currency words in ASCII, read as a currency after an amount.
+QString localCurrencyOf(const QString& word) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"Ft", "HUF"}, {"lei", "RON"}, {"zl", "PLN"}, {"Kc", "CZK"}, {"Rs", "INR"}};
+    if (word == u"kr") return crownCurrencyCode();
+    for (const auto& [w, code] : words)
+        if (word == QLatin1String(w)) return codeIfKnown(code);
+    return {};
+}
+
+class WordReader {
+public:
+    WordReader(const QString& AText, const EverydayContext& AContext)
+        : FText(AText), FContext(AContext), FTokens(tokenizeEveryday(AText)) {}
+
+    QString run() {
+        for (size_t i = 0; i < FTokens.size(); ++i) {
+            switch (FTokens[i].kind) {
+            case EverydayKind::Number:
+                i = readNumber(i);
+                break;
+            case EverydayKind::Name:
+                i = readName(i);
+                break;
+            case EverydayKind::Blank:
+                // "21 %" is 21%.
+                if (i > 0 && FTokens[i - 1].kind == EverydayKind::Number && i + 1 < FTokens.size() &&
+                    charAt(i + 1) == u'%')
+                    replace(i, i, QString());
+                break;
+            default:
+                break;
+            }
+        }
+        if (FCopied == 0) return FText;
+        FOut += QStringView(FText).mid(FCopied);
+        return FOut;
+    }
+
+private:
+    QString text(size_t i) const {
+        return FText.mid(FTokens[i].start, FTokens[i].end - FTokens[i].start);
+    }
+    QChar charAt(size_t i) const {
+        return i < FTokens.size() ? FText[FTokens[i].start] : QChar();
+    }
+    bool isOther(size_t i, char16_t c) const {
+        return i < FTokens.size() && FTokens[i].kind == EverydayKind::Other && charAt(i) == c;
+    }
+    size_t nextSolid(size_t i) const {
+        while (i < FTokens.size() && FTokens[i].kind == EverydayKind::Blank)
+            ++i;
+        return i;
+    }
+    // The index of the solid token before i, or the count when none.
+    size_t previousSolid(size_t i) const {
+        while (i > 0) {
+            --i;
+            if (FTokens[i].kind != EverydayKind::Blank) return i;
+        }
+        return FTokens.size();
+    }
+    // Replaces tokens first..last by the text.
+    void replace(size_t first, size_t last, const QString& by) {
+        FOut += QStringView(FText).mid(FCopied, FTokens[first].start - FCopied);
+        FOut += by;
+        FCopied = FTokens[last].end;
+    }
+    bool declared(const QString& name) const {
+        return FContext.IsDeclared && FContext.IsDeclared(name);
+    }
+
+    bool isUnitOrCurrency(const QString& word) const {
+        return (FContext.Units && UnitInfos.contains(word)) ||
+               (FContext.Currencies && CurrencyCodes.contains(word));
+    }
+    // The unit or currency a word after an amount stands for: as written,
+    // a local currency word, or a unit in another case when only one fits.
+    QString unitWord(const QString& word) const {
+        if (isUnitOrCurrency(word)) return word;
+        // Words of the expression itself are never units in another case.
+        static const QStringList grammar{
+            QStringLiteral("in"),   QStringLiteral("to"),    QStringLiteral("of"),
+            QStringLiteral("and"),  QStringLiteral("or"),    QStringLiteral("not"),
+            QStringLiteral("div"),  QStringLiteral("mod"),   QStringLiteral("xor"),
+            QStringLiteral("as"),   QStringLiteral("off"),   QStringLiteral("per"),
+            QStringLiteral("plus"), QStringLiteral("minus"), QStringLiteral("times"),
+            QStringLiteral("x"),    QStringLiteral("on"),    QStringLiteral("is")};
+        if (grammar.contains(word, Qt::CaseInsensitive)) return {};
+        if (FContext.Currencies) {
+            const QString code = localCurrencyOf(word);
+            if (!code.isEmpty()) return code;
+        }
+        return FContext.Units ? unitOfAnyCase(word) : QString();
+    }
+
+    // A token that ends an amount: a number, a closing bracket, or a unit
+    // or currency written after a number.
+    bool endsAmount(size_t i) const {
+        if (i >= FTokens.size()) return false;
+        if (FTokens[i].kind == EverydayKind::Number || isOther(i, u')') || isOther(i, u'%')) return true;
+        if (FTokens[i].kind != EverydayKind::Name || !isUnitOrCurrency(text(i))) return false;
+        const size_t before = previousSolid(i);
+        return before < FTokens.size() && FTokens[before].kind == EverydayKind::Number;
+    }
+    bool startsAmount(size_t i) const {
+        return i < FTokens.size() && (FTokens[i].kind == EverydayKind::Number || isOther(i, u'(') ||
+                                      isOther(i, u'-'));
+    }
+    bool isConversionWord(size_t i) const {
+        if (i >= FTokens.size() || FTokens[i].kind != EverydayKind::Name) return false;
+        const QString w = text(i);
+        return w.compare(u"in", Qt::CaseInsensitive) == 0 ||
+               w.compare(u"to", Qt::CaseInsensitive) == 0;
+    }
+    // Where a unit name is read as one: after an amount, after "in" or
+    // "to", or after "/" or "*" inside a unit that follows one of those.
+    bool isUnitPlace(size_t i) const {
+        const size_t before = previousSolid(i);
+        if (before >= FTokens.size()) return false;
+        if (FTokens[before].kind == EverydayKind::Number || isConversionWord(before)) return true;
+        if (!isOther(before, u'/') && !isOther(before, u'*')) return false;
+        const size_t unit = previousSolid(before);
+        return unit < FTokens.size() && FTokens[unit].kind == EverydayKind::Name &&
+               isUnitOrCurrency(text(unit)) && isUnitPlace(unit);
+    }
+
+    size_t readNumber(size_t i) {
+        if (size_t end = readClockTime(i); end != i) return end;
+        const size_t n = i + 1;
+        if (n >= FTokens.size() || FTokens[n].kind != EverydayKind::Name ||
+            FTokens[n].start != FTokens[i].end)
+            return i;
+        const QString number = text(i);
+        const QString name = text(n);
+        const QChar first = name[0];
+        // 0x1F, 0b101, 0o17 and 1e3 are numbers, $1F and #65 are no amounts.
+        if ((number == u"0" && (first == u'x' || first == u'b' || first == u'o')) ||
+            ((first == u'e' || first == u'E') &&
+             std::all_of(name.begin() + 1, name.end(), [](QChar c) { return isAsciiDigit(c); })))
+            return i;
+        if (FTokens[i].start > 0 &&
+            (FText[FTokens[i].start - 1] == u'$' || FText[FTokens[i].start - 1] == u'#'))
+            return i;
+        // 2h30 is two hours and thirty minutes.
+        static const QRegularExpression hoursMinutes(QStringLiteral("^h([0-5]?\\d)$"));
+        if (FContext.Units && UnitInfos.contains(QStringLiteral("min"))) {
+            const QRegularExpressionMatch m = hoursMinutes.match(name);
+            if (m.hasMatch() && !declared(name)) {
+                replace(i, n, number + QStringLiteral(" h ") + m.captured(1) + QStringLiteral(" min"));
+                return n;
+            }
+        }
+        // 3x4 is three times four, unless x is the user's.
+        if (name.size() > 1 && (first == u'x' || first == u'X') && isAsciiDigit(name[1]) &&
+            std::all_of(name.begin() + 1, name.end(), [](QChar c) { return isAsciiDigit(c); }) &&
+            !declared(QString(first))) {
+            replace(i, n, number + QStringLiteral(" * ") + name.mid(1));
+            return n;
+        }
+        const QString unit = unitWord(name);
+        if (unit.isEmpty() || (unit != name && declared(name))) return i;
+        replace(i, n, number + u' ' + unit);
+        return n;
+    }
+
+    // 8:45 is eight hours and 45 minutes, 1:30:15 has seconds too: a
+    // length of time in hours.
+    size_t readClockTime(size_t i) {
+        if (!FContext.Units || !UnitInfos.contains(QStringLiteral("h"))) return i;
+        auto twoDigits = [&](size_t k) {
+            return k < FTokens.size() && FTokens[k].kind == EverydayKind::Number &&
+                   FTokens[k].end - FTokens[k].start == 2 && !text(k).contains(u'.');
+        };
+        if (!isOther(i + 1, u':') || !twoDigits(i + 2) || text(i).contains(u'.') ||
+            FTokens[i].end - FTokens[i].start > 3)
+            return i;
+        if (i > 0 && (isOther(i - 1, u':') || FTokens[i - 1].kind == EverydayKind::Name)) return i;
+        size_t last = i + 2;
+        int seconds = 0;
+        if (isOther(i + 3, u':') && twoDigits(i + 4)) {
+            last = i + 4;
+            seconds = text(last).toInt();
+        }
+        if (isOther(last + 1, u':') || isOther(last + 1, u'.') ||
+            (last + 1 < FTokens.size() && FTokens[last + 1].kind == EverydayKind::Name))
+            return i;
+        const int minutes = text(i + 2).toInt();
+        if (minutes > 59 || seconds > 59) return i;
+        const double hours = text(i).toInt() + minutes / 60.0 + seconds / 3600.0;
+        replace(i, last, u'(' + TVCalcFormula::FloatToString(hours) + QStringLiteral(" h)"));
+        return last;
+    }
+
+    // The user's own names are never read as anything else; asked only for
+    // words that would be.
+    size_t readName(size_t i) {
+        const QString word = text(i);
+        if (size_t end = readOperatorWord(i, word); end != i || FCopied == FTokens[i].end)
+            return end;
+        if (size_t end = readAreaOrVolume(i, word); end != i) return end;
+        if (!FContext.Units && !FContext.Currencies) return i;
+        const bool called = isOther(i + 1, u'(');
+        if (called) return i;
+        if (FContext.Units && isOther(i + 1, u'^') && i + 2 < FTokens.size() &&
+            FTokens[i + 2].kind == EverydayKind::Number) {
+            // m^2 and m^3 as written after an amount or in a conversion
+            // are the units of area and volume, m2 and m3.
+            const QString power = text(i + 2);
+            const QString unit = unitWord(word);
+            if ((power == u"2" || power == u"3") && !unit.isEmpty() && isUnitPlace(i) &&
+                !declared(word)) {
+                const int index = UnitInfos.indexOf(unit);
+                const QString named = index < 0 ? QString() : unitOfPower(UnitInfos[index], power.toInt());
+                if (!named.isEmpty()) {
+                    replace(i, i + 2, named);
+                    return i + 2;
+                }
+            }
+        }
+        // "45000 / year" and "3.20 per kg": a unit alone after "/" makes a
+        // rate of one of it.
+        const size_t slash = previousSolid(i);
+        const bool perWord = slash < FTokens.size() && FTokens[slash].kind == EverydayKind::Name &&
+                             text(slash).compare(u"per", Qt::CaseInsensitive) == 0;
+        if (FContext.Units && !FConversionSeen && (isOther(slash, u'/') || perWord) &&
+            UnitInfos.contains(word) && !declared(word)) {
+            const size_t before = previousSolid(slash);
+            if (before < FTokens.size() &&
+                (FTokens[before].kind == EverydayKind::Number || isOther(before, u')'))) {
+                replace(i, i, QStringLiteral("1 ") + word);
+                return i;
+            }
+        }
+        if (isConversionWord(i)) FConversionSeen = true;
+        if (!isUnitPlace(i) || isUnitOrCurrency(word)) return i;
+        const QString unit = unitWord(word);
+        if (!unit.isEmpty() && unit != word && !declared(word)) replace(i, i, unit);
+        return i;
+    }
+
+    size_t readOperatorWord(size_t i, const QString& word) {
+        static const std::pair<const char*, const char*> single[] = {
+            {"plus", "+"}, {"minus", "-"}, {"times", "*"}, {"per", "/"}};
+        for (const auto& [w, op] : single) {
+            if (word.compare(QLatin1String(w), Qt::CaseInsensitive) != 0) continue;
+            // An operator word needs an amount before it; "in per month"
+            // converts into a rate.
+            const size_t before = previousSolid(i);
+            if ((!endsAmount(before) && !(op[0] == '/' && isConversionWord(before))) ||
+                declared(word))
+                return i;
+            replace(i, i, QLatin1String(op));
+            return i;
+        }
+        static const std::pair<const char*, const char*> withBy[] = {{"divided", "/"},
+                                                                      {"multiplied", "*"}};
+        for (const auto& [w, op] : withBy) {
+            if (word.compare(QLatin1String(w), Qt::CaseInsensitive) != 0) continue;
+            const size_t by = nextSolid(i + 1);
+            if (by >= FTokens.size() || FTokens[by].kind != EverydayKind::Name ||
+                text(by).compare(u"by", Qt::CaseInsensitive) != 0 || declared(word))
+                return i;
+            replace(i, by, QLatin1String(op));
+            return by;
+        }
+        // 3 x 4 between two amounts.
+        if ((word == u"x" || word == u"X") && endsAmount(previousSolid(i)) &&
+            startsAmount(nextSolid(i + 1)) && !declared(word)) {
+            replace(i, i, QStringLiteral("*"));
+            return i;
+        }
+        return i;
+    }
+
+    // "sq ft", "square metres", "cu in", "cubic feet", "fl oz".
+    size_t readAreaOrVolume(size_t i, const QString& word) {
+        if (!FContext.Units) return i;
+        const size_t n = nextSolid(i + 1);
+        if (n >= FTokens.size() || FTokens[n].kind != EverydayKind::Name || n == i + 1) return i;
+        const QString lower = word.toLower();
+        if (lower == u"fl" && text(n).compare(u"oz", Qt::CaseInsensitive) == 0 &&
+            UnitInfos.contains(QStringLiteral("floz")) && !declared(word)) {
+            replace(i, n, QStringLiteral("floz"));
+            return n;
+        }
+        int power = 0;
+        if (lower == u"sq" || lower == u"square") power = 2;
+        if (lower == u"cu" || lower == u"cubic") power = 3;
+        if (power == 0) return i;
+        QString length = text(n);
+        if (length == u"in") length = QStringLiteral("inch");
+        length = unitWord(length);
+        const int index = length.isEmpty() ? -1 : UnitInfos.indexOf(length);
+        if (index < 0) return i;
+        const QString named = unitOfPower(UnitInfos[index], power);
+        if (named.isEmpty() || declared(word)) return i;
+        replace(i, n, named);
+        return n;
+    }
+
+    const QString& FText;
+    const EverydayContext& FContext;
+    const std::vector<EverydayToken> FTokens;
+    QString FOut;
+    qsizetype FCopied = 0;
+    bool FConversionSeen = false;
+};
+
+bool needsWordReading(const QString& s) {
+    for (const QChar c : s)
+        if (isLetterOfName(c) || c == u':' || c == u'%') return true;
+    return false;
+}
+
+} // namespace
+
+const std::vector<std::pair<char16_t, const char*>>& currencySignCodes() {
+    static const std::vector<std::pair<char16_t, const char*>> signs{
+        {u'$', "USD"},      {u'\u20AC', "EUR"}, {u'\u00A3', "GBP"}, {u'\u00A5', "JPY"},
+        {u'\u20B9', "INR"}, {u'\u20BD', "RUB"}, {u'\u20A9', "KRW"}, {u'\u20BA', "TRY"},
+        {u'\u20B4', "UAH"}, {u'\u20AA', "ILS"}, {u'\u20AB', "VND"}, {u'\u0E3F', "THB"},
+        {u'\u20B1', "PHP"}, {u'\u20A6', "NGN"}, {u'\u20B8', "KZT"}, {u'\u20BE', "GEL"},
+    };
+    return signs;
+}
+
+QString crownCurrencyCode() {
+    const QString local = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
+    for (const char* crown : {"SEK", "NOK", "DKK", "ISK"})
+        if (local == QLatin1String(crown)) return codeIfKnown(crown);
+    return codeIfKnown("SEK");
+}
+
+QString unitOfAnyCase(const QString& AWord) {
+    static QHash<QString, QString> byLower; // lower case -> the one id, or empty when several
+    static int madeFor = -1;
+    if (madeFor != libraryGeneration() || (byLower.isEmpty() && !UnitInfos.isEmpty())) {
+        byLower.clear();
+        for (int i = 0; i < UnitInfos.count(); ++i) {
+            const QString lower = UnitInfos[i].id.toLower();
+            auto it = byLower.find(lower);
+            if (it == byLower.end())
+                byLower.insert(lower, UnitInfos[i].id);
+            else
+                it->clear();
+        }
+        madeFor = libraryGeneration();
+    }
+    return byLower.value(AWord.toLower());
+}
+
+QString readCompoundTarget(const QString& AExpr, const EverydayContext& AContext) {
+    if (!AContext.Units || (!AExpr.contains(u'/') && !AExpr.contains(u'*') && !AExpr.contains(u'^')))
+        return AExpr;
+    const std::vector<EverydayToken> ts = tokenizeEveryday(AExpr);
+    auto textOf = [&](size_t i) { return AExpr.mid(ts[i].start, ts[i].end - ts[i].start); };
+    auto charOf = [&](size_t i) { return AExpr[ts[i].start]; };
+    // The last conversion word outside brackets.
+    int depth = 0;
+    size_t word = ts.size();
+    for (size_t i = 0; i < ts.size(); ++i) {
+        if (ts[i].kind == EverydayKind::Other && charOf(i) == u'(') ++depth;
+        if (ts[i].kind == EverydayKind::Other && charOf(i) == u')') --depth;
+        if (depth == 0 && ts[i].kind == EverydayKind::Name &&
+            (textOf(i).compare(u"in", Qt::CaseInsensitive) == 0 ||
+             textOf(i).compare(u"to", Qt::CaseInsensitive) == 0))
+            word = i;
+    }
+    if (word == ts.size() || word == 0) return AExpr;
+    bool compound = false, named = false;
+    for (size_t i = word + 1; i < ts.size(); ++i) {
+        const QChar c = charOf(i);
+        switch (ts[i].kind) {
+        case EverydayKind::Blank:
+            break;
+        case EverydayKind::Name: {
+            const QString name = textOf(i);
+            if (!UnitInfos.contains(name) && !(AContext.Currencies && CurrencyCodes.contains(name)))
+                return AExpr;
+            named = true;
+            break;
+        }
+        case EverydayKind::Number:
+            if (i == 0 || charOf(i - 1) != u'^') return AExpr;
+            break;
+        case EverydayKind::Other:
+            if (c != u'/' && c != u'*' && c != u'^' && c != u'(' && c != u')') return AExpr;
+            compound = compound || c != u')';
+            break;
+        default:
+            return AExpr;
+        }
+    }
+    if (!compound || !named) return AExpr;
+    const QString target = AExpr.mid(ts[word + 1].start).trimmed();
+    return u'(' + AExpr.left(ts[word].start).trimmed() + QStringLiteral(") ") + QChar(0xD8) +
+           QStringLiteral("unitConvTo(\"") + target + QStringLiteral("\")");
+}
+
+QString readDeclaredUnitNames(const QString& AExpr, const EverydayContext& AContext,
+                              QSet<QString>& AShadowed) {
+    AShadowed.clear();
+    if (!AContext.Units || !AContext.IsDeclared) return AExpr;
+    const std::vector<EverydayToken> ts = tokenizeEveryday(AExpr);
+    QString out;
+    qsizetype copied = 0;
+    for (size_t i = 0; i < ts.size(); ++i) {
+        if (ts[i].kind != EverydayKind::Name) continue;
+        const QString name = AExpr.mid(ts[i].start, ts[i].end - ts[i].start);
+        const int index = UnitInfos.indexOf(name);
+        if (index < 0 || (i + 1 < ts.size() && AExpr[ts[i + 1].start] == u'(') ||
+            !AContext.IsDeclared(name))
+            continue;
+        size_t before = i;
+        while (before > 0 && ts[before - 1].kind == EverydayKind::Blank)
+            --before;
+        const bool afterAmount = before > 0 && ts[before - 1].kind == EverydayKind::Number;
+        const QString previous =
+            before > 0 ? AExpr.mid(ts[before - 1].start, ts[before - 1].end - ts[before - 1].start)
+                       : QString();
+        const bool afterConversion = previous.compare(u"in", Qt::CaseInsensitive) == 0 ||
+                                     previous.compare(u"to", Qt::CaseInsensitive) == 0;
+        if (!afterAmount && !afterConversion) {
+            AShadowed.insert(name);
+            continue;
+        }
+        // 3 h is still three hours: the unit is written out, the bare name
+        // read as the user's.
+        out += QStringView(AExpr).mid(copied, ts[i].start - copied);
+        out += QChar(0xDA) + QStringLiteral("unit(%1)").arg(index);
+        copied = ts[i].end;
+    }
+    if (copied == 0) return AExpr;
+    out += QStringView(AExpr).mid(copied);
+    return out;
+}
+
+QString readEverydayForms(const QString& AExpr, const EverydayContext& AContext) {
+    QString text = AExpr;
+    if (needsSymbolReading(text)) text = SymbolReader(text, AContext.Currencies).run();
+    if (AContext.Units) text = readFeetAndInches(text);
+    text = readPercentWords(text);
+    if (needsWordReading(text)) text = WordReader(text, AContext).run();
+    return text;
+}
