@@ -190,7 +190,8 @@ TakenNames takenNames() {
     if (calculatorFunctionNames().isEmpty()) FormulaLease formula(nullptr, -1, 0, 0);
     TakenNames taken;
     for (const QString& name : calculatorFunctionNames())
-        taken.Upper.insert(name, QStringLiteral("a built-in function"));
+        if (!commonFunctionNames().contains(name))
+            taken.Upper.insert(name, QStringLiteral("a built-in function"));
     for (const QString& entry : UserFunctions)
         taken.Upper.insert(entry.left(entry.indexOf(u'=')).trimmed().toUpper(),
                            QStringLiteral("a function"));
@@ -231,6 +232,9 @@ QString declaredNameClash(const QString& AName) {
 
 QString declaredFunctionNameClash(const QString& AName) {
     const QString name = AName.trimmed();
+    // A variable may be named floor; a function of that name is the built-in.
+    if (commonFunctionNames().contains(name.toUpper()))
+        return QStringLiteral("!ERR: %1 is a built-in function").arg(name);
     const QString clash = declaredNameClash(name);
     // Declaring a function again gives it a new body.
     return findUserFunction(name) >= 0 && clash.endsWith(QLatin1String(" a function")) ? QString()

@@ -164,6 +164,10 @@ private:
 QString declaredNameClash(const QString& AName);
 // The same for the name of a declared function, which may be declared again.
 QString declaredFunctionNameClash(const QString& AName);
+// The upper-case names of the functions known from spreadsheets (floor,
+// power, percent ...): a document may declare a variable of such a name,
+// which the bare name then reads, while name(...) calls the function.
+const QSet<QString>& commonFunctionNames();
 // The upper-case names of this calculator's own functions, known once a
 // formula has been made.
 QSet<QString>& calculatorFunctionNames();

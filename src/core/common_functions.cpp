@@ -107,6 +107,16 @@ TCalcItem convertedIntoCompound(TFormulaCalc& c) {
 
 } // namespace
 
+const QSet<QString>& commonFunctionNames() {
+    static const QSet<QString> names{
+        QStringLiteral("CEIL"),  QStringLiteral("CEILING"), QStringLiteral("FLOOR"),
+        QStringLiteral("LOG10"), QStringLiteral("LOG2"),    QStringLiteral("CBRT"),
+        QStringLiteral("POW"),   QStringLiteral("POWER"),   QStringLiteral("MOD"),
+        QStringLiteral("GCD"),   QStringLiteral("LCM"),     QStringLiteral("HYPOT"),
+        QStringLiteral("CLAMP"), QStringLiteral("PERCENT")};
+    return names;
+}
+
 void TVCalcFormula::registerCommonFunctions() {
     struct Entry {
         const char* name;

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,8 +45,7 @@ char16_t superscriptDigit(char16_t c) {
 }
 
 bool isSpaceLike(char16_t c) {
-    return c == 0x00A0 || c == 0x202F || c == 0x2009 || c == 0x2007 || c == 0x2002 ||
-           c == 0x2003;
+    return c == 0x00A0 || c == 0x202F || c == 0x2009 || c == 0x2007 || c == 0x2002 || c == 0x2003;
 }
 
 // Local currency words that are not ASCII names, read as the code.
@@ -76,7 +76,9 @@ public:
                 continue;
             }
             if (c < 0x80) {
-                FOut += FIn[FAt++];
+                // Kč and zł begin with an ASCII letter.
+                if (!FCurrencies || !isLetterOfName(FIn[FAt]) || !readLocalWord())
+                    FOut += FIn[FAt++];
                 continue;
             }
             readSymbol(c);
@@ -85,9 +87,7 @@ public:
     }
 
 private:
-    QChar next(qsizetype k = 1) const {
-        return FAt + k < FIn.size() ? FIn[FAt + k] : QChar();
-    }
+    QChar next(qsizetype k = 1) const { return FAt + k < FIn.size() ? FIn[FAt + k] : QChar(); }
     QChar lastOut() const { return FOut.isEmpty() ? QChar() : FOut.back(); }
     void blankBefore() {
         const QChar p = lastOut();
@@ -173,8 +173,7 @@ private:
     // anywhere else it is a blank.
     void readSpace() {
         const bool group = isAsciiDigit(lastOut()) && isAsciiDigit(next()) &&
-                           isAsciiDigit(next(2)) && isAsciiDigit(next(3)) &&
-                           !isAsciiDigit(next(4));
+                           isAsciiDigit(next(2)) && isAsciiDigit(next(3)) && !isAsciiDigit(next(4));
         if (!group) FOut += u' ';
         ++FAt;
     }
@@ -235,8 +234,9 @@ QString readFeetAndInches(const QString& s) {
     if (!s.contains(u'\'') && !s.contains(QChar(0x2032)) && !s.contains(QChar(0x2033)) &&
         !s.contains(QChar(0x2019)) && !s.contains(QChar(0x201D)))
         return s;
-    static const QRegularExpression both(QStringLiteral(
-        "(\\d+(?:\\.\\d+)?)\\s*['\\x{2032}\\x{2019}]\\s*(\\d+(?:\\.\\d+)?)\\s*(?:\"|''|[\\x{2033}\\x{201D}])"));
+    static const QRegularExpression both(
+        QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*['\\x{2032}\\x{2019}]\\s*(\\d+(?:\\.\\d+)?)\\s*(?:\"|"
+                       "''|[\\x{2033}\\x{201D}])"));
     static const QRegularExpression inches(
         QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*[\\x{2033}\\x{201D}]"));
     static const QRegularExpression feet(
@@ -284,7 +284,8 @@ QString readPercentWords(const QString& s) {
         }
         if (open < 0 || (open > 0 && isPartOfName(out[open - 1]))) continue;
         const QString inner = out.mid(open, at + 1 - open);
-        out.replace(open, at + 2 - open, QStringLiteral("percent(") + inner + QStringLiteral(" / 100)"));
+        out.replace(open, at + 2 - open,
+                    QStringLiteral("percent(") + inner + QStringLiteral(" / 100)"));
     }
     return out;
 }
@@ -339,7 +340,8 @@ QString unitOfPower(const TUnitInfo& ALength, int APower) {
     for (int i = 0; i < UnitInfos.count(); ++i) {
         const TUnitInfo& u = UnitInfos[i];
         if (u.rootId == root && u.coefExpr.isEmpty() &&
-            std::fabs(u.coef - factor) <= 1e-9 * factor && (best.isEmpty() || u.id.size() < best.size()))
+            std::fabs(u.coef - factor) <= 1e-9 * factor &&
+            (best.isEmpty() || u.id.size() < best.size()))
             best = u.id;
     }
     return best;
@@ -371,8 +373,8 @@ public:
                 break;
             case EverydayKind::Blank:
                 // "21 %" is 21%.
-                if (i > 0 && FTokens[i - 1].kind == EverydayKind::Number && i + 1 < FTokens.size() &&
-                    charAt(i + 1) == u'%')
+                if (i > 0 && FTokens[i - 1].kind == EverydayKind::Number &&
+                    i + 1 < FTokens.size() && charAt(i + 1) == u'%')
                     replace(i, i, QString());
                 break;
             default:
@@ -388,9 +390,7 @@ private:
     QString text(size_t i) const {
         return FText.mid(FTokens[i].start, FTokens[i].end - FTokens[i].start);
     }
-    QChar charAt(size_t i) const {
-        return i < FTokens.size() ? FText[FTokens[i].start] : QChar();
-    }
+    QChar charAt(size_t i) const { return i < FTokens.size() ? FText[FTokens[i].start] : QChar(); }
     bool isOther(size_t i, char16_t c) const {
         return i < FTokens.size() && FTokens[i].kind == EverydayKind::Other && charAt(i) == c;
     }
@@ -445,14 +445,15 @@ private:
     // or currency written after a number.
     bool endsAmount(size_t i) const {
         if (i >= FTokens.size()) return false;
-        if (FTokens[i].kind == EverydayKind::Number || isOther(i, u')') || isOther(i, u'%')) return true;
+        if (FTokens[i].kind == EverydayKind::Number || isOther(i, u')') || isOther(i, u'%'))
+            return true;
         if (FTokens[i].kind != EverydayKind::Name || !isUnitOrCurrency(text(i))) return false;
         const size_t before = previousSolid(i);
         return before < FTokens.size() && FTokens[before].kind == EverydayKind::Number;
     }
     bool startsAmount(size_t i) const {
-        return i < FTokens.size() && (FTokens[i].kind == EverydayKind::Number || isOther(i, u'(') ||
-                                      isOther(i, u'-'));
+        return i < FTokens.size() &&
+               (FTokens[i].kind == EverydayKind::Number || isOther(i, u'(') || isOther(i, u'-'));
     }
     bool isConversionWord(size_t i) const {
         if (i >= FTokens.size() || FTokens[i].kind != EverydayKind::Name) return false;
@@ -494,7 +495,8 @@ private:
         if (FContext.Units && UnitInfos.contains(QStringLiteral("min"))) {
             const QRegularExpressionMatch m = hoursMinutes.match(name);
             if (m.hasMatch() && !declared(name)) {
-                replace(i, n, number + QStringLiteral(" h ") + m.captured(1) + QStringLiteral(" min"));
+                replace(i, n,
+                        number + QStringLiteral(" h ") + m.captured(1) + QStringLiteral(" min"));
                 return n;
             }
         }
@@ -549,6 +551,18 @@ private:
         if (!FContext.Units && !FContext.Currencies) return i;
         const bool called = isOther(i + 1, u'(');
         if (called) return i;
+        // l/100km is the unit l100km where the library has it.
+        if (FContext.Units && isOther(i + 1, u'/') && i + 3 < FTokens.size() &&
+            FTokens[i + 2].kind == EverydayKind::Number) {
+            const size_t last = FTokens[i + 3].kind == EverydayKind::Blank ? i + 4 : i + 3;
+            if (last < FTokens.size() && FTokens[last].kind == EverydayKind::Name) {
+                const QString id = word + text(i + 2) + text(last);
+                if (UnitInfos.contains(id) && !declared(word)) {
+                    replace(i, last, id);
+                    return last;
+                }
+            }
+        }
         if (FContext.Units && isOther(i + 1, u'^') && i + 2 < FTokens.size() &&
             FTokens[i + 2].kind == EverydayKind::Number) {
             // m^2 and m^3 as written after an amount or in a conversion
@@ -558,7 +572,8 @@ private:
             if ((power == u"2" || power == u"3") && !unit.isEmpty() && isUnitPlace(i) &&
                 !declared(word)) {
                 const int index = UnitInfos.indexOf(unit);
-                const QString named = index < 0 ? QString() : unitOfPower(UnitInfos[index], power.toInt());
+                const QString named =
+                    index < 0 ? QString() : unitOfPower(UnitInfos[index], power.toInt());
                 if (!named.isEmpty()) {
                     replace(i, i + 2, named);
                     return i + 2;
@@ -601,7 +616,7 @@ private:
             return i;
         }
         static const std::pair<const char*, const char*> withBy[] = {{"divided", "/"},
-                                                                      {"multiplied", "*"}};
+                                                                     {"multiplied", "*"}};
         for (const auto& [w, op] : withBy) {
             if (word.compare(QLatin1String(w), Qt::CaseInsensitive) != 0) continue;
             const size_t by = nextSolid(i + 1);
@@ -698,7 +713,8 @@ QString unitOfAnyCase(const QString& AWord) {
 }
 
 QString readCompoundTarget(const QString& AExpr, const EverydayContext& AContext) {
-    if (!AContext.Units || (!AExpr.contains(u'/') && !AExpr.contains(u'*') && !AExpr.contains(u'^')))
+    if (!AContext.Units ||
+        (!AExpr.contains(u'/') && !AExpr.contains(u'*') && !AExpr.contains(u'^')))
         return AExpr;
     const std::vector<EverydayToken> ts = tokenizeEveryday(AExpr);
     auto textOf = [&](size_t i) { return AExpr.mid(ts[i].start, ts[i].end - ts[i].start); };
@@ -756,9 +772,13 @@ QString readDeclaredUnitNames(const QString& AExpr, const EverydayContext& ACont
         if (ts[i].kind != EverydayKind::Name) continue;
         const QString name = AExpr.mid(ts[i].start, ts[i].end - ts[i].start);
         const int index = UnitInfos.indexOf(name);
-        if (index < 0 || (i + 1 < ts.size() && AExpr[ts[i + 1].start] == u'(') ||
-            !AContext.IsDeclared(name))
+        const bool called = i + 1 < ts.size() && AExpr[ts[i + 1].start] == u'(';
+        if (index < 0 && !called && commonFunctionNames().contains(name.toUpper()) &&
+            AContext.IsDeclared(name)) {
+            AShadowed.insert(name); // a variable named floor or power
             continue;
+        }
+        if (index < 0 || called || !AContext.IsDeclared(name)) continue;
         size_t before = i;
         while (before > 0 && ts[before - 1].kind == EverydayKind::Blank)
             --before;
@@ -783,8 +803,35 @@ QString readDeclaredUnitNames(const QString& AExpr, const EverydayContext& ACont
     return out;
 }
 
+// kJ/(kg*K) is kJ/kg/K: a bracketed product of units under "/" divides by
+// each of them.
+QString readBracketedDenominators(const QString& s) {
+    if (!s.contains(u'(') || !s.contains(u'/')) return s;
+    static const QRegularExpression bracket(QStringLiteral(
+        "([A-Za-z_]\\w*)\\s*/\\s*\\(\\s*([A-Za-z_]\\w*)((?:\\s*\\*\\s*[A-Za-z_]\\w*)+)\\s*\\)"));
+    QString out = s;
+    qsizetype from = 0;
+    for (;;) {
+        const QRegularExpressionMatch m = bracket.match(out, from);
+        if (!m.hasMatch()) break;
+        QStringList names{m.captured(1), m.captured(2)};
+        for (const QString& part : m.captured(3).split(u'*', Qt::SkipEmptyParts))
+            names.append(part.trimmed());
+        if (!std::all_of(names.begin(), names.end(),
+                         [](const QString& n) { return UnitInfos.contains(n); })) {
+            from = m.capturedEnd();
+            continue;
+        }
+        const QString flat = names.join(u'/');
+        out.replace(m.capturedStart(), m.capturedLength(), flat);
+        from = m.capturedStart() + flat.size();
+    }
+    return out;
+}
+
 QString readEverydayForms(const QString& AExpr, const EverydayContext& AContext) {
     QString text = AExpr;
+    if (AContext.Units) text = readBracketedDenominators(text);
     if (needsSymbolReading(text)) text = SymbolReader(text, AContext.Currencies).run();
     if (AContext.Units) text = readFeetAndInches(text);
     text = readPercentWords(text);

@@ -25,7 +25,8 @@ QString readEverydayForms(const QString& AExpr, const EverydayContext& AContext)
 QString readCompoundTarget(const QString& AExpr, const EverydayContext& AContext);
 
 // Unit names the user declared as variables: a bare one is the user's, and
-// goes into AShadowed; one after an amount or "in" stays the unit and is
+// goes into AShadowed (so does a variable named like a function known from
+// spreadsheets, such as floor); one after an amount or "in" stays the unit and is
 // written out as the unit's factor.
 QString readDeclaredUnitNames(const QString& AExpr, const EverydayContext& AContext,
                               QSet<QString>& AShadowed);

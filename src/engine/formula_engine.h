@@ -138,8 +138,9 @@ public:
     // host whose constants include unit names keeps min(1, 2) a function.
     bool CallsBeforeConstants() const { return fcallsfirst; }
     void setCallsBeforeConstants(bool v) { fcallsfirst = v; }
-    // Names, as written, whose constants stand aside: the host declared a
-    // variable or parameter of that name, so the bare name is that variable.
+    // Names, as written, whose constants and functions stand aside: the
+    // host declared a variable or parameter of that name, so the bare name
+    // is that external variable; name(...) still calls a function.
     void setShadowedConstants(const QSet<QString>& names) { fshadowed = names; }
     const QSet<QString>& ShadowedConstants() const { return fshadowed; }
     const QString& VarNameLiterals() const { return fvarname; }

@@ -316,6 +316,9 @@ int TFormulaEngine::scanIdentifier(int flags, bool& rescan) {
         }
     }
     if (flags & RawIdentifier) return tk::Name;
+    // A shadowed name not called as a function is the host's variable.
+    if (fexgetvar && !fshadowed.isEmpty() && fshadowed.contains(tmp) && (atEnd() || ch() != u'('))
+        return tk::Extern;
     return classifyIdentifier(upper, flags);
 }
 
