@@ -162,6 +162,24 @@ TEST_F(SheetCalculation, StatusBarTotal) {
     EXPECT_EQ(doc.CurrentTotal(), "!ERR: Units mismatch");
 }
 
+// Words alone that do not calculate are a heading: no result, no error,
+// and a block for the subtotals below it as a "#" line makes one.
+TEST_F(SheetCalculation, HeadingsInPlainWordsStartBlocks) {
+    const QStringList shown = show({"Groceries for the week", "12 EUR", "8 EUR", "", "3 EUR",
+                                    "subtotal", "Trip to Prague", "100 EUR", "subtotal",
+                                    "rent = 1 / 0", "rent", "nope + 1"});
+    EXPECT_EQ(shown[0], "Groceries for the week");
+    EXPECT_EQ(row(0).I_Kind, viGroup);
+    EXPECT_EQ(row(0).R_Kind, vrEmpty);
+    // The block reaches up to the heading, across the empty line.
+    EXPECT_EQ(shown[5], "subtotal\t= 23.00 EUR");
+    EXPECT_EQ(shown[6], "Trip to Prague");
+    EXPECT_EQ(shown[8], "subtotal\t= 100.00 EUR");
+    // A declared name that fails, and a word with operators, stay errors.
+    EXPECT_EQ(row(10).R_Kind, vrError);
+    EXPECT_EQ(shown[11], "nope + 1\t= !DEF: nope");
+}
+
 TEST_F(SheetCalculation, SeparatorsAreTypedAndWidened) {
     AppOptions.ResultTabAlignRight = true;
     const QStringList shown = show({"--", "1234", "=", "", "---"}, 0, {2, 1, 0, 0});
