@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExprCase{"€12 + 4.50 €", 16.5, "EUR"}, ExprCase{"€ 12", 12, "EUR"},
                       ExprCase{"250 Kč", 250, "CZK"}, ExprCase{"40 zł", 40, "PLN"},
                       ExprCase{"500 Ft", 500, "HUF"}, ExprCase{"₹200", 200, "INR"},
-                      ExprCase{"1.20 €/kg * 2.5 kg", 3, "EUR"}, ExprCase{"18 $/h * 7.5 h", 135, "USD"},
+                      ExprCase{"1.20 €/kg * 2.5 kg", 3, "EUR"},
+                      ExprCase{"18 $/h * 7.5 h", 135, "USD"},
                       ExprCase{"0.29 €/kWh", 0.29, "EUR/kWh"},
                       // "$" before hexadecimal digits stays a hexadecimal number.
                       ExprCase{"$1F", 31, ""}));
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExprCase{"250 μg in mg", 0.25, "mg"}, ExprCase{"470 Ω", 470, "ohm"},
                       ExprCase{"4.7 kΩ in ohm", 4700, "ohm"}, ExprCase{"5 − 2", 3, ""},
                       ExprCase{"3 · 4", 12, ""}, ExprCase{"3 ⋅ 4", 12, ""},
-                      ExprCase{"1\u00a0250 + 1", 1251, ""}, ExprCase{"1\u202f250\u00a0+\u00a01", 1251, ""},
+                      ExprCase{"1\u00a0250 + 1", 1251, ""},
+                      ExprCase{"1\u202f250\u00a0+\u00a01", 1251, ""},
                       ExprCase{"21 % * 100", 21, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExprCase{"60km/h", 60, "kmph"}, ExprCase{"3.5m/s in km/h", 12.6, "kmph"},
                       ExprCase{"230V * 2A", 460, "W"}, ExprCase{"100Mbit/s in MB/s", 12.5, "MBps"},
                       ExprCase{"64GB in MB", 64000, "MB"}, ExprCase{"5'11\"", 5 + 11 / 12.0, "ft"},
-                      ExprCase{"5′ 11″ in cm", 180.34, "cm"}, ExprCase{"5 ft 11 in", 5 + 11 / 12.0, "ft"},
+                      ExprCase{"5′ 11″ in cm", 180.34, "cm"},
+                      ExprCase{"5 ft 11 in", 5 + 11 / 12.0, "ft"},
                       ExprCase{"6 lb 4 oz", 6.25, "lb"}, ExprCase{"2h30", 2.5, "h"},
                       ExprCase{"1h 15min", 1.25, "h"}, ExprCase{"1 m3 in m^3", 1, "m3"},
                       ExprCase{"2 m2 in m^2", 2, "m2"}, ExprCase{"1 kg/h in mg/h", 1e6, "mg/h"},
@@ -60,20 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
                       // An exponent and a hexadecimal number are no glued units.
                       ExprCase{"1e3", 1000, ""}, ExprCase{"0x1F", 31, ""}));
 
-INSTANTIATE_TEST_SUITE_P(
-    RatesOfBareUnits, EverydayForms,
-    ::testing::Values(ExprCase{"45000 / year", 45000, "/year"},
-                      ExprCase{"1500 per month * 12 month", 18000, ""},
-                      ExprCase{"3.20 per kg * 5 kg", 16, ""}, ExprCase{"80 per hour * 6 h", 480, ""},
-                      ExprCase{"12 / year in per month", 1, "/month"},
-                      ExprCase{"100 EUR / month * 1 year", 1200, "EUR"}));
+INSTANTIATE_TEST_SUITE_P(RatesOfBareUnits, EverydayForms,
+                         ::testing::Values(ExprCase{"45000 / year", 45000, "/year"},
+                                           ExprCase{"1500 per month * 12 month", 18000, ""},
+                                           ExprCase{"3.20 per kg * 5 kg", 16, ""},
+                                           ExprCase{"80 per hour * 6 h", 480, ""},
+                                           ExprCase{"12 / year in per month", 1, "/month"},
+                                           ExprCase{"100 EUR / month * 1 year", 1200, "EUR"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    ClockTimes, EverydayForms,
-    ::testing::Values(ExprCase{"8:45 + 7:30", 16.25, "h"},
-                      ExprCase{"17:40 - 9:05 - 0:45", 17 + 40 / 60.0 - 9 - 5 / 60.0 - 0.75, "h"},
-                      ExprCase{"1:30:15 in min", 90.25, "min"},
-                      ExprCase{"7:30 * 20 EUR/h", 150, "EUR"}));
+INSTANTIATE_TEST_SUITE_P(ClockTimes, EverydayForms,
+                         ::testing::Values(ExprCase{"8:45 + 7:30", 16.25, "h"},
+                                           ExprCase{"17:40 - 9:05 - 0:45",
+                                                    17 + 40 / 60.0 - 9 - 5 / 60.0 - 0.75, "h"},
+                                           ExprCase{"1:30:15 in min", 90.25, "min"},
+                                           ExprCase{"7:30 * 20 EUR/h", 150, "EUR"}));
 
 INSTANTIATE_TEST_SUITE_P(
     OperatorWords, EverydayForms,
@@ -82,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExprCase{"6 multiplied by 7 kg", 42, "kg"}, ExprCase{"3 x 4", 12, ""},
                       ExprCase{"3x4", 12, ""}, ExprCase{"2 kg x 3", 6, "kg"},
                       ExprCase{"25% off 60", 45, ""}, ExprCase{"20% off 49.99 EUR", 39.992, "EUR"},
-                      ExprCase{"15 as % of 60", 0.25, "%"}, ExprCase{"(60 - 45) / 60 in %", 0.25, "%"},
-                      ExprCase{"(5 + 10)%", 0.15, "%"}, ExprCase{"15% of 850", 127.5, ""}));
+                      ExprCase{"15 as % of 60", 0.25, "%"},
+                      ExprCase{"(60 - 45) / 60 in %", 0.25, "%"}, ExprCase{"(5 + 10)%", 0.15, "%"},
+                      ExprCase{"15% of 850", 127.5, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionNames, EverydayForms,
@@ -103,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExprCase{"5 KM", 5, "km"}, ExprCase{"10 Miles", 10, "miles"},
                       ExprCase{"3 Kg", 3, "kg"}, ExprCase{"2 GB in MB", 2000, "MB"},
                       ExprCase{"1 MB in KB", 1000, "KB"}, ExprCase{"1 GiB in MiB", 1024, "MiB"},
-                      ExprCase{"1 mile in KM", 1.609344, "km"}, ExprCase{"2 Hours in MIN", 120, "min"},
+                      ExprCase{"1 mile in KM", 1.609344, "km"},
+                      ExprCase{"2 Hours in MIN", 120, "min"},
                       // MB and Mb stay apart by case.
                       ExprCase{"8 Mb in MB", 1, "MB"}));
 
@@ -111,20 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
     UnitsPeopleWrite, EverydayForms,
     ::testing::Values(ExprCase{"12 V / 2 ohm", 6, "A"}, ExprCase{"2000 mAh in Ah", 2, "Ah"},
                       ExprCase{"5 Ah * 12 V in Wh", 60, "Wh"}, ExprCase{"100 uF in F", 1e-4, "F"},
-                      ExprCase{"2 kVA in W", 2000, "W"}, ExprCase{"2.5 bar in psi", 250000 / 6894.757293168362, "psi"},
-                      ExprCase{"500 kcal in kJ", 2092, "kJ"}, ExprCase{"20 knots in km/h", 37.04, "kmph"},
-                      ExprCase{"3000 rpm in Hz", 50, "Hz"}, ExprCase{"30 arcmin in deg", 0.5, "deg"},
-                      ExprCase{"12 pt in px", 16, "px"}, ExprCase{"1 fortnight in days", 14, "days"},
-                      ExprCase{"1 century in years", 100, "years"}, ExprCase{"0.5 mol/l * 2 l", 1, "mol"},
-                      ExprCase{"250 mcg in mg", 0.25, "mg"},
+                      ExprCase{"2 kVA in W", 2000, "W"},
+                      ExprCase{"2.5 bar in psi", 250000 / 6894.757293168362, "psi"},
+                      ExprCase{"500 kcal in kJ", 2092, "kJ"},
+                      ExprCase{"20 knots in km/h", 37.04, "kmph"},
+                      ExprCase{"3000 rpm in Hz", 50, "Hz"},
+                      ExprCase{"30 arcmin in deg", 0.5, "deg"}, ExprCase{"12 pt in px", 16, "px"},
+                      ExprCase{"1 fortnight in days", 14, "days"},
+                      ExprCase{"1 century in years", 100, "years"},
+                      ExprCase{"0.5 mol/l * 2 l", 1, "mol"}, ExprCase{"250 mcg in mg", 0.25, "mg"},
                       ExprCase{"0.1 mg/kg/min * 70 kg * 30 min", 210, "mg"},
                       ExprCase{"8 l/100km in mpg", 29.401822916, "mpg"},
                       ExprCase{"35 mpg in l/100km", 6.720416666, "l100km"},
                       ExprCase{"5 min/km in km/h", 12, "kmph"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    DecimalRoundTrip, EverydayForms,
-    ::testing::Values(ExprCase{"2 x 3.5 EUR", 7, "EUR"}, ExprCase{"4 x (2 + 1)", 12, ""}));
+INSTANTIATE_TEST_SUITE_P(DecimalRoundTrip, EverydayForms,
+                         ::testing::Values(ExprCase{"2 x 3.5 EUR", 7, "EUR"},
+                                           ExprCase{"4 x (2 + 1)", 12, ""}));
 
 // Forms that have no one meaning stay errors.
 TEST_F(EverydayForms, WhatHasNoOneMeaningStaysAnError) {

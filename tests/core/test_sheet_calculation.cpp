@@ -165,9 +165,9 @@ TEST_F(SheetCalculation, StatusBarTotal) {
 // Words alone that do not calculate are a heading: no result, no error,
 // and a block for the subtotals below it as a "#" line makes one.
 TEST_F(SheetCalculation, HeadingsInPlainWordsStartBlocks) {
-    const QStringList shown = show({"Groceries for the week", "12 EUR", "8 EUR", "", "3 EUR",
-                                    "subtotal", "Trip to Prague", "100 EUR", "subtotal",
-                                    "rent = 1 / 0", "rent", "nope + 1"});
+    const QStringList shown =
+        show({"Groceries for the week", "12 EUR", "8 EUR", "", "3 EUR", "subtotal",
+              "Trip to Prague", "100 EUR", "subtotal", "rent = 1 / 0", "rent", "nope + 1"});
     EXPECT_EQ(shown[0], "Groceries for the week");
     EXPECT_EQ(row(0).I_Kind, viGroup);
     EXPECT_EQ(row(0).R_Kind, vrEmpty);
