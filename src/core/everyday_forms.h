@@ -31,6 +31,9 @@ QString readCompoundTarget(const QString& AExpr, const EverydayContext& AContext
 QString readDeclaredUnitNames(const QString& AExpr, const EverydayContext& AContext,
                               QSet<QString>& AShadowed);
 
+// The text with its typographic symbols and currency signs in ASCII.
+QString readTypedSymbols(const QString& AText, bool ACurrencies);
+
 // The currency signs and the codes they stand for, "$" first.
 const std::vector<std::pair<char16_t, const char*>>& currencySignCodes();
 
