@@ -100,6 +100,7 @@ public:
     // The user declared this name: a variable of the document, or a
     // parameter of the declared function being evaluated.
     bool isDeclaredName(const QString& AName) const;
+    bool mayDeclareNamesOfUnits() const;
     // unitConvTo(text): the value before it converted into a unit made of
     // several ("g/h", "kJ/(kg*K)", "EUR/g"); the factor it returns divides it.
     double compoundConversion(TFormulaCalc& ACalc, const QString& ATarget);

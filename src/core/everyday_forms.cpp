@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -50,7 +51,9 @@ QString readFeetAndInches(const QString& s) {
 // as a percentage; "(5 + 10)%" is a percentage of a whole expression.
 QString readPercentWords(const QString& s) {
     const bool withPercent = s.contains(u'%');
-    if (!withPercent && !s.contains(QLatin1String("percent"), Qt::CaseInsensitive)) return s;
+    if (!withPercent && ((!s.contains(u'p') && !s.contains(u'P')) ||
+                         !s.contains(QLatin1String("percent"), Qt::CaseInsensitive)))
+        return s;
     static const QRegularExpression off(QStringLiteral("^(.*%)\\s+off\\s+(.+)$"),
                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression shareOf(
@@ -59,15 +62,25 @@ QString readPercentWords(const QString& s) {
     static const QRegularExpression asShare(
         QStringLiteral("^(.+?)\\s+(?:in|as|to)\\s+(?:a\\s+)?(?:%|percent|percentage)$"),
         QRegularExpression::CaseInsensitiveOption);
-    QRegularExpressionMatch m = off.match(s);
-    if (m.hasMatch()) return u'(' + m.captured(2) + QStringLiteral(") - ") + m.captured(1);
-    m = shareOf.match(s);
-    if (m.hasMatch())
+    // The words are looked for before the patterns are matched.
+    QRegularExpressionMatch m;
+    if (s.contains(QLatin1String(" off "), Qt::CaseInsensitive) && (m = off.match(s)).hasMatch())
+        return u'(' + m.captured(2) + QStringLiteral(") - ") + m.captured(1);
+    if (s.contains(QLatin1String(" of "), Qt::CaseInsensitive) &&
+        (s.contains(QLatin1String(" as "), Qt::CaseInsensitive) ||
+         s.contains(QLatin1String(" is "), Qt::CaseInsensitive)) &&
+        (m = shareOf.match(s)).hasMatch())
         return QStringLiteral("percent(") + m.captured(1) + QStringLiteral(", ") + m.captured(2) +
                u')';
-    m = asShare.match(s);
-    if (m.hasMatch()) return QStringLiteral("percent(") + m.captured(1) + u')';
-    if (!withPercent) return s;
+    const QStringView end = QStringView(s).trimmed();
+    if ((end.endsWith(u'%') || end.endsWith(QLatin1String("percent"), Qt::CaseInsensitive) ||
+         end.endsWith(QLatin1String("percentage"), Qt::CaseInsensitive)) &&
+        (s.contains(QLatin1String(" in "), Qt::CaseInsensitive) ||
+         s.contains(QLatin1String(" as "), Qt::CaseInsensitive) ||
+         s.contains(QLatin1String(" to "), Qt::CaseInsensitive)) &&
+        (m = asShare.match(s)).hasMatch())
+        return QStringLiteral("percent(") + m.captured(1) + u')';
+    if (!withPercent || !s.contains(QLatin1String(")%"))) return s;
     // (5 + 10)%: the percentage of the bracket's value.
     QString out = s;
     for (qsizetype at = out.indexOf(QLatin1String(")%")); at >= 0;
@@ -98,6 +111,7 @@ struct EverydayToken {
 
 std::vector<EverydayToken> tokenizeEveryday(const QString& s) {
     std::vector<EverydayToken> tokens;
+    tokens.reserve(size_t(s.size() / 2 + 1));
     for (qsizetype i = 0; i < s.size();) {
         const qsizetype start = i;
         const QChar c = s[i];
@@ -154,6 +168,18 @@ QString localCurrencyOf(const QString& word) {
             return CurrencyCodes.contains(known) ? known : QString();
         }
     return {};
+}
+
+// Only these words can be operators or begin a unit of two words.
+bool isWordOfItsOwn(QStringView word) {
+    static const char* const words[] = {"plus", "per", "minus",  "multiplied", "times", "divided",
+                                        "x",    "sq",  "square", "cu",         "cubic", "fl"};
+    const char16_t first = word[0].unicode() | 0x20;
+    for (const char* w : words)
+        if (first == char16_t(w[0]) && word.size() == qsizetype(std::strlen(w)) &&
+            word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 class WordReader {
@@ -343,13 +369,27 @@ private:
     // The user's own names are never read as anything else; asked only for
     // words that would be.
     size_t readName(size_t i) {
-        const QString word = text(i);
-        if (size_t end = readOperatorWord(i, word); end != i || FCopied == FTokens[i].end)
-            return end;
-        if (size_t end = readAreaOrVolume(i, word); end != i) return end;
+        const QStringView view =
+            QStringView(FText).mid(FTokens[i].start, FTokens[i].end - FTokens[i].start);
+        if (isWordOfItsOwn(view)) {
+            const QString word = view.toString();
+            if (size_t end = readOperatorWord(i, word); end != i || FCopied == FTokens[i].end)
+                return end;
+            if (size_t end = readAreaOrVolume(i, word); end != i) return end;
+        }
         if (!FContext.Units && !FContext.Currencies) return i;
         const bool called = isOther(i + 1, u'(');
         if (called) return i;
+        const bool beforeSlash = isOther(i + 1, u'/'), beforePower = isOther(i + 1, u'^');
+        const size_t slash = previousSolid(i);
+        const bool afterSlash =
+            isOther(slash, u'/') ||
+            (slash < FTokens.size() && FTokens[slash].kind == EverydayKind::Name &&
+             FTokens[slash].end - FTokens[slash].start == 3 &&
+             text(slash).compare(u"per", Qt::CaseInsensitive) == 0);
+        if (view.size() == 2 && isConversionWord(i)) FConversionSeen = true;
+        if (!beforeSlash && !beforePower && !afterSlash && !isUnitPlace(i)) return i;
+        const QString word = view.toString();
         // l/100km is the unit l100km where the library has it.
         if (FContext.Units && isOther(i + 1, u'/') && i + 3 < FTokens.size() &&
             FTokens[i + 2].kind == EverydayKind::Number) {
@@ -381,11 +421,8 @@ private:
         }
         // "45000 / year" and "3.20 per kg": a unit alone after "/" makes a
         // rate of one of it.
-        const size_t slash = previousSolid(i);
-        const bool perWord = slash < FTokens.size() && FTokens[slash].kind == EverydayKind::Name &&
-                             text(slash).compare(u"per", Qt::CaseInsensitive) == 0;
-        if (FContext.Units && !FConversionSeen && (isOther(slash, u'/') || perWord) &&
-            UnitInfos.contains(word) && !declared(word)) {
+        if (FContext.Units && !FConversionSeen && afterSlash && UnitInfos.contains(word) &&
+            !declared(word)) {
             const size_t before = previousSolid(slash);
             if (before < FTokens.size() &&
                 (FTokens[before].kind == EverydayKind::Number || isOther(before, u')'))) {
@@ -393,7 +430,6 @@ private:
                 return i;
             }
         }
-        if (isConversionWord(i)) FConversionSeen = true;
         if (!isUnitPlace(i) || isUnitOrCurrency(word)) return i;
         const QString unit = unitWord(word);
         if (!unit.isEmpty() && unit != word && !declared(word)) replace(i, i, unit);
@@ -468,9 +504,60 @@ private:
     bool FConversionSeen = false;
 };
 
-bool needsWordReading(const QString& s) {
-    for (const QChar c : s)
-        if (isLetterOfName(c) || c == u':' || c == u'%') return true;
+// Whether the word reader can change anything: a name after an amount or a
+// conversion word that is no unit as written, a unit after "/" or "*", a
+// name before "/" or "^", a word that can be an operator, a clock time or a
+// "%". Lines of variables, functions and units as written ("rent + food",
+// "12 km + 300 m") are passed on without being split up.
+bool needsWordReading(const QString& s, const EverydayContext& context) {
+    auto known = [&](QStringView name) {
+        // Looked up in place: most names of a line are only looked at.
+        const QString word = QString::fromRawData(name.data(), name.size());
+        return (context.Units && UnitInfos.contains(word)) ||
+               (context.Currencies && CurrencyCodes.contains(word));
+    };
+    QChar before; // the last character that is no blank, before the current name
+    for (qsizetype i = 0; i < s.size();) {
+        const QChar c = s[i];
+        if (c == u':' || c == u'%') return true;
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = s.indexOf(c, i + 1);
+            if (close < 0) return false;
+            i = close + 1;
+            before = c;
+            continue;
+        }
+        if (isAsciiDigit(c) || c == u'.') {
+            while (i < s.size() && (isAsciiDigit(s[i]) || s[i] == u'.'))
+                ++i;
+            before = u'0';
+            continue;
+        }
+        if (!isLetterOfName(c)) {
+            if (c != u' ') before = c;
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < s.size() && isPartOfName(s[i]))
+            ++i;
+        const QStringView name = QStringView(s).mid(start, i - start);
+        qsizetype next = i;
+        while (next < s.size() && s[next] == u' ')
+            ++next;
+        const QChar after = next < s.size() ? s[next] : QChar();
+        if (after == u'/' || after == u'^' || isWordOfItsOwn(name)) return true;
+        // A unit glued to its number is split from it (1h 15min).
+        if (start > 0 && isAsciiDigit(s[start - 1])) return true;
+        // After an amount or "in" a unit as written needs nothing; after
+        // "/" or "*" a unit alone may make a rate.
+        if ((before == u'0' || before == u'c') && !known(name)) return true;
+        if ((before == u'/' || before == u'*') && known(name)) return true;
+        const bool conversion =
+            name.size() == 2 && (name.compare(u"in", Qt::CaseInsensitive) == 0 ||
+                                 name.compare(u"to", Qt::CaseInsensitive) == 0);
+        before = conversion ? u'c' : u'a';
+    }
     return false;
 }
 
@@ -496,13 +583,17 @@ QString unitOfAnyCase(const QString& AWord) {
 
 namespace {
 
-// "in" or "to" as a word somewhere in the text: the least a conversion needs.
-bool mayConvert(const QString& s) {
-    for (qsizetype i = 1; i + 1 < s.size(); ++i) {
+// "in" or "to" as a word with "/", "*" or "^" after it: the least a
+// conversion into a compound unit needs.
+bool mayConvertIntoCompound(const QString& s) {
+    for (qsizetype i = s.size() - 2; i >= 1; --i) {
         const char16_t a = s[i].unicode() | 0x20, b = s[i + 1].unicode() | 0x20;
         if (((a == u'i' && b == u'n') || (a == u't' && b == u'o')) && !isPartOfName(s[i - 1]) &&
-            (i + 2 == s.size() || !isPartOfName(s[i + 2])))
-            return true;
+            (i + 2 == s.size() || !isPartOfName(s[i + 2]))) {
+            for (qsizetype k = i + 2; k < s.size(); ++k)
+                if (s[k] == u'/' || s[k] == u'*' || s[k] == u'^') return true;
+            return false;
+        }
     }
     return false;
 }
@@ -510,10 +601,7 @@ bool mayConvert(const QString& s) {
 } // namespace
 
 QString readCompoundTarget(const QString& AExpr, const EverydayContext& AContext) {
-    if (!AContext.Units ||
-        (!AExpr.contains(u'/') && !AExpr.contains(u'*') && !AExpr.contains(u'^')) ||
-        !mayConvert(AExpr))
-        return AExpr;
+    if (!AContext.Units || !mayConvertIntoCompound(AExpr)) return AExpr;
     const std::vector<EverydayToken> ts = tokenizeEveryday(AExpr);
     auto textOf = [&](size_t i) { return AExpr.mid(ts[i].start, ts[i].end - ts[i].start); };
     auto charOf = [&](size_t i) { return AExpr[ts[i].start]; };
@@ -571,8 +659,8 @@ QString readDeclaredUnitNames(const QString& AExpr, const EverydayContext& ACont
         const QString name = AExpr.mid(ts[i].start, ts[i].end - ts[i].start);
         const int index = UnitInfos.indexOf(name);
         const bool called = i + 1 < ts.size() && AExpr[ts[i + 1].start] == u'(';
-        if (index < 0 && !called && commonFunctionNames().contains(name.toUpper()) &&
-            AContext.IsDeclared(name)) {
+        if (index < 0 && !called && name.size() >= 3 && name.size() <= 7 &&
+            commonFunctionNames().contains(name.toUpper()) && AContext.IsDeclared(name)) {
             AShadowed.insert(name); // a variable named floor or power
             continue;
         }
@@ -606,7 +694,7 @@ namespace {
 // kJ/(kg*K) is kJ/kg/K: a bracketed product of units under "/" divides by
 // each of them.
 QString readBracketedDenominators(const QString& s) {
-    if (!s.contains(u'(') || !s.contains(u'/')) return s;
+    if (!s.contains(QLatin1String("/(")) && !s.contains(QLatin1String("/ ("))) return s;
     static const QRegularExpression bracket(QStringLiteral(
         "([A-Za-z_]\\w*)\\s*/\\s*\\(\\s*([A-Za-z_]\\w*)((?:\\s*\\*\\s*[A-Za-z_]\\w*)+)\\s*\\)"));
     QString out = s;
@@ -632,11 +720,21 @@ QString readBracketedDenominators(const QString& s) {
 } // namespace
 
 QString readEverydayForms(const QString& AExpr, const EverydayContext& AContext) {
+    // One look at the characters tells which readings can apply at all.
+    bool symbols = false, primes = false, slashBracket = false, percent = false;
+    for (qsizetype i = 0; i < AExpr.size(); ++i) {
+        const char16_t c = AExpr[i].unicode();
+        if (c >= 0x80 || c == u'$') symbols = true;
+        if (c == u'\'' || (c >= 0x2019 && c <= 0x2033)) primes = true;
+        if (c == u'%' || c == u'p' || c == u'P') percent = true;
+        if (c == u'/' && i + 1 < AExpr.size() && (AExpr[i + 1] == u'(' || AExpr[i + 1] == u' '))
+            slashBracket = true;
+    }
     QString text = AExpr;
-    if (AContext.Units) text = readBracketedDenominators(text);
-    text = readTypedSymbols(text, AContext.Currencies);
-    if (AContext.Units) text = readFeetAndInches(text);
-    text = readPercentWords(text);
-    if (needsWordReading(text)) text = WordReader(text, AContext).run();
+    if (AContext.Units && slashBracket) text = readBracketedDenominators(text);
+    if (symbols) text = readTypedSymbols(text, AContext.Currencies);
+    if (AContext.Units && (primes || symbols)) text = readFeetAndInches(text);
+    if (percent) text = readPercentWords(text);
+    if (needsWordReading(text, AContext)) text = WordReader(text, AContext).run();
     return text;
 }

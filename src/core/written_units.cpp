@@ -4,6 +4,7 @@
 // "in" or "to" at the end of a line converts the whole line.
 #include "core/calc_formula.h"
 #include "core/currency_library.h"
+#include "core/document.h"
 #include "core/everyday_forms.h"
 #include "core/typed_dates.h"
 #include "engine/text_utils.h"
@@ -356,7 +357,17 @@ QString TVCalcFormula::readAsWritten(const QString& AExpr) {
     QString text = rewriteWrittenUnits(readEverydayForms(AExpr, context));
     text = readCompoundTarget(text, context);
     QSet<QString> shadowed;
-    text = readDeclaredUnitNames(text, context, shadowed);
+    if (mayDeclareNamesOfUnits()) text = readDeclaredUnitNames(text, context, shadowed);
     if (shadowed != ShadowedConstants()) setShadowedConstants(shadowed);
     return text;
+}
+
+// Most documents name nothing like a unit: their lines need no look for it.
+bool TVCalcFormula::mayDeclareNamesOfUnits() const {
+    if (FInUserFunction) return !FUserFncPrmNames.isEmpty();
+    if (!FDoc) return false;
+    if (FDoc->Cache().HoldsNamesOfUnits()) return true;
+    for (int s = contextSheet(); s >= 0; --s)
+        if (FDoc->GetSheet(s)->Cache.HoldsNamesOfUnits()) return true;
+    return false;
 }
