@@ -4,6 +4,7 @@
 #include "core/library_files.h"
 #include "core/library_generation.h"
 #include "core/unit_dimensions.h"
+#include "engine/number_text.h"
 #include "engine/unit_aliases.h"
 
 #include <QFileInfo>
@@ -109,8 +110,10 @@ void addUnitLine(UnitLoader& units, const QString& line, const QString& root,
     info.source = source;
     if (info.id.isEmpty() || units.contains(info.id)) return;
     const QString value = line.mid(eq + 1).trimmed();
-    bool isNumber = false;
-    const double coef = value.toDouble(&isNumber);
+    // The engine's reader: several times faster than the locale's, which
+    // start-up would feel for every unit.
+    double coef = 0;
+    const bool isNumber = textToNumber(value, coef);
     if (isNumber && std::isfinite(coef)) {
         if (coef <= 0) return;
         info.coef = coef;
