@@ -3,6 +3,7 @@
 #include "core/app_options.h"
 #include "core/currency_library.h"
 #include "core/evaluation.h"
+#include "core/everyday_forms.h"
 #include "core/library_generation.h"
 #include "engine/builtin_table.h"
 #include "engine/engine_errors.h"
@@ -84,9 +85,7 @@ void TVCalcFormula::readNumbersAsWritten() {
     setThousandsSeparator(FThousands);
     if (!FWithCurrencies) return;
     QHash<QChar, QString> signs;
-    const std::pair<char16_t, const char*> known[] = {
-        {u'$', "USD"}, {u'\u20AC', "EUR"}, {u'\u00A3', "GBP"}, {u'\u00A5', "JPY"}};
-    for (const auto& [sign, code] : known)
+    for (const auto& [sign, code] : currencySignCodes())
         if (CurrencyCodes.contains(QLatin1String(code)))
             signs.insert(QChar(sign), QLatin1String(code));
     setCurrencySigns(signs);
@@ -181,19 +180,18 @@ const QStringList& reservedWords() {
 // The names a declaration cannot take, gathered once for the lists and
 // switches in force: unit ids as written, and in upper case the currency
 // codes, the functions and the reserved words.
+// Unit names are free: the user's declaration wins over the unit for the
+// bare name, while an amount followed by it still reads the unit.
 struct TakenNames {
-    QSet<QString> Units;
     QHash<QString, QString> Upper; // upper-case name -> what it is
 };
 
 TakenNames takenNames() {
     if (calculatorFunctionNames().isEmpty()) FormulaLease formula(nullptr, -1, 0, 0);
     TakenNames taken;
-    if (AppOptions.UseUnits)
-        for (int i = 0; i < UnitInfos.count(); ++i)
-            taken.Units.insert(UnitInfos[i].id);
     for (const QString& name : calculatorFunctionNames())
-        taken.Upper.insert(name, QStringLiteral("a built-in function"));
+        if (!commonFunctionNames().contains(name))
+            taken.Upper.insert(name, QStringLiteral("a built-in function"));
     for (const QString& entry : UserFunctions)
         taken.Upper.insert(entry.left(entry.indexOf(u'=')).trimmed().toUpper(),
                            QStringLiteral("a function"));
@@ -206,14 +204,9 @@ TakenNames takenNames() {
 }
 
 QString nameClashOf(const TakenNames& taken, const QString& name) {
-    QString kind;
-    if (taken.Units.contains(name)) {
-        kind = QStringLiteral("a unit");
-    } else {
-        const QString upper = name.toUpper();
-        kind = taken.Upper.value(upper);
-        if (kind.isEmpty() && findBuiltin(upper) >= 0) kind = QStringLiteral("a built-in function");
-    }
+    const QString upper = name.toUpper();
+    QString kind = taken.Upper.value(upper);
+    if (kind.isEmpty() && findBuiltin(upper) >= 0) kind = QStringLiteral("a built-in function");
     if (kind.isEmpty()) return {};
     return QStringLiteral("!ERR: %1 is %2").arg(name, kind);
 }
@@ -239,6 +232,9 @@ QString declaredNameClash(const QString& AName) {
 
 QString declaredFunctionNameClash(const QString& AName) {
     const QString name = AName.trimmed();
+    // A variable may be named floor; a function of that name is the built-in.
+    if (commonFunctionNames().contains(name.toUpper()))
+        return QStringLiteral("!ERR: %1 is a built-in function").arg(name);
     const QString clash = declaredNameClash(name);
     // Declaring a function again gives it a new body.
     return findUserFunction(name) >= 0 && clash.endsWith(QLatin1String(" a function")) ? QString()

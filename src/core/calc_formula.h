@@ -20,10 +20,13 @@ class TVRowList;
 // "in" or "to"), so only the name changes.
 // Mixed: units of one dimension were written in more than one unit (5 km +
 // 300 m), so a compound of it is shown in its root unit.
+// Smallest: of the units written for the root, the smallest, in which a
+// result too small for the largest is shown (0.00021 kg is 210 mg).
 struct TVUsedUnit {
     TUnitInfo Info;
     bool Converted = false;
     bool Mixed = false;
+    TUnitInfo Smallest;
 };
 class TVCache;
 struct TVCacheItem;
@@ -89,6 +92,18 @@ public:
     // 30 min"), a conversion at the end that applies to the whole line, and
     // dates typed as dates (2024-11-05), which raise when no such day exists.
     QString rewriteWrittenUnits(const QString& AExpr) const;
+    // The expression as the engine reads it from what the user typed: the
+    // everyday forms (currency signs, typographic symbols, glued units,
+    // clock times, operator words), then the written units, conversions
+    // into compound units, and the user's names that are also unit names.
+    QString readAsWritten(const QString& AExpr);
+    // The user declared this name: a variable of the document, or a
+    // parameter of the declared function being evaluated.
+    bool isDeclaredName(const QString& AName) const;
+    bool mayDeclareNamesOfUnits() const;
+    // unitConvTo(text): the value before it converted into a unit made of
+    // several ("g/h", "kJ/(kg*K)", "EUR/g"); the factor it returns divides it.
+    double compoundConversion(TFormulaCalc& ACalc, const QString& ATarget);
     // shift(expr, offset): the value of expr at a reference date moved by an
     // offset such as "-1y", "+2m" or "3d".
     double shiftValue(const QString& AExpr, const QString& AOffset);
@@ -113,6 +128,7 @@ public:
 
 private:
     void registerFunctions();
+    void registerCommonFunctions();
     void registerConstants();
     void registerDeclaredFunctions();
     void readNumbersAsWritten();
@@ -149,6 +165,10 @@ private:
 QString declaredNameClash(const QString& AName);
 // The same for the name of a declared function, which may be declared again.
 QString declaredFunctionNameClash(const QString& AName);
+// The upper-case names of the functions known from spreadsheets (floor,
+// power, percent ...): a document may declare a variable of such a name,
+// which the bare name then reads, while name(...) calls the function.
+const QSet<QString>& commonFunctionNames();
 // The upper-case names of this calculator's own functions, known once a
 // formula has been made.
 QSet<QString>& calculatorFunctionNames();

@@ -33,6 +33,11 @@ bool sameCode(const QString& a, const QString& b) {
     throw ConversionError(QStringLiteral("Units mismatch"));
 }
 
+// A value the results column would show as 0.00 although it is not 0.
+bool showsAsZero(double shown, double exact) {
+    return exact != 0 && std::isfinite(shown) && std::fabs(shown) < 0.005;
+}
+
 bool isFactorUnit(const TUnitInfo& AUnit) {
     return AUnit.coefExpr.isEmpty();
 }
@@ -161,12 +166,16 @@ void TVCalcFormula::noteUsedUnit(const TUnitInfo& AUnit, bool AAlways, bool ACon
     if (isTimeUnit(AUnit)) FLastTimeUnit = AUnit.id;
     auto known = FUsedUnits.find(AUnit.rootId);
     if (AAlways || known == FUsedUnits.end()) {
-        FUsedUnits.insert(AUnit.rootId, {AUnit, AConverted, false});
+        FUsedUnits.insert(AUnit.rootId, {AUnit, AConverted, false, AAlways ? TUnitInfo() : AUnit});
         return;
     }
     const bool mixed = known->Mixed || known->Info.id != AUnit.id;
-    if (AUnit.coef > known->Info.coef) *known = {AUnit, AConverted, false};
+    TUnitInfo smallest = known->Smallest;
+    if (!smallest.id.isEmpty() && AUnit.coefExpr.isEmpty() && AUnit.coef < smallest.coef)
+        smallest = AUnit;
+    if (AUnit.coef > known->Info.coef) *known = {AUnit, AConverted, false, {}};
     known->Mixed = mixed;
+    known->Smallest = smallest;
 }
 
 // What "in" or "to" converts must be of the target's kind: a unit of the
@@ -187,6 +196,46 @@ void TVCalcFormula::checkConversionSource(TCalcItem* ABefore, const TUnitInfo* A
         (ABefore->typ != fdtnumber || !convertByDimension(unit, ATarget->rootId, ABefore->data)))
         unitsMismatch();
     ABefore->un = ATarget->rootId; // "mps*s" in km is a length
+}
+
+double TVCalcFormula::compoundConversion(TFormulaCalc& ACalc, const QString& ATarget) {
+    TCalcItem* before = ACalc.Num() >= 2 ? ACalc.Item(1) : nullptr;
+    double value = 0;
+    if (!before || !ACalc.tryNumber(*before, value)) unitsMismatch();
+    // kJ/(kg*K) is kJ over kg and K: everything after the "/" is below it.
+    QString target = ATarget;
+    target.remove(u' ');
+    target.remove(u'(');
+    target.remove(u')');
+    TUnitPowers roots;
+    QString currency;
+    std::vector<const TUnitInfo*> parts;
+    for (const auto& [name, exp] : unitPowersOf(target).Items) {
+        const int index = UnitInfos.indexOf(name);
+        if (index >= 0 && isFactorUnit(UnitInfos[index])) {
+            roots.add(UnitInfos[index].rootId, exp);
+            parts.push_back(&UnitInfos[index]);
+        } else if (index < 0 && exp == 1 && currency.isEmpty() && CurrencyCodes.contains(name)) {
+            currency = name;
+        } else {
+            unitsMismatch(); // a temperature scale or a currency below the line
+        }
+    }
+    if (currency.isEmpty() != FMainCurr.isEmpty() || FMainCurr.startsWith(u'/')) unitsMismatch();
+    const QString source = before->un == kPercentUnit ? QString() : before->un;
+    const QString rootText = roots.text();
+    if (!sameExpandedUnit(source, rootText) &&
+        (source.isEmpty() || before->typ != fdtnumber ||
+         !convertByDimension(source, rootText, before->data)))
+        unitsMismatch();
+    before->un = rootText;
+    // The result is shown in the target's units: they are the ones written.
+    for (const TUnitInfo* part : parts)
+        noteUsedUnit(*part, true, false);
+    if (currency.isEmpty() || sameCode(currency, FMainCurr)) return 1;
+    const double rate = requireExchangeRate(FMainCurr, currency, FPeriodStart, docRates());
+    FMainCurr = currency;
+    return rate != 0 ? 1 / rate : 1;
 }
 
 double TVCalcFormula::plainNumberScale(const QString& AUnit) const {
@@ -271,7 +320,15 @@ QString TVCalcFormula::resultUnit(double& AValue) {
         if (!used->Converted && shown.id != shown.rootId)
             AValue = evaluateConversion(shown.coefExprFromRoot(), AValue);
     } else {
+        const double rootValue = AValue;
         AValue /= shown.coef;
+        // 0.1 mg/kg/min * 70 kg * 30 min is 210 mg, not 0.00 kg.
+        const TUnitInfo& smallest = used->Smallest;
+        if (showsAsZero(AValue, rootValue) && !smallest.id.isEmpty() && smallest.coef > 0 &&
+            smallest.coef < shown.coef) {
+            AValue = rootValue / smallest.coef;
+            return smallest.id;
+        }
     }
     return shown.id;
 }
@@ -311,11 +368,6 @@ TUnitPowers simplified(const TUnitPowers& APowers) {
             expanded.add(part.first, part.second * exp);
     }
     return expanded.Items.size() < APowers.Items.size() ? expanded : APowers;
-}
-
-// A value the results column would show as 0.00 although it is not 0.
-bool showsAsZero(double shown, double exact) {
-    return exact != 0 && std::isfinite(shown) && std::fabs(shown) < 0.005;
 }
 
 // The result's dimension made of the units written (l and km for 6 l / 100

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,11 +21,17 @@ public:
     // the first stays. Sorting once keeps a long file from taking quadratic
     // time, as adding its codes one by one would.
     void assign(const QStringList& codes);
-    void clear() { FCodes.clear(); }
+    void clear() {
+        FCodes.clear();
+        FPacked.clear();
+    }
     const QStringList& codes() const { return FCodes; }
 
 private:
+    void reindex();
+
     QStringList FCodes;
+    QHash<quint64, int> FPacked; // packed upper-case code -> index
 };
 
 extern TCurrencyCodeList CurrencyCodes;

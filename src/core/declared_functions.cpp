@@ -41,7 +41,7 @@ TCalcItem callDeclaredFunction(TFormulaCalc& c, const QString& AName) {
     formula->enterUserFunction(definition.left(bar), arguments, units);
     QString result;
     try {
-        result = formula->ComputeStr(formula->rewriteWrittenUnits(body));
+        result = formula->ComputeStr(formula->readAsWritten(body));
     } catch (const VexalError& e) {
         throw FormulaException(failureText(*formula, e.message()));
     }
@@ -61,5 +61,5 @@ TCalcItem callDeclaredFunction(TFormulaCalc& c, const QString& AName) {
 void TVCalcFormula::registerDeclaredFunction(const QString& AName) {
     AddUserFunction(
         AName, -1, [AName](TFormulaCalc& c) { return callDeclaredFunction(c, AName); }, nullptr,
-        false, false);
+        false, false, true);
 }

@@ -56,7 +56,7 @@ void runEngine(TVCalcFormula& AFormula, const QString& AExpr, TVEvaluation& ARes
         AFormula.FVolatile = true; // the line it is used on decides what ~~1 is
     }
     if (readsChangingValues(expr)) AFormula.FVolatile = true;
-    expr = AFormula.rewriteWrittenUnits(trimTrailingOperator(expr));
+    expr = AFormula.readAsWritten(trimTrailingOperator(expr));
     const QString result = AFormula.ComputeStr(expr);
     const TFormulaCalc& calc = AFormula.Calc();
     if (!calc.data.empty() && calc.data[0].typ == fdtstring) {

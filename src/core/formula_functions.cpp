@@ -233,6 +233,7 @@ void TVCalcFormula::registerFunctions() {
         AddUserFunction(QString::fromLatin1(e.name), e.params, e.fun, nullptr, false, true);
         calculatorFunctionNames().insert(QString::fromLatin1(e.name).toUpper());
     }
+    registerCommonFunctions();
 }
 
 QSet<QString>& calculatorFunctionNames() {

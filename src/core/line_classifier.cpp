@@ -82,7 +82,11 @@ bool classifyByPrefix(const QString& s, bool caretAfterFirst, TVRow& row, QStrin
 // follows "('" or a "," and an apostrophe before it, as in
 // format(x, 'hh:mm').
 qsizetype titleEnd(const QString& raw) {
-    const qsizetype colon = raw.indexOf(u':');
+    // A colon between digits is a clock time (8:45), not a title's end.
+    qsizetype colon = raw.indexOf(u':');
+    while (colon > 0 && colon + 1 < raw.size() && raw[colon - 1].isDigit() &&
+           raw[colon + 1].isDigit())
+        colon = raw.indexOf(u':', colon + 1);
     if (colon < 0) return -1;
     const qsizetype quotedArgument = raw.indexOf(QLatin1String("('"));
     if (quotedArgument >= 0 && quotedArgument < colon) return -1;

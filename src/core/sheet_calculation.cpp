@@ -13,6 +13,8 @@
 #include "core/text_lines.h"
 #include "core/totals.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <utility>
 
 QStringList SheetHeaderNames;
@@ -51,6 +53,7 @@ public:
 private:
     QString useFile(const QString& raw, TVRow& row, QString& line);
     QString evaluate(TVRow& row, PercentMode& percent);
+    bool isPlainWordsHeading(const TVRow& row) const;
     QString writeResult(const QString& input, TVRow& row, const QString& text, PercentMode percent,
                         QString& line);
     void trackWidest(const QString& input) {
@@ -142,6 +145,24 @@ QString nameClashOf(const TVRow& row) {
     return {};
 }
 
+// Words alone that did not calculate and name nothing the user declared:
+// "rent" that fails because its declaration does is an error, not a heading.
+bool SheetCalculation::isPlainWordsHeading(const TVRow& row) const {
+    if (row.I_Kind != viExpression || !isWordsAlone(row) || IsTotalExpr(row.I_Expr)) return false;
+    static const QRegularExpression words(QStringLiteral("[A-Za-z_]\\w*"));
+    for (auto it = words.globalMatch(row.I_Expr); it.hasNext();) {
+        const QString word = it.next().captured();
+        for (int i = 0; i < FRows.count(); ++i)
+            if (FRows.row(i).I_Kind == viDeclaration && FRows.row(i).I_Variable == word)
+                return false; // declared above, and failed there
+        PVCacheItem item = nullptr;
+        for (int s = std::min(FSheetIndex, FDoc.SheetsCount() - 1); s >= 0; --s)
+            if (FDoc.GetSheet(s)->Cache.FindItem(word, FDoc.PeriodStart(), 0, item)) return false;
+        if (FDoc.Cache().FindItem(word, FDoc.PeriodStart(), 0, item)) return false;
+    }
+    return true;
+}
+
 // Evaluates an analysed line; returns the text or error of the result,
 // empty for a number.
 QString SheetCalculation::evaluate(TVRow& row, PercentMode& percent) {
@@ -164,6 +185,15 @@ QString SheetCalculation::evaluate(TVRow& row, PercentMode& percent) {
     if (row.R_Kind == vrValue) {
         row.R_Value = FDoc.EvaluateRow(FSheetIndex, row.I_Variable, row.I_Expr, row.R_Unit, text,
                                        FDeclareOnly, period, 0, &FRows);
+        if (text.startsWith(u'!') && isPlainWordsHeading(row)) {
+            // "Groceries for the week": a heading, which starts a block for
+            // the totals below it as a "#" line does.
+            row.I_Kind = viGroup;
+            row.R_Kind = vrEmpty;
+            row.R_Value = 0;
+            row.R_Unit.clear();
+            return {};
+        }
         // Shown as a percentage only where the whole expression is one:
         // 15% and 15% + 5%, not 850 + 15%.
         if (row.R_Unit == u"%") {

@@ -179,6 +179,8 @@ private:
     double FMax = -922337203685477.5807;
 };
 
+} // namespace
+
 // Words alone ("Groceries", "Notes about the trip") are a heading the user
 // wrote above the amounts, not a calculation that failed: totals pass them
 // over as they pass text lines. Any digit, operator, reference or
@@ -189,6 +191,8 @@ bool isWordsAlone(const TVRow& row) {
         if (ch.isDigit() || QStringView(u"+*/^=()%~<>&|,;").contains(ch)) return false;
     return true;
 }
+
+namespace {
 
 // A line whose evaluation failed: a total over it cannot be known. Total
 // lines are passed over like the other lines that are no values, so an

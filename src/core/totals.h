@@ -6,6 +6,7 @@
 
 class TVDocument;
 class TVRowList;
+struct TVRow;
 
 // The value of a total line ("sum", "average", "subtotal" ... and the rest
 // of the line applied to it, as in "sum in EUR") over ARows, the rows above
@@ -21,3 +22,7 @@ double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,
 
 // The message after "!ERR: " when the rows' units cannot be added up.
 QString unitsMismatchMessage();
+
+// A line of words alone, without a digit, an operator or a reference: when
+// it does not calculate it is a heading in plain words.
+bool isWordsAlone(const TVRow& row);

@@ -12,7 +12,7 @@ namespace {
 
 struct RootDimension {
     const char* id;
-    UnitDimension dimension; // m, kg, s, K, rad, B
+    UnitDimension dimension; // m, kg, s, K, rad, B, A, mol
     bool target;             // a product or quotient may reduce to it
     double scale = 1;        // how many of its SI unit one of it is
 };
@@ -21,14 +21,18 @@ struct RootDimension {
 // unit; km per litre is 1e6 per square metre, so it is never the result of
 // a reduction, only the target of a conversion.
 const RootDimension kRootDimensions[] = {
-    {"m", {1, 0, 0, 0, 0, 0}, true},     {"m2", {2, 0, 0, 0, 0, 0}, true},
-    {"m3", {3, 0, 0, 0, 0, 0}, true},    {"kg", {0, 1, 0, 0, 0, 0}, true},
-    {"s", {0, 0, 1, 0, 0, 0}, true},     {"mps", {1, 0, -1, 0, 0, 0}, true},
-    {"mps2", {1, 0, -2, 0, 0, 0}, true}, {"N", {1, 1, -2, 0, 0, 0}, true},
-    {"J", {2, 1, -2, 0, 0, 0}, true},    {"W", {2, 1, -3, 0, 0, 0}, true},
-    {"Pa", {-1, 1, -2, 0, 0, 0}, true},  {"Hz", {0, 0, -1, 0, 0, 0}, false},
-    {"K", {0, 0, 0, 1, 0, 0}, true},     {"rad", {0, 0, 0, 0, 1, 0}, true},
-    {"B", {0, 0, 0, 0, 0, 1}, true},     {"kmpl", {-2, 0, 0, 0, 0, 0}, false, 1e6},
+    {"m", {1, 0, 0, 0, 0, 0}, true},         {"m2", {2, 0, 0, 0, 0, 0}, true},
+    {"m3", {3, 0, 0, 0, 0, 0}, true},        {"kg", {0, 1, 0, 0, 0, 0}, true},
+    {"s", {0, 0, 1, 0, 0, 0}, true},         {"mps", {1, 0, -1, 0, 0, 0}, true},
+    {"mps2", {1, 0, -2, 0, 0, 0}, true},     {"N", {1, 1, -2, 0, 0, 0}, true},
+    {"J", {2, 1, -2, 0, 0, 0}, true},        {"W", {2, 1, -3, 0, 0, 0}, true},
+    {"Pa", {-1, 1, -2, 0, 0, 0}, true},      {"Hz", {0, 0, -1, 0, 0, 0}, false},
+    {"K", {0, 0, 0, 1, 0, 0}, true},         {"rad", {0, 0, 0, 0, 1, 0}, true},
+    {"B", {0, 0, 0, 0, 0, 1}, true},         {"kmpl", {-2, 0, 0, 0, 0, 0}, false, 1e6},
+    {"A", {0, 0, 0, 0, 0, 0, 1}, true},      {"V", {2, 1, -3, 0, 0, 0, -1}, true},
+    {"ohm", {2, 1, -3, 0, 0, 0, -2}, true},  {"F", {-2, -1, 4, 0, 0, 0, 2}, true},
+    {"C", {0, 0, 1, 0, 0, 0, 1}, true},      {"Bps", {0, 0, -1, 0, 0, 1}, true},
+    {"mol", {0, 0, 0, 0, 0, 0, 0, 1}, true}, {"mM", {-3, 0, 0, 0, 0, 0, 0, 1}, true},
 };
 
 const RootDimension* rootDimensionOf(const QString& name) {

@@ -4,9 +4,10 @@
 #include <array>
 
 // The dimensions of the library's root units in base quantities (length,
-// mass, time, temperature, angle, data), so that compound units that stand
+// mass, time, temperature, angle, data, electric current, amount of
+// substance), so that compound units that stand
 // for the same quantity are known as one: N*m is J, kg*m/s^2 is N, W*s is J.
-using UnitDimension = std::array<int, 6>;
+using UnitDimension = std::array<int, 8>;
 
 // The dimension of a unit text made of root units and their aliases; false
 // when a part of it has no known dimension (a currency, "%", a date).

@@ -4,6 +4,7 @@
 #include "core/library_files.h"
 #include "core/library_generation.h"
 #include "core/unit_dimensions.h"
+#include "engine/number_text.h"
 #include "engine/unit_aliases.h"
 
 #include <QFileInfo>
@@ -31,16 +32,23 @@ bool idLess(const std::unique_ptr<TUnitInfo>& item, const QString& id) {
 
 } // namespace
 
+// Every word of a line is looked up here, often several times: by hash.
 int TUnitInfoList::indexOf(const QString& id) const {
-    auto it = std::lower_bound(FItems.begin(), FItems.end(), id, idLess);
-    if (it == FItems.end() || (*it)->id != id) return -1;
-    return int(it - FItems.begin());
+    return FIndex.value(id, -1);
+}
+
+void TUnitInfoList::reindex() {
+    FIndex.clear();
+    FIndex.reserve(qsizetype(FItems.size()));
+    for (size_t i = 0; i < FItems.size(); ++i)
+        FIndex.insert(FItems[i]->id, int(i));
 }
 
 bool TUnitInfoList::add(const TUnitInfo& info) {
     auto it = std::lower_bound(FItems.begin(), FItems.end(), info.id, idLess);
     if (it != FItems.end() && (*it)->id == info.id) return false;
     FItems.insert(it, std::make_unique<TUnitInfo>(info));
+    reindex();
     return true;
 }
 
@@ -53,6 +61,7 @@ void TUnitInfoList::assign(std::vector<TUnitInfo> infos) {
         if (FItems.empty() || FItems.back()->id != info.id)
             FItems.push_back(std::make_unique<TUnitInfo>(std::move(info)));
     }
+    reindex();
 }
 
 namespace {
@@ -101,8 +110,10 @@ void addUnitLine(UnitLoader& units, const QString& line, const QString& root,
     info.source = source;
     if (info.id.isEmpty() || units.contains(info.id)) return;
     const QString value = line.mid(eq + 1).trimmed();
-    bool isNumber = false;
-    const double coef = value.toDouble(&isNumber);
+    // The engine's reader: several times faster than the locale's, which
+    // start-up would feel for every unit.
+    double coef = 0;
+    const bool isNumber = textToNumber(value, coef);
     if (isNumber && std::isfinite(coef)) {
         if (coef <= 0) return;
         info.coef = coef;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -36,10 +37,16 @@ public:
     // first stays. Sorting once keeps a long file from taking quadratic
     // time, as adding its units one by one would.
     void assign(std::vector<TUnitInfo> infos);
-    void clear() { FItems.clear(); }
+    void clear() {
+        FItems.clear();
+        FIndex.clear();
+    }
 
 private:
+    void reindex();
+
     std::vector<std::unique_ptr<TUnitInfo>> FItems;
+    QHash<QString, int> FIndex; // id -> index in FItems
 };
 
 extern TUnitInfoList UnitInfos;

@@ -1,6 +1,8 @@
 #include "core/value_cache.h"
 
+#include "core/calc_formula.h"
 #include "core/lenient_number.h"
+#include "core/unit_library.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ void TVCache::Clear() {
         delete item;
     FItems.clear();
     FSources.clear();
+    FNamesOfUnits = false;
 }
 
 void TVCache::ClearComputedFlags() {
@@ -38,6 +41,9 @@ void TVCache::ClearComputedFlags() {
 
 PVCacheItem TVCache::Add(const QString& AID, const QString& AExpr, TDateTime APeriodStart,
                          TDateTime APeriodEnd) {
+    if (!FNamesOfUnits)
+        FNamesOfUnits = UnitInfos.contains(AID) ||
+                        (AID.size() <= 7 && commonFunctionNames().contains(AID.toUpper()));
     int index = -1;
     if (FindNearest(AID, APeriodStart, APeriodEnd, index, false)) {
         TVCacheItem& item = *FItems[size_t(index)];

@@ -43,6 +43,9 @@ public:
 
     void Clear();
     void ClearComputedFlags();
+    // A name of a unit, or of a function known from spreadsheets, was
+    // declared here: lines must look for the user's names among their units.
+    bool HoldsNamesOfUnits() const { return FNamesOfUnits; }
 
     // The entry for the key: created, or reset when its expression changed.
     PVCacheItem Add(const QString& AID, const QString& AExpr, TDateTime APeriodStart,
@@ -78,5 +81,6 @@ private:
     // block of memory: a sheet of many declarations inserts often.
     std::vector<PVCacheItem> FItems;
     SourceList FSources;
+    bool FNamesOfUnits = false;
     bool FNeedsToClearCF = false;
 };

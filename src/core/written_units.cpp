@@ -4,6 +4,8 @@
 // "in" or "to" at the end of a line converts the whole line.
 #include "core/calc_formula.h"
 #include "core/currency_library.h"
+#include "core/document.h"
+#include "core/everyday_forms.h"
 #include "core/typed_dates.h"
 #include "engine/text_utils.h"
 #include "engine/unit_aliases.h"
@@ -338,4 +340,34 @@ QString TVCalcFormula::rewriteWrittenUnits(const QString& AExpr) const {
     const QString dated = rewriteTypedDates(AExpr);
     if ((!FWithUnits && !FWithCurrencies) || !mayHoldUnits(dated)) return dated;
     return UnitTextRewriter(dated, FWithUnits, FWithCurrencies).run();
+}
+
+bool TVCalcFormula::isDeclaredName(const QString& AName) const {
+    if (FInUserFunction) return FUserFncPrmNames.contains(AName, Qt::CaseInsensitive);
+    TVCache* cache = nullptr;
+    TVCacheItem* item = nullptr;
+    return findDeclaration(AName, cache, item);
+}
+
+QString TVCalcFormula::readAsWritten(const QString& AExpr) {
+    EverydayContext context;
+    context.Units = FWithUnits;
+    context.Currencies = FWithCurrencies;
+    context.IsDeclared = [this](const QString& name) { return isDeclaredName(name); };
+    QString text = rewriteWrittenUnits(readEverydayForms(AExpr, context));
+    text = readCompoundTarget(text, context);
+    QSet<QString> shadowed;
+    if (mayDeclareNamesOfUnits()) text = readDeclaredUnitNames(text, context, shadowed);
+    if (shadowed != ShadowedConstants()) setShadowedConstants(shadowed);
+    return text;
+}
+
+// Most documents name nothing like a unit: their lines need no look for it.
+bool TVCalcFormula::mayDeclareNamesOfUnits() const {
+    if (FInUserFunction) return !FUserFncPrmNames.isEmpty();
+    if (!FDoc) return false;
+    if (FDoc->Cache().HoldsNamesOfUnits()) return true;
+    for (int s = contextSheet(); s >= 0; --s)
+        if (FDoc->GetSheet(s)->Cache.HoldsNamesOfUnits()) return true;
+    return false;
 }

@@ -7,6 +7,7 @@
 #include "engine/scan_text.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -80,10 +81,12 @@ public:
     void StartGetVars(int n);
     bool GetNextVar(TCalcItem& x, bool wantnumber);
 
-    // Host functions.
+    // Host functions. Beside constants: a constant of the same name may
+    // exist; the function is reached only by a call, name(...), which
+    // needs CallsBeforeConstants.
     PTableItem AddUserFunction(const QString& name, int paramcount, pformulafunction fun,
                                PDefArray defval = nullptr, bool ismodule = false,
-                               bool replace = false);
+                               bool replace = false, bool besideConstants = false);
     void RemoveUserFunction(const QString& name);
     PTableItem AddModuleFunction(PTableItem module, const QString& name, int paramcount,
                                  pformulafunction fun, bool ismodule = false, bool replace = false);
@@ -135,6 +138,11 @@ public:
     // host whose constants include unit names keeps min(1, 2) a function.
     bool CallsBeforeConstants() const { return fcallsfirst; }
     void setCallsBeforeConstants(bool v) { fcallsfirst = v; }
+    // Names, as written, whose constants and functions stand aside: the
+    // host declared a variable or parameter of that name, so the bare name
+    // is that external variable; name(...) still calls a function.
+    void setShadowedConstants(const QSet<QString>& names) { fshadowed = names; }
+    const QSet<QString>& ShadowedConstants() const { return fshadowed; }
     const QString& VarNameLiterals() const { return fvarname; }
     void setVarNameLiterals(const QString& v);
     void setGetVarValue(TFormulaGetVarProc f) { fgetvar = std::move(f); }
@@ -181,6 +189,7 @@ protected:
     QString fvarname;
     QChar fthousands;
     QHash<QChar, QString> fcurrencysigns;
+    QSet<QString> fshadowed;
     QString ffuncname, fmodulename;
     int fparamcount = 0;
     TFormulaStack S;
@@ -239,12 +248,14 @@ private:
     int scanNumber();
     bool scanDecimal(double& value);
     int scanHex();
+    int scanBinaryOrOctal();
     int scanIdentifier(int flags, bool& rescan);
     int scanOperator(int flags);
     bool substituteConstant(int start, int length, int index);
     // Written numbers (written_numbers.cpp).
     void replaceAhead(int length, const QString& text);
     void ungroupDigits(int at);
+    void ungroupUnderscores(int at);
     bool groupsOutsideParentheses(int at) const;
     bool rewriteCurrencySign();
     int plainNumberLength(int at) const;

@@ -93,6 +93,8 @@ int TFormulaEngine::scanInner(int flags) {
             advance(2);
             return scanHex();
         }
+        if (c == u'0' && (ch(1) == u'b' || ch(1) == u'o') && isDigit(ch(2)))
+            return scanBinaryOrOctal();
         if (!fcurrencysigns.isEmpty() && fcurrencysigns.contains(QChar(c)) && rewriteCurrencySign())
             continue;
         if (c == u'$') {
@@ -270,6 +272,30 @@ int TFormulaEngine::scanHex() {
     return tk::Number;
 }
 
+// "0b1011" and "0o755": whole numbers in base 2 and 8, up to 53 bits so
+// every one of them is exact. A digit outside the base is a Syntax error.
+int TFormulaEngine::scanBinaryOrOctal() {
+    const int base = ch(1) == u'b' ? 2 : 8;
+    advance(2);
+    uint64_t v = 0;
+    bool bad = false;
+    while (!atEnd() && (isDigit(ch()) || ch() == u'_')) {
+        if (ch() != u'_') {
+            const int d = ch() - u'0';
+            bad = bad || d >= base;
+            v = v * uint64_t(base) + uint64_t(d);
+            bad = bad || v > (uint64_t(1) << 53);
+        }
+        advance();
+    }
+    if (bad || (!atEnd() && isNameChar(ch()))) {
+        setError(ER_SYNTAX);
+        return tk::None;
+    }
+    data = double(v);
+    return tk::Number;
+}
+
 int TFormulaEngine::scanIdentifier(int flags, bool& rescan) {
     const int start = pos;
     while (!atEnd() && (isNameChar(ch()) || isDigit(ch())))
@@ -283,13 +309,16 @@ int TFormulaEngine::scanIdentifier(int flags, bool& rescan) {
     }
     if (!fexsyntax) {
         int c = findConstant(tmp, upper);
-        if (c >= 0 && !isCallOfFunction(upper)) {
+        if (c >= 0 && !isCallOfFunction(upper) && !fshadowed.contains(tmp)) {
             if (!substituteConstant(start - 1, length, c)) return tk::None;
             rescan = true;
             return tk::None;
         }
     }
     if (flags & RawIdentifier) return tk::Name;
+    // A shadowed name not called as a function is the host's variable.
+    if (fexgetvar && !fshadowed.isEmpty() && fshadowed.contains(tmp) && (atEnd() || ch() != u'('))
+        return tk::Extern;
     return classifyIdentifier(upper, flags);
 }
 

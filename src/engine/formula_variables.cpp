@@ -136,9 +136,9 @@ bool TFormulaEngine::fetchRange(TCalcItem& x, bool wantnumber) {
 
 PTableItem TFormulaEngine::AddUserFunction(const QString& name, int paramcount,
                                            pformulafunction fun, PDefArray defval, bool ismodule,
-                                           bool replace) {
+                                           bool replace, bool besideConstants) {
     for (const TConstItem& c : fconsts)
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (!besideConstants && c.name.compare(name, Qt::CaseInsensitive) == 0)
             throw FormulaException(alreadyDefined(EngineMessage::Constant, name));
     const QString upper = name.toUpper();
     PTableItem e = nullptr;

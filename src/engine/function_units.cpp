@@ -26,20 +26,21 @@ FunctionUnits::Rule functionUnitRuleOf(const QString& name) {
               "ASINH",     "ACOSH",      "ATANH",        "COSH",      "SINH",      "TANH",
               "FACTORIAL", "VARIATIONS", "COMBINATIONS", "HEX",       "INTTOHEX",  "INTTOBIN",
               "CHR",       "DEGTORAD",   "RADTODEG",     "DEGTOGRAD", "GRADTODEG", "GRADTORAD",
-              "RADTOGRAD", "ISLEAPYEAR"})
+              "RADTOGRAD", "ISLEAPYEAR", "LOG10",        "LOG2",      "GCD",       "LCM",
+              "POW",       "POWER",      "CBRT"})
             r.insert(QString::fromLatin1(n), Rule::Plain);
         for (const char* n : {"SIN", "COS", "TAN"})
             r.insert(QString::fromLatin1(n), Rule::Angle);
-        for (const char* n :
-             {"ABS", "MAX", "MIN", "AVG", "SUM", "MEDIAN", "MEAN", "STDDEV", "STDDEVP"})
+        for (const char* n : {"ABS", "MAX", "MIN", "AVG", "SUM", "MEDIAN", "MEAN", "STDDEV",
+                              "STDDEVP", "MOD", "HYPOT", "CLAMP"})
             r.insert(QString::fromLatin1(n), Rule::Common);
-        for (const char* n : {"INT", "FRAC", "TRUNC", "ROUND"})
+        for (const char* n : {"INT", "FRAC", "TRUNC", "ROUND", "CEIL", "CEILING", "FLOOR"})
             r.insert(QString::fromLatin1(n), Rule::Rounded);
         for (const char* n : {"VARIANCE", "VARIANCEP", "SUMOFSQUARES"})
             r.insert(QString::fromLatin1(n), Rule::Squared);
         // Plain results of amounts: the arguments are read so that their
         // units do not linger for the next product.
-        for (const char* n : {"SIGN", "COUNT"})
+        for (const char* n : {"SIGN", "COUNT", "PERCENT"})
             r.insert(QString::fromLatin1(n), Rule::Unitless);
         r.insert(QStringLiteral("SQRT"), Rule::Root);
         r.insert(QStringLiteral("PRODUCT"), Rule::Product);

@@ -33,6 +33,7 @@ void TFormulaEngine::replaceAhead(int length, const QString& text) {
 // Digits from the 0-based index at, in groups of exactly three after the
 // first one to three, lose their separators.
 void TFormulaEngine::ungroupDigits(int at) {
+    ungroupUnderscores(at);
     if (fthousands.isNull() || fthousands == u'.') return;
     int i = at;
     while (isDigit(input.at(i)) && i - at < 4)
@@ -48,6 +49,24 @@ void TFormulaEngine::ungroupDigits(int at) {
     QString digits;
     for (QChar c : input.mid(at, i - at))
         if (isDigit(c.unicode())) digits += c;
+    const int saved = pos;
+    pos = at + 1;
+    replaceAhead(i - at, digits);
+    pos = saved;
+}
+
+// "1_000_000", as programmers write it: an underscore between two digits
+// only groups them.
+void TFormulaEngine::ungroupUnderscores(int at) {
+    int i = at;
+    while (isDigit(input.at(i)))
+        ++i;
+    if (input.at(i) != u'_' || !isDigit(input.at(i + 1))) return;
+    while ((input.at(i) == u'_' && isDigit(input.at(i + 1))) || isDigit(input.at(i)))
+        ++i;
+    QString digits;
+    for (QChar c : input.mid(at, i - at))
+        if (c != u'_') digits += c;
     const int saved = pos;
     pos = at + 1;
     replaceAhead(i - at, digits);

@@ -65,7 +65,7 @@ set(_data ${CMAKE_CURRENT_SOURCE_DIR}/data)
 set(_fixed "--offline|--today|2024-03-06|--ini|${CMAKE_CURRENT_SOURCE_DIR}/golden/golden.ini")
 
 add_test(NAME cli_calc_lines COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
-  "-DARGS=${_fixed}|--set|misc.resultTabAlignRight=0|-e|x = 2|-e|x * 3 // six|-e|&y = 4|-e|y + 1|-e|20%|-e|nope|-e|1/0"
+  "-DARGS=${_fixed}|--set|misc.resultTabAlignRight=0|-e|x = 2|-e|x * 3 // six|-e|&y = 4|-e|y + 1|-e|20%|-e|nope + 1|-e|1/0"
   -DEXPECTED=${_data}/calc_lines.txt -P ${CMAKE_CURRENT_LIST_FILE})
 add_test(NAME cli_calc_standard_input COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
   "-DARGS=${_fixed}|-" -DSTDIN=${_data}/calc_sheets.vxlx
@@ -80,7 +80,7 @@ add_test(NAME cli_calc_settings COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:ve
   "-DARGS=${_fixed}|--set|misc.roundingKind=0|--set|viewing.thousandsSep=|--set|misc.resultInd=->_|-e|1234.5 + 0.25"
   "-DMATCH=^1234.5 \\+ 0.25\t-> +1234.75    \n$" -P ${CMAKE_CURRENT_LIST_FILE})
 add_test(NAME cli_calc_strict_error COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
-  "-DARGS=${_fixed}|--strict|-e|1|-e|nope" -DRC=1 -P ${CMAKE_CURRENT_LIST_FILE})
+  "-DARGS=${_fixed}|--strict|-e|1|-e|nope + 1" -DRC=1 -P ${CMAKE_CURRENT_LIST_FILE})
 add_test(NAME cli_calc_strict_clean COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
   "-DARGS=${_fixed}|--strict|-e|1|-e|y = 2" -DRC=0 -P ${CMAKE_CURRENT_LIST_FILE})
 add_test(NAME cli_calc_writes_nothing COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>

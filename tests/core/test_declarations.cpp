@@ -174,8 +174,9 @@ TEST_F(Declarations, DeclaredFunctionsNeverReplaceBuiltIns) {
     MiniSheet sheet(doc, 0, bindingRatesDay());
     sheet.addAll({"max(a, b) = 0", "median(a) = 0", "km(x) = x * 1000"});
     EXPECT_EQ(sheet.add("max(1, 2) + median(3)").R_Value, 5);
-    // A unit name stays a unit, as constants come before functions.
-    EXPECT_EQ(sheet.add("km(2)").R_Text, "!ERR: Syntax error");
+    // A function named like a unit is called with its brackets; after an
+    // amount the name is still the unit.
+    EXPECT_EQ(sheet.add("km(2)").R_Value, 2000);
     EXPECT_EQ(sheet.add("2 km").R_Unit, "km");
 }
 

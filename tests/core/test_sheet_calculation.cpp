@@ -164,6 +164,24 @@ TEST_F(SheetCalculation, StatusBarTotal) {
     EXPECT_EQ(doc.CurrentTotal(), "!ERR: Units mismatch");
 }
 
+// Words alone that do not calculate are a heading: no result, no error,
+// and a block for the subtotals below it as a "#" line makes one.
+TEST_F(SheetCalculation, HeadingsInPlainWordsStartBlocks) {
+    const QStringList shown =
+        show({"Groceries for the week", "12 EUR", "8 EUR", "", "3 EUR", "subtotal",
+              "Trip to Prague", "100 EUR", "subtotal", "rent = 1 / 0", "rent", "nope + 1"});
+    EXPECT_EQ(shown[0], "Groceries for the week");
+    EXPECT_EQ(row(0).I_Kind, viGroup);
+    EXPECT_EQ(row(0).R_Kind, vrEmpty);
+    // The block reaches up to the heading, across the empty line.
+    EXPECT_EQ(shown[5], "subtotal\t= 23.00 EUR");
+    EXPECT_EQ(shown[6], "Trip to Prague");
+    EXPECT_EQ(shown[8], "subtotal\t= 100.00 EUR");
+    // A declared name that fails, and a word with operators, stay errors.
+    EXPECT_EQ(row(10).R_Kind, vrError);
+    EXPECT_EQ(shown[11], "nope + 1\t= !DEF: nope");
+}
+
 TEST_F(SheetCalculation, SeparatorsAreTypedAndWidened) {
     AppOptions.ResultTabAlignRight = true;
     const QStringList shown = show({"--", "1234", "=", "", "---"}, 0, {2, 1, 0, 0});
@@ -199,10 +217,10 @@ TEST_F(SheetCalculation, OperatorSpacingKeepsTheCaretInPlace) {
 
 TEST_F(SheetCalculation, UseAndConfigurationLines) {
     AppOptions.FolderLibrary = QStringLiteral("/no/such/library/");
-    QStringList shown = show({"use no-such-file", "nope"});
+    QStringList shown = show({"use no-such-file", "nope * 2"});
     EXPECT_EQ(shown[0], "use no-such-file\t= !FND");
     EXPECT_EQ(row(0).R_Kind, vrError);
-    EXPECT_EQ(shown[1], "nope\t= !DEF: nope");
+    EXPECT_EQ(shown[1], "nope * 2\t= !DEF: nope");
 
     AppOptions._CodeComplVisible = true;
     shown = show({"use no-such-file"});
@@ -230,9 +248,9 @@ TEST_F(SheetCalculation, SheetsSeeTheSheetsBeforeThemOnly) {
     doc.AddSheet();
     doc.GetSheet(0)->setLines({"a = 1", "bad + 1"});
     doc.GetSheet(2)->setLines({"c = 3"});
-    const QStringList shown = show({"a + 1", "c"}, 1);
+    const QStringList shown = show({"a + 1", "c * 2"}, 1);
     EXPECT_EQ(shown[0], "a + 1\t= 2.00");
-    EXPECT_EQ(shown[1], "c\t= !DEF: c");
+    EXPECT_EQ(shown[1], "c * 2\t= !DEF: c");
     // Sheets before the shown one lose their results but get none written.
     EXPECT_EQ(doc.GetSheet(0)->lines(), QStringList({"a = 1", "bad + 1"}));
 }
@@ -243,10 +261,10 @@ TEST_F(SheetCalculation, OnlyTheRangeOfTheModeIsCalculated) {
     show({"a"}, 1);
     EXPECT_EQ(doc.GetSheet(0)->Cache.Count(), 1);
     doc.GetSheet(0)->setLines({"b = 1"});
-    editor.setLines({"b"});
+    editor.setLines({"b * 2"});
     RecalcDocument(&doc, &editor, rmCurrentSheet, 1);
     // The first sheet was not recalculated: it still declares a, not b.
-    EXPECT_EQ(editor.lines()[0], "b\t= !DEF: b");
+    EXPECT_EQ(editor.lines()[0], "b * 2\t= !DEF: b");
 
     doc.GetSheet(0)->PlainText = true;
     doc.GetSheet(0)->setLines({"x = 1\tstays"});
@@ -262,7 +280,7 @@ TEST_F(SheetCalculation, SheetHeadersAreCollected) {
 
 TEST_F(SheetCalculation, OtherSheetsKeepTheirErrors) {
     TVSheet sheet;
-    const QStringList lines{"1", "'text'", "total", "2 / 0", "total", "nope"};
+    const QStringList lines{"1", "'text'", "total", "2 / 0", "total", "nope * 2"};
     sheet.setLines(lines);
     TVRowList rows;
     QString widest;

@@ -31,21 +31,26 @@ protected:
 };
 
 TEST_F(ShippedLibrary, CoversTheDimensionsWithTheIdsPeopleType) {
-    EXPECT_GE(UnitInfos.count(), 250);
+    EXPECT_GE(UnitInfos.count(), 450);
     QSet<QString> roots;
     for (int i = 0; i < UnitInfos.count(); ++i)
         roots.insert(UnitInfos[i].rootId);
-    EXPECT_EQ(roots, QSet<QString>({"m", "m2", "m3", "kg", "s", "mps", "mps2", "N", "Pa", "J", "W",
-                                    "K", "B", "rad", "Hz", "kmpl"}));
+    EXPECT_EQ(roots, QSet<QString>({"m",  "m2", "m3",  "kg", "s", "mps", "mps2", "N",
+                                    "Pa", "J",  "W",   "K",  "B", "rad", "Hz",   "kmpl",
+                                    "A",  "V",  "ohm", "F",  "C", "Bps", "mol",  "mM"}));
 
     const QList<QPair<QString, QString>> typed = {
-        {"km", "m"},    {"mi", "m"},     {"ft", "m"},    {"inch", "m"},   {"kg", "kg"},
-        {"lb", "kg"},   {"oz", "kg"},    {"h", "s"},     {"min", "s"},    {"s", "s"},
-        {"l", "m3"},    {"ml", "m3"},    {"gal", "m3"},  {"cups", "m3"},  {"tsp", "m3"},
-        {"kWh", "J"},   {"kW", "W"},     {"hp", "W"},    {"degC", "K"},   {"degF", "K"},
-        {"GB", "B"},    {"GiB", "B"},    {"bit", "B"},   {"deg", "rad"},  {"MHz", "Hz"},
-        {"mph", "mps"}, {"kmph", "mps"}, {"psi", "Pa"},  {"bar", "Pa"},   {"lbf", "N"},
-        {"gn", "mps2"}, {"ha", "m2"},    {"acre", "m2"}, {"mpg", "kmpl"}, {"l100km", "kmpl"}};
+        {"km", "m"},        {"mi", "m"},      {"ft", "m"},     {"inch", "m"},   {"kg", "kg"},
+        {"lb", "kg"},       {"oz", "kg"},     {"h", "s"},      {"min", "s"},    {"s", "s"},
+        {"l", "m3"},        {"ml", "m3"},     {"gal", "m3"},   {"cups", "m3"},  {"tsp", "m3"},
+        {"kWh", "J"},       {"kW", "W"},      {"hp", "W"},     {"degC", "K"},   {"degF", "K"},
+        {"GB", "B"},        {"GiB", "B"},     {"bit", "B"},    {"deg", "rad"},  {"MHz", "Hz"},
+        {"mph", "mps"},     {"kmph", "mps"},  {"psi", "Pa"},   {"bar", "Pa"},   {"lbf", "N"},
+        {"gn", "mps2"},     {"ha", "m2"},     {"acre", "m2"},  {"mpg", "kmpl"}, {"l100km", "kmpl"},
+        {"mA", "A"},        {"kV", "V"},      {"kohm", "ohm"}, {"uF", "F"},     {"mAh", "C"},
+        {"VA", "W"},        {"KB", "B"},      {"Mb", "B"},     {"Mbps", "Bps"}, {"MBps", "Bps"},
+        {"mmol", "mol"},    {"M", "mM"},      {"mcg", "kg"},   {"pt", "m"},     {"px", "m"},
+        {"fortnight", "s"}, {"century", "s"}, {"hPa", "Pa"},   {"BTU", "J"},    {"grad", "rad"}};
     for (const auto& [id, root] : typed) {
         const TUnitInfo* info = unit(id);
         ASSERT_NE(info, nullptr) << id.toStdString();
@@ -111,8 +116,8 @@ TEST_F(ShippedLibrary, NoUnitIdIsAWordReadOtherwise) {
             << id.toStdString() << " is a currency code";
         // Names of functions that are called with "(": written alone they
         // are the unit, while MIN(...) and Day(...) still call the function.
-        static const QStringList calledOnly{"min",    "day",   "hour", "minute",
-                                            "second", "month", "year"};
+        static const QStringList calledOnly{"min",   "day",  "hour", "minute",     "second",
+                                            "month", "year", "pow",  "millisecond"};
         if (calledOnly.contains(id)) continue;
         EXPECT_FALSE(wordsReadOtherwise().contains(id, Qt::CaseInsensitive))
             << id.toStdString() << " is read otherwise";

@@ -101,7 +101,8 @@ void PrintTo(const NameCase& c, std::ostream* os) {
 class DeclaredNames : public BindingTest, public ::testing::WithParamInterface<NameCase> {};
 
 // A declaration under a name the calculator reads as something else could
-// never be used: it is refused on its own line.
+// never be used: it is refused on its own line. Unit names are free: the
+// user's declaration wins over the unit for the bare name.
 TEST_P(DeclaredNames, ThatTheCalculatorReadsOtherwiseAreRefused) {
     const NameCase& c = GetParam();
     ensureFormulaPool()->AddFunction(QStringLiteral("area(w, l) = w * l"));
@@ -112,8 +113,7 @@ TEST_P(DeclaredNames, ThatTheCalculatorReadsOtherwiseAreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DeclaredNames,
-    ::testing::Values(NameCase{"m", false, "!ERR: m is a unit"},
-                      NameCase{"h", false, "!ERR: h is a unit"},
+    ::testing::Values(NameCase{"m", false, ""}, NameCase{"h", false, ""},
                       NameCase{"eur", false, "!ERR: eur is a currency"},
                       NameCase{"max", false, "!ERR: max is a built-in function"},
                       NameCase{"median", false, "!ERR: median is a built-in function"},
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Sqrt", true, "!ERR: Sqrt is a built-in function"},
                       NameCase{"factorial", true, "!ERR: factorial is a built-in function"},
                       NameCase{"then", true, "!ERR: then is a reserved word"},
-                      NameCase{"km", true, "!ERR: km is a unit"}, NameCase{"area", true, ""},
+                      NameCase{"km", true, ""}, NameCase{"area", true, ""},
                       NameCase{"tip", true, ""}),
     [](const auto& info) {
         return std::string(info.param.name) + (info.param.function ? "Function" : "Variable");

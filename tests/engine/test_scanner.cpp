@@ -59,6 +59,13 @@ const ScannerCase kScannerCases[] = {
     {"HexLeadingZeros", u"$0FFFFFFFF", u"-1"},
     {"HexTooLarge", u"0x100000000", u"error: Syntax error"},
     {"HexLowerCase", u"0xff", u"255"},
+    {"Binary", u"0b1011", u"11"},
+    {"Octal", u"0o755", u"493"},
+    {"BinaryDigitOutsideTheBase", u"0b102", u"error: Syntax error"},
+    {"OctalDigitOutsideTheBase", u"0o8", u"error: Syntax error"},
+    {"BinaryWithUnderscores", u"0b1111_0000", u"240"},
+    {"UnderscoresGroupDigits", u"1_000_000 + 1", u"1000001"},
+    {"UnderscoreWithoutDigitAfterIsAName", u"1_ + 1", u"error: Unknown identifier '_'"},
     {"DollarLetterIsIndirectName", u"$FF", u"error: Variable FF does not exists"},
     // names and keywords
     {"UnknownIdentifier", u"foo + 1", u"error: Unknown identifier 'foo'"},
