@@ -6,12 +6,14 @@
 #include "core/config_lines.h"
 #include "core/document.h"
 #include "core/formula_pool.h"
+#include "core/iso_date.h"
 #include "core/line_classifier.h"
 #include "core/line_result.h"
 #include "core/operator_spacing.h"
 #include "core/row_list.h"
 #include "core/text_lines.h"
 #include "core/totals.h"
+#include "core/typed_dates.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -163,11 +165,36 @@ bool SheetCalculation::isPlainWordsHeading(const TVRow& row) const {
     return true;
 }
 
+namespace {
+
+// "1200 CZK in EUR on 2023-11-20": a conversion that ends in "on" and a day
+// (typed, or written in words) is calculated with the rates of that day, as
+// under a reference date. The expression without the clause and the day, or
+// false when the line ends in no such clause.
+bool splitConversionDay(const QString& expr, QString& rest, TDateTime& day) {
+    static const QRegularExpression clause(
+        QStringLiteral("^(.*\\s(?:in|to)\\s.*\\S)\\s+on\\s+(.+?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!expr.contains(QLatin1String(" on "), Qt::CaseInsensitive)) return false;
+    const QRegularExpressionMatch m = clause.match(expr);
+    if (!m.hasMatch()) return false;
+    const QString date = rewriteDatesInWords(m.captured(2));
+    if (date.size() != 10 || typedDateLengthAt(date, 0) != 10) return false;
+    day = readIsoDate(date, 0);
+    if (day == 0) return false;
+    rest = m.captured(1);
+    return true;
+}
+
+} // namespace
+
 // Evaluates an analysed line; returns the text or error of the result,
 // empty for a number.
 QString SheetCalculation::evaluate(TVRow& row, PercentMode& percent) {
     QString text;
-    const TDateTime period = FDoc.PeriodStart();
+    TDateTime period = FDoc.PeriodStart();
+    QString expr = row.I_Expr;
+    if (row.R_Kind == vrValue) splitConversionDay(row.I_Expr, expr, period);
     TVRatesUse& rates = FDoc.Rates().lineUse();
     rates = {};
     // The conversions of the line note their rates as they are made.
@@ -183,7 +210,7 @@ QString SheetCalculation::evaluate(TVRow& row, PercentMode& percent) {
         return clash;
     }
     if (row.R_Kind == vrValue) {
-        row.R_Value = FDoc.EvaluateRow(FSheetIndex, row.I_Variable, row.I_Expr, row.R_Unit, text,
+        row.R_Value = FDoc.EvaluateRow(FSheetIndex, row.I_Variable, expr, row.R_Unit, text,
                                        FDeclareOnly, period, 0, &FRows);
         if (text.startsWith(u'!') && isPlainWordsHeading(row)) {
             // "Groceries for the week": a heading, which starts a block for

@@ -17,3 +17,11 @@ bool isTypedDateDash(QStringView s, qsizetype i);
 QString rewriteTypedDates(const QString& AExpr);
 // The text of the "not a date" error for a token as it was typed.
 QString notADateMessage(const QString& AToken);
+
+// Dates written the way people write them, turned into typed dates
+// (yyyy-mm-dd): "14 Feb 2025", "14. February 2025", "Feb 14, 2025",
+// "February 14th 2025", with month names in English and in the interface
+// language (German, Czech), and "14. 2. 2025" or "14.2.2025" when the
+// user's date format puts the day first with dots. Quoted text stays as it
+// is; everything else is left alone.
+QString rewriteDatesInWords(const QString& AExpr);

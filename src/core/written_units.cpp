@@ -354,7 +354,7 @@ QString TVCalcFormula::readAsWritten(const QString& AExpr) {
     context.Units = FWithUnits;
     context.Currencies = FWithCurrencies;
     context.IsDeclared = [this](const QString& name) { return isDeclaredName(name); };
-    QString text = rewriteWrittenUnits(readEverydayForms(AExpr, context));
+    QString text = rewriteWrittenUnits(readEverydayForms(rewriteDatesInWords(AExpr), context));
     text = readCompoundTarget(text, context);
     QSet<QString> shadowed;
     if (mayDeclareNamesOfUnits()) text = readDeclaredUnitNames(text, context, shadowed);

@@ -335,6 +335,25 @@ TEST_F(SheetCalculation, HostileLinesEndInTheirErrors) {
     EXPECT_EQ(shown[5], "1 + 2\t= 3.00");
 }
 
+// A conversion ending in "on" and a day takes that day's rates, the day
+// typed or written in words, and says so as under a reference date; "on"
+// elsewhere is a name like any other.
+TEST_F(SheetCalculation, AConversionOnADayTakesThatDaysRates) {
+    AppOptions.UseCurrencies = true;
+    setRatesToday(QDate(2025, 1, 15));
+    const QStringList shown = show({"100 USD in EUR on 2024-03-06", "100 USD in EUR on 31 Dec 2024",
+                                    "100 USD in EUR", "on = 5", "on + 1"});
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_EQ(row(0).R_Rates.Asked, "2024-03-06");
+    EXPECT_EQ(row(0).R_Rates.Date, "2024-03-06");
+    EXPECT_EQ(row(1).R_Rates.Asked, "2024-12-31");
+    EXPECT_EQ(row(1).R_Rates.Date, "2024-12-31");
+    EXPECT_EQ(row(1).R_Unit, "EUR");
+    EXPECT_NE(row(0).R_Value, row(1).R_Value);
+    EXPECT_NE(row(2).R_Rates.Asked, "2024-12-31");
+    EXPECT_EQ(shown[4], "on + 1\t= 6.00");
+}
+
 // A document of endless loops gets one budget for the whole run, not one
 // per line: the line that spends it and every line after show that the
 // calculation stopped, and the next run has a budget of its own.

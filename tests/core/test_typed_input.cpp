@@ -1,8 +1,10 @@
 // Inputs that used to give a believable wrong number: each family is a table
 // of lines as people type them, with the value and unit they mean, or the
 // error the line must show instead of a number.
+#include "core/app_options.h"
 #include "core/calc_today.h"
 #include "core/formula_pool.h"
+#include "core/typed_dates.h"
 #include "engine/date_time.h"
 #include "qt_print.h"
 #include "support_binding.h"
@@ -58,6 +60,42 @@ TEST_P(TypedInput, MeansWhatWasTyped) {
     EXPECT_EQ(text, "");
     EXPECT_NEAR(value, c.value, 1e-9 * std::max(1.0, std::fabs(c.value)));
     EXPECT_EQ(unit, QString::fromUtf8(c.unit));
+}
+
+// Dates as people write them in words: day and month name, month name and
+// day, ordinal days, abbreviations, and a date in words in arithmetic.
+INSTANTIATE_TEST_SUITE_P(
+    DatesInWords, TypedInput,
+    ::testing::Values(
+        TypedCase{"dayMonthYear", "14 Feb 2025", day(2025, 2, 14), "date"},
+        TypedCase{"dayWithDotAndFullMonth", "14. February 2025", day(2025, 2, 14), "date"},
+        TypedCase{"monthDayComma", "Feb 14, 2025", day(2025, 2, 14), "date"},
+        TypedCase{"ordinalDay", "February 14th 2025 + 10", day(2025, 2, 24), "date"},
+        TypedCase{"septAbbreviation", "1 Sept 2025", day(2025, 9, 1), "date"},
+        TypedCase{"lowerCaseMonth", "3 mar 2025", day(2025, 3, 3), "date"},
+        TypedCase{"daysBetweenWrittenDates", "25 Dec 2025 - 1 Dec 2025", 24, ""},
+        TypedCase{"noSuchDayInWords", "31 Feb 2025", 0, "", "!ERR: '2025-02-31' is not a date"},
+        TypedCase{"aCurrencyIsNoMonth", "12 USD * 2025", 24300, "USD"}),
+    typedCaseName);
+
+// Month names of the interface language join the English ones, and day,
+// month and year written with dots are a date where the user's date format
+// puts the day first with dots; otherwise they are left as they are.
+TEST(DatesInWords, FollowTheLanguageAndTheDateFormat) {
+    const TAppOptions saved = AppOptions;
+    AppOptions.LangCode = "de";
+    EXPECT_EQ(rewriteDatesInWords("3. März 2025 + 1"), "2025-03-03 + 1");
+    EXPECT_EQ(rewriteDatesInWords(QString::fromUtf8("14 února 2025")),
+              QString::fromUtf8("14 února 2025"));
+    AppOptions.LangCode = "cs";
+    EXPECT_EQ(rewriteDatesInWords(QString::fromUtf8("14. února 2025")), "2025-02-14");
+    AppOptions.RegionalSettings.ShortDateFormat = "yyyy-MM-dd";
+    EXPECT_EQ(rewriteDatesInWords("14. 2. 2025"), "14. 2. 2025");
+    AppOptions.RegionalSettings.ShortDateFormat = "dd.MM.yyyy";
+    EXPECT_EQ(rewriteDatesInWords("14. 2. 2025 - 1.1.2025"), "2025-02-14 - 2025-01-01");
+    EXPECT_EQ(rewriteDatesInWords("'14 Feb 2025'"), "'14 Feb 2025'");
+    EXPECT_EQ(rewriteDatesInWords("1.5 * 2.5"), "1.5 * 2.5");
+    AppOptions = saved;
 }
 
 // A token of four digits, two and two is a date; date - date is days.
