@@ -1,6 +1,9 @@
 #include "core/lenient_number.h"
 
+#include "core/app_options.h"
+
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -77,4 +80,26 @@ bool isLenientNumber(const QString& text) {
     const qsizetype mark = last >= 0 ? last : text.size();
     return readsWithSeparator(keepNumberChars(QStringView(whole).left(mark)) + whole.mid(mark),
                               whole.at(mark));
+}
+
+QString readDecimalCommas(const QString& AExpr) {
+    if (AppOptions.RegionalSettings.DecimalSeparator != u',' || !AExpr.contains(u',') ||
+        AExpr.contains(u'\'') || AExpr.contains(u'"'))
+        return AExpr;
+    static const QRegularExpression number(
+        QStringLiteral("(?<![\\w.,])(\\d{1,3}(?:\\.\\d{3})+|\\d+),(\\d+)(?![\\w.]|,\\d)"));
+    const bool dotGroups = AppOptions.RegionalSettings.ThousandSeparator == u'.';
+    QString out;
+    qsizetype copied = 0;
+    for (auto it = number.globalMatch(AExpr); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString whole = m.captured(1);
+        if (whole.contains(u'.')) {
+            if (!dotGroups) continue;
+            whole.remove(u'.');
+        }
+        out += AExpr.mid(copied, m.capturedStart() - copied) + whole + u'.' + m.captured(2);
+        copied = m.capturedEnd();
+    }
+    return copied == 0 ? AExpr : out + AExpr.mid(copied);
 }

@@ -8,3 +8,12 @@
 // "12,34,5" and "2 * y" are not. A declaration whose expression is such a
 // number is a constant.
 bool isLenientNumber(const QString& text);
+
+// Where the user's decimal separator is a comma, "1,5" in an expression is
+// one and a half: each number written with a decimal comma (a comma between
+// digits, no blank after it) is given the engine's decimal point, and its
+// groups of three lose their dots when the thousands separator is a dot
+// ("1.250,5" is 1250.5). A comma followed by a blank stays the separator of
+// arguments, as does ";". Quoted text and every other form stay as they are;
+// with a decimal point nothing changes.
+QString readDecimalCommas(const QString& AExpr);

@@ -6,6 +6,7 @@
 #include "core/currency_library.h"
 #include "core/document.h"
 #include "core/everyday_forms.h"
+#include "core/lenient_number.h"
 #include "core/typed_dates.h"
 #include "engine/text_utils.h"
 #include "engine/unit_aliases.h"
@@ -354,7 +355,8 @@ QString TVCalcFormula::readAsWritten(const QString& AExpr) {
     context.Units = FWithUnits;
     context.Currencies = FWithCurrencies;
     context.IsDeclared = [this](const QString& name) { return isDeclaredName(name); };
-    QString text = rewriteWrittenUnits(readEverydayForms(rewriteDatesInWords(AExpr), context));
+    QString text = rewriteWrittenUnits(
+        readEverydayForms(readDecimalCommas(rewriteDatesInWords(AExpr)), context));
     text = readCompoundTarget(text, context);
     QSet<QString> shadowed;
     if (mayDeclareNamesOfUnits()) text = readDeclaredUnitNames(text, context, shadowed);

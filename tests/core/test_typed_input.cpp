@@ -4,6 +4,7 @@
 #include "core/app_options.h"
 #include "core/calc_today.h"
 #include "core/formula_pool.h"
+#include "core/lenient_number.h"
 #include "core/typed_dates.h"
 #include "engine/date_time.h"
 #include "qt_print.h"
@@ -95,6 +96,32 @@ TEST(DatesInWords, FollowTheLanguageAndTheDateFormat) {
     EXPECT_EQ(rewriteDatesInWords("14. 2. 2025 - 1.1.2025"), "2025-02-14 - 2025-01-01");
     EXPECT_EQ(rewriteDatesInWords("'14 Feb 2025'"), "'14 Feb 2025'");
     EXPECT_EQ(rewriteDatesInWords("1.5 * 2.5"), "1.5 * 2.5");
+    AppOptions = saved;
+}
+
+// With a decimal comma in the settings a number is written with one; a comma
+// followed by a blank, ";" and every other form keep their meaning, and with
+// a decimal point nothing changes.
+TEST(DecimalCommas, AreDecimalPointsWhereTheSettingsSaySo) {
+    const TAppOptions saved = AppOptions;
+    AppOptions.RegionalSettings.DecimalSeparator = u'.';
+    EXPECT_EQ(readDecimalCommas("1,5 + 2"), "1,5 + 2");
+    AppOptions.RegionalSettings.DecimalSeparator = u',';
+    AppOptions.RegionalSettings.ThousandSeparator = u' ';
+    const std::pair<const char*, const char*> rows[] = {
+        {"1,5 + 2,25", "1.5 + 2.25"},
+        {"max(1,5; 2)", "max(1.5; 2)"},
+        {"max(1, 5)", "max(1, 5)"},
+        {"round(2,567, 1)", "round(2.567, 1)"},
+        {"3,5 kg * 2", "3.5 kg * 2"},
+        {"1.250,5", "1.250,5"},
+        {"x1,5", "x1,5"},
+        {"'1,5'", "'1,5'"},
+    };
+    for (const auto& [typed, read] : rows)
+        EXPECT_EQ(readDecimalCommas(typed), read) << typed;
+    AppOptions.RegionalSettings.ThousandSeparator = u'.';
+    EXPECT_EQ(readDecimalCommas("1.250,5 + 1"), "1250.5 + 1");
     AppOptions = saved;
 }
 
