@@ -5,6 +5,7 @@
 #include "core/document.h"
 #include "core/evaluation.h"
 #include "core/evaluation_guard.h"
+#include "core/expression_tokens.h"
 #include "engine/engine_errors.h"
 #include "engine/work_budget.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 QString undefinedText(const QString& AID) {
     return QStringLiteral("!DEF: ") + AID;
-}
-
-bool isNameStart(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-}
-bool isNamePart(QChar c) {
-    return isNameStart(c) || (c >= u'0' && c <= u'9');
 }
 
 // The identifiers of an expression outside quotes: the names it may read.

@@ -5,6 +5,7 @@
 
 #include "core/calc_formula.h"
 #include "core/currency_library.h"
+#include "core/expression_tokens.h"
 #include "core/library_generation.h"
 #include "core/unit_library.h"
 #include "engine/text_utils.h"
@@ -16,13 +17,6 @@
 #include <cstring>
 
 namespace {
-
-bool isLetterOfName(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-}
-bool isPartOfName(QChar c) {
-    return isLetterOfName(c) || isAsciiDigit(c);
-}
 
 // ---------------------------------------------------------------- feet and inches
 
@@ -91,7 +85,7 @@ QString readPercentWords(const QString& s) {
             if (out[open] == u')') ++depth;
             if (out[open] == u'(' && --depth == 0) break;
         }
-        if (open < 0 || (open > 0 && isPartOfName(out[open - 1]))) continue;
+        if (open < 0 || (open > 0 && isNamePart(out[open - 1]))) continue;
         const QString inner = out.mid(open, at + 1 - open);
         out.replace(open, at + 2 - open,
                     QStringLiteral("percent(") + inner + QStringLiteral(" / 100)"));
@@ -100,45 +94,6 @@ QString readPercentWords(const QString& s) {
 }
 
 // ---------------------------------------------------------------- tokens
-
-enum class EverydayKind { Number, Name, Blank, Quoted, Other };
-
-struct EverydayToken {
-    EverydayKind kind;
-    qsizetype start;
-    qsizetype end;
-};
-
-std::vector<EverydayToken> tokenizeEveryday(const QString& s) {
-    std::vector<EverydayToken> tokens;
-    tokens.reserve(size_t(s.size() / 2 + 1));
-    for (qsizetype i = 0; i < s.size();) {
-        const qsizetype start = i;
-        const QChar c = s[i];
-        EverydayKind kind = EverydayKind::Other;
-        if (c == u'\'' || c == u'"') {
-            const qsizetype close = s.indexOf(c, i + 1);
-            i = close < 0 ? s.size() : close + 1;
-            kind = EverydayKind::Quoted;
-        } else if (c == u' ') {
-            while (i < s.size() && s[i] == u' ')
-                ++i;
-            kind = EverydayKind::Blank;
-        } else if (isAsciiDigit(c) || (c == u'.' && i + 1 < s.size() && isAsciiDigit(s[i + 1]))) {
-            while (i < s.size() && (isAsciiDigit(s[i]) || s[i] == u'.'))
-                ++i;
-            kind = EverydayKind::Number;
-        } else if (isLetterOfName(c)) {
-            while (i < s.size() && isPartOfName(s[i]))
-                ++i;
-            kind = EverydayKind::Name;
-        } else {
-            ++i;
-        }
-        tokens.push_back({kind, start, i});
-    }
-    return tokens;
-}
 
 // The unit of the root whose factor is the length's factor to the power n
 // (ft to the power 2 is ft2); the shortest such id, or empty.
@@ -185,21 +140,21 @@ bool isWordOfItsOwn(QStringView word) {
 class WordReader {
 public:
     WordReader(const QString& AText, const EverydayContext& AContext)
-        : FText(AText), FContext(AContext), FTokens(tokenizeEveryday(AText)) {}
+        : FText(AText), FContext(AContext), FTokens(tokenizeExpression(AText)) {}
 
     QString run() {
         for (size_t i = 0; i < FTokens.size(); ++i) {
-            switch (FTokens[i].kind) {
-            case EverydayKind::Number:
+            switch (FTokens[i].Kind) {
+            case TokenKind::Number:
                 i = readNumber(i);
                 break;
-            case EverydayKind::Name:
+            case TokenKind::Name:
                 i = readName(i);
                 break;
-            case EverydayKind::Blank:
+            case TokenKind::Blank:
                 // "21 %" is 21%.
-                if (i > 0 && FTokens[i - 1].kind == EverydayKind::Number &&
-                    i + 1 < FTokens.size() && charAt(i + 1) == u'%')
+                if (i > 0 && FTokens[i - 1].Kind == TokenKind::Number && i + 1 < FTokens.size() &&
+                    charAt(i + 1) == u'%')
                     replace(i, i, QString());
                 break;
             default:
@@ -213,14 +168,14 @@ public:
 
 private:
     QString text(size_t i) const {
-        return FText.mid(FTokens[i].start, FTokens[i].end - FTokens[i].start);
+        return FText.mid(FTokens[i].Start, FTokens[i].End - FTokens[i].Start);
     }
-    QChar charAt(size_t i) const { return i < FTokens.size() ? FText[FTokens[i].start] : QChar(); }
+    QChar charAt(size_t i) const { return i < FTokens.size() ? FText[FTokens[i].Start] : QChar(); }
     bool isOther(size_t i, char16_t c) const {
-        return i < FTokens.size() && FTokens[i].kind == EverydayKind::Other && charAt(i) == c;
+        return i < FTokens.size() && FTokens[i].Kind == TokenKind::Other && charAt(i) == c;
     }
     size_t nextSolid(size_t i) const {
-        while (i < FTokens.size() && FTokens[i].kind == EverydayKind::Blank)
+        while (i < FTokens.size() && FTokens[i].Kind == TokenKind::Blank)
             ++i;
         return i;
     }
@@ -228,15 +183,15 @@ private:
     size_t previousSolid(size_t i) const {
         while (i > 0) {
             --i;
-            if (FTokens[i].kind != EverydayKind::Blank) return i;
+            if (FTokens[i].Kind != TokenKind::Blank) return i;
         }
         return FTokens.size();
     }
     // Replaces tokens first..last by the text.
     void replace(size_t first, size_t last, const QString& by) {
-        FOut += QStringView(FText).mid(FCopied, FTokens[first].start - FCopied);
+        FOut += QStringView(FText).mid(FCopied, FTokens[first].Start - FCopied);
         FOut += by;
-        FCopied = FTokens[last].end;
+        FCopied = FTokens[last].End;
     }
     bool declared(const QString& name) const {
         return FContext.IsDeclared && FContext.IsDeclared(name);
@@ -270,18 +225,18 @@ private:
     // or currency written after a number.
     bool endsAmount(size_t i) const {
         if (i >= FTokens.size()) return false;
-        if (FTokens[i].kind == EverydayKind::Number || isOther(i, u')') || isOther(i, u'%'))
+        if (FTokens[i].Kind == TokenKind::Number || isOther(i, u')') || isOther(i, u'%'))
             return true;
-        if (FTokens[i].kind != EverydayKind::Name || !isUnitOrCurrency(text(i))) return false;
+        if (FTokens[i].Kind != TokenKind::Name || !isUnitOrCurrency(text(i))) return false;
         const size_t before = previousSolid(i);
-        return before < FTokens.size() && FTokens[before].kind == EverydayKind::Number;
+        return before < FTokens.size() && FTokens[before].Kind == TokenKind::Number;
     }
     bool startsAmount(size_t i) const {
         return i < FTokens.size() &&
-               (FTokens[i].kind == EverydayKind::Number || isOther(i, u'(') || isOther(i, u'-'));
+               (FTokens[i].Kind == TokenKind::Number || isOther(i, u'(') || isOther(i, u'-'));
     }
     bool isConversionWord(size_t i) const {
-        if (i >= FTokens.size() || FTokens[i].kind != EverydayKind::Name) return false;
+        if (i >= FTokens.size() || FTokens[i].Kind != TokenKind::Name) return false;
         const QString w = text(i);
         return w.compare(u"in", Qt::CaseInsensitive) == 0 ||
                w.compare(u"to", Qt::CaseInsensitive) == 0;
@@ -291,18 +246,18 @@ private:
     bool isUnitPlace(size_t i) const {
         const size_t before = previousSolid(i);
         if (before >= FTokens.size()) return false;
-        if (FTokens[before].kind == EverydayKind::Number || isConversionWord(before)) return true;
+        if (FTokens[before].Kind == TokenKind::Number || isConversionWord(before)) return true;
         if (!isOther(before, u'/') && !isOther(before, u'*')) return false;
         const size_t unit = previousSolid(before);
-        return unit < FTokens.size() && FTokens[unit].kind == EverydayKind::Name &&
+        return unit < FTokens.size() && FTokens[unit].Kind == TokenKind::Name &&
                isUnitOrCurrency(text(unit)) && isUnitPlace(unit);
     }
 
     size_t readNumber(size_t i) {
         if (size_t end = readClockTime(i); end != i) return end;
         const size_t n = i + 1;
-        if (n >= FTokens.size() || FTokens[n].kind != EverydayKind::Name ||
-            FTokens[n].start != FTokens[i].end)
+        if (n >= FTokens.size() || FTokens[n].Kind != TokenKind::Name ||
+            FTokens[n].Start != FTokens[i].End)
             return i;
         const QString number = text(i);
         const QString name = text(n);
@@ -312,8 +267,8 @@ private:
             ((first == u'e' || first == u'E') &&
              std::all_of(name.begin() + 1, name.end(), [](QChar c) { return isAsciiDigit(c); })))
             return i;
-        if (FTokens[i].start > 0 &&
-            (FText[FTokens[i].start - 1] == u'$' || FText[FTokens[i].start - 1] == u'#'))
+        if (FTokens[i].Start > 0 &&
+            (FText[FTokens[i].Start - 1] == u'$' || FText[FTokens[i].Start - 1] == u'#'))
             return i;
         // 2h30 is two hours and thirty minutes.
         static const QRegularExpression hoursMinutes(QStringLiteral("^h([0-5]?\\d)$"));
@@ -343,13 +298,13 @@ private:
     size_t readClockTime(size_t i) {
         if (!FContext.Units || !UnitInfos.contains(QStringLiteral("h"))) return i;
         auto twoDigits = [&](size_t k) {
-            return k < FTokens.size() && FTokens[k].kind == EverydayKind::Number &&
-                   FTokens[k].end - FTokens[k].start == 2 && !text(k).contains(u'.');
+            return k < FTokens.size() && FTokens[k].Kind == TokenKind::Number &&
+                   FTokens[k].End - FTokens[k].Start == 2 && !text(k).contains(u'.');
         };
         if (!isOther(i + 1, u':') || !twoDigits(i + 2) || text(i).contains(u'.') ||
-            FTokens[i].end - FTokens[i].start > 3)
+            FTokens[i].End - FTokens[i].Start > 3)
             return i;
-        if (i > 0 && (isOther(i - 1, u':') || FTokens[i - 1].kind == EverydayKind::Name)) return i;
+        if (i > 0 && (isOther(i - 1, u':') || FTokens[i - 1].Kind == TokenKind::Name)) return i;
         size_t last = i + 2;
         int seconds = 0;
         if (isOther(i + 3, u':') && twoDigits(i + 4)) {
@@ -357,7 +312,7 @@ private:
             seconds = text(last).toInt();
         }
         if (isOther(last + 1, u':') || isOther(last + 1, u'.') ||
-            (last + 1 < FTokens.size() && FTokens[last + 1].kind == EverydayKind::Name))
+            (last + 1 < FTokens.size() && FTokens[last + 1].Kind == TokenKind::Name))
             return i;
         const int minutes = text(i + 2).toInt();
         if (minutes > 59 || seconds > 59) return i;
@@ -370,10 +325,10 @@ private:
     // words that would be.
     size_t readName(size_t i) {
         const QStringView view =
-            QStringView(FText).mid(FTokens[i].start, FTokens[i].end - FTokens[i].start);
+            QStringView(FText).mid(FTokens[i].Start, FTokens[i].End - FTokens[i].Start);
         if (isWordOfItsOwn(view)) {
             const QString word = view.toString();
-            if (size_t end = readOperatorWord(i, word); end != i || FCopied == FTokens[i].end)
+            if (size_t end = readOperatorWord(i, word); end != i || FCopied == FTokens[i].End)
                 return end;
             if (size_t end = readAreaOrVolume(i, word); end != i) return end;
         }
@@ -382,19 +337,18 @@ private:
         if (called) return i;
         const bool beforeSlash = isOther(i + 1, u'/'), beforePower = isOther(i + 1, u'^');
         const size_t slash = previousSolid(i);
-        const bool afterSlash =
-            isOther(slash, u'/') ||
-            (slash < FTokens.size() && FTokens[slash].kind == EverydayKind::Name &&
-             FTokens[slash].end - FTokens[slash].start == 3 &&
-             text(slash).compare(u"per", Qt::CaseInsensitive) == 0);
+        const bool afterSlash = isOther(slash, u'/') ||
+                                (slash < FTokens.size() && FTokens[slash].Kind == TokenKind::Name &&
+                                 FTokens[slash].End - FTokens[slash].Start == 3 &&
+                                 text(slash).compare(u"per", Qt::CaseInsensitive) == 0);
         if (view.size() == 2 && isConversionWord(i)) FConversionSeen = true;
         if (!beforeSlash && !beforePower && !afterSlash && !isUnitPlace(i)) return i;
         const QString word = view.toString();
         // l/100km is the unit l100km where the library has it.
         if (FContext.Units && isOther(i + 1, u'/') && i + 3 < FTokens.size() &&
-            FTokens[i + 2].kind == EverydayKind::Number) {
-            const size_t last = FTokens[i + 3].kind == EverydayKind::Blank ? i + 4 : i + 3;
-            if (last < FTokens.size() && FTokens[last].kind == EverydayKind::Name) {
+            FTokens[i + 2].Kind == TokenKind::Number) {
+            const size_t last = FTokens[i + 3].Kind == TokenKind::Blank ? i + 4 : i + 3;
+            if (last < FTokens.size() && FTokens[last].Kind == TokenKind::Name) {
                 const QString id = word + text(i + 2) + text(last);
                 if (UnitInfos.contains(id) && !declared(word)) {
                     replace(i, last, id);
@@ -403,7 +357,7 @@ private:
             }
         }
         if (FContext.Units && isOther(i + 1, u'^') && i + 2 < FTokens.size() &&
-            FTokens[i + 2].kind == EverydayKind::Number) {
+            FTokens[i + 2].Kind == TokenKind::Number) {
             // m^2 and m^3 as written after an amount or in a conversion
             // are the units of area and volume, m2 and m3.
             const QString power = text(i + 2);
@@ -425,7 +379,7 @@ private:
             !declared(word)) {
             const size_t before = previousSolid(slash);
             if (before < FTokens.size() &&
-                (FTokens[before].kind == EverydayKind::Number || isOther(before, u')'))) {
+                (FTokens[before].Kind == TokenKind::Number || isOther(before, u')'))) {
                 replace(i, i, QStringLiteral("1 ") + word);
                 return i;
             }
@@ -455,7 +409,7 @@ private:
         for (const auto& [w, op] : withBy) {
             if (word.compare(QLatin1String(w), Qt::CaseInsensitive) != 0) continue;
             const size_t by = nextSolid(i + 1);
-            if (by >= FTokens.size() || FTokens[by].kind != EverydayKind::Name ||
+            if (by >= FTokens.size() || FTokens[by].Kind != TokenKind::Name ||
                 text(by).compare(u"by", Qt::CaseInsensitive) != 0 || declared(word))
                 return i;
             replace(i, by, QLatin1String(op));
@@ -474,7 +428,7 @@ private:
     size_t readAreaOrVolume(size_t i, const QString& word) {
         if (!FContext.Units) return i;
         const size_t n = nextSolid(i + 1);
-        if (n >= FTokens.size() || FTokens[n].kind != EverydayKind::Name || n == i + 1) return i;
+        if (n >= FTokens.size() || FTokens[n].Kind != TokenKind::Name || n == i + 1) return i;
         const QString lower = word.toLower();
         if (lower == u"fl" && text(n).compare(u"oz", Qt::CaseInsensitive) == 0 &&
             UnitInfos.contains(QStringLiteral("floz")) && !declared(word)) {
@@ -498,7 +452,7 @@ private:
 
     const QString& FText;
     const EverydayContext& FContext;
-    const std::vector<EverydayToken> FTokens;
+    const std::vector<Token> FTokens;
     QString FOut;
     qsizetype FCopied = 0;
     bool FConversionSeen = false;
@@ -533,13 +487,13 @@ bool needsWordReading(const QString& s, const EverydayContext& context) {
             before = u'0';
             continue;
         }
-        if (!isLetterOfName(c)) {
+        if (!isNameStart(c)) {
             if (c != u' ') before = c;
             ++i;
             continue;
         }
         const qsizetype start = i;
-        while (i < s.size() && isPartOfName(s[i]))
+        while (i < s.size() && isNamePart(s[i]))
             ++i;
         const QStringView name = QStringView(s).mid(start, i - start);
         qsizetype next = i;
@@ -588,8 +542,8 @@ namespace {
 bool mayConvertIntoCompound(const QString& s) {
     for (qsizetype i = s.size() - 2; i >= 1; --i) {
         const char16_t a = s[i].unicode() | 0x20, b = s[i + 1].unicode() | 0x20;
-        if (((a == u'i' && b == u'n') || (a == u't' && b == u'o')) && !isPartOfName(s[i - 1]) &&
-            (i + 2 == s.size() || !isPartOfName(s[i + 2]))) {
+        if (((a == u'i' && b == u'n') || (a == u't' && b == u'o')) && !isNamePart(s[i - 1]) &&
+            (i + 2 == s.size() || !isNamePart(s[i + 2]))) {
             for (qsizetype k = i + 2; k < s.size(); ++k)
                 if (s[k] == u'/' || s[k] == u'*' || s[k] == u'^') return true;
             return false;
@@ -602,16 +556,16 @@ bool mayConvertIntoCompound(const QString& s) {
 
 QString readCompoundTarget(const QString& AExpr, const EverydayContext& AContext) {
     if (!AContext.Units || !mayConvertIntoCompound(AExpr)) return AExpr;
-    const std::vector<EverydayToken> ts = tokenizeEveryday(AExpr);
-    auto textOf = [&](size_t i) { return AExpr.mid(ts[i].start, ts[i].end - ts[i].start); };
-    auto charOf = [&](size_t i) { return AExpr[ts[i].start]; };
+    const std::vector<Token> ts = tokenizeExpression(AExpr);
+    auto textOf = [&](size_t i) { return AExpr.mid(ts[i].Start, ts[i].End - ts[i].Start); };
+    auto charOf = [&](size_t i) { return AExpr[ts[i].Start]; };
     // The last conversion word outside brackets.
     int depth = 0;
     size_t word = ts.size();
     for (size_t i = 0; i < ts.size(); ++i) {
-        if (ts[i].kind == EverydayKind::Other && charOf(i) == u'(') ++depth;
-        if (ts[i].kind == EverydayKind::Other && charOf(i) == u')') --depth;
-        if (depth == 0 && ts[i].kind == EverydayKind::Name &&
+        if (ts[i].Kind == TokenKind::Other && charOf(i) == u'(') ++depth;
+        if (ts[i].Kind == TokenKind::Other && charOf(i) == u')') --depth;
+        if (depth == 0 && ts[i].Kind == TokenKind::Name &&
             (textOf(i).compare(u"in", Qt::CaseInsensitive) == 0 ||
              textOf(i).compare(u"to", Qt::CaseInsensitive) == 0))
             word = i;
@@ -620,20 +574,20 @@ QString readCompoundTarget(const QString& AExpr, const EverydayContext& AContext
     bool compound = false, named = false;
     for (size_t i = word + 1; i < ts.size(); ++i) {
         const QChar c = charOf(i);
-        switch (ts[i].kind) {
-        case EverydayKind::Blank:
+        switch (ts[i].Kind) {
+        case TokenKind::Blank:
             break;
-        case EverydayKind::Name: {
+        case TokenKind::Name: {
             const QString name = textOf(i);
             if (!UnitInfos.contains(name) && !(AContext.Currencies && CurrencyCodes.contains(name)))
                 return AExpr;
             named = true;
             break;
         }
-        case EverydayKind::Number:
+        case TokenKind::Number:
             if (i == 0 || charOf(i - 1) != u'^') return AExpr;
             break;
-        case EverydayKind::Other:
+        case TokenKind::Other:
             if (c != u'/' && c != u'*' && c != u'^' && c != u'(' && c != u')') return AExpr;
             compound = compound || c != u')';
             break;
@@ -642,8 +596,8 @@ QString readCompoundTarget(const QString& AExpr, const EverydayContext& AContext
         }
     }
     if (!compound || !named) return AExpr;
-    const QString target = AExpr.mid(ts[word + 1].start).trimmed();
-    return u'(' + AExpr.left(ts[word].start).trimmed() + QStringLiteral(") ") + QChar(0xD8) +
+    const QString target = AExpr.mid(ts[word + 1].Start).trimmed();
+    return u'(' + AExpr.left(ts[word].Start).trimmed() + QStringLiteral(") ") + QChar(0xD8) +
            QStringLiteral("unitConvTo(\"") + target + QStringLiteral("\")");
 }
 
@@ -651,14 +605,14 @@ QString readDeclaredUnitNames(const QString& AExpr, const EverydayContext& ACont
                               QSet<QString>& AShadowed) {
     AShadowed.clear();
     if (!AContext.Units || !AContext.IsDeclared) return AExpr;
-    const std::vector<EverydayToken> ts = tokenizeEveryday(AExpr);
+    const std::vector<Token> ts = tokenizeExpression(AExpr);
     QString out;
     qsizetype copied = 0;
     for (size_t i = 0; i < ts.size(); ++i) {
-        if (ts[i].kind != EverydayKind::Name) continue;
-        const QString name = AExpr.mid(ts[i].start, ts[i].end - ts[i].start);
+        if (ts[i].Kind != TokenKind::Name) continue;
+        const QString name = AExpr.mid(ts[i].Start, ts[i].End - ts[i].Start);
         const int index = UnitInfos.indexOf(name);
-        const bool called = i + 1 < ts.size() && AExpr[ts[i + 1].start] == u'(';
+        const bool called = i + 1 < ts.size() && AExpr[ts[i + 1].Start] == u'(';
         if (index < 0 && !called && name.size() >= 3 && name.size() <= 7 &&
             commonFunctionNames().contains(name.toUpper()) && AContext.IsDeclared(name)) {
             AShadowed.insert(name); // a variable named floor or power
@@ -666,11 +620,11 @@ QString readDeclaredUnitNames(const QString& AExpr, const EverydayContext& ACont
         }
         if (index < 0 || called || !AContext.IsDeclared(name)) continue;
         size_t before = i;
-        while (before > 0 && ts[before - 1].kind == EverydayKind::Blank)
+        while (before > 0 && ts[before - 1].Kind == TokenKind::Blank)
             --before;
-        const bool afterAmount = before > 0 && ts[before - 1].kind == EverydayKind::Number;
+        const bool afterAmount = before > 0 && ts[before - 1].Kind == TokenKind::Number;
         const QString previous =
-            before > 0 ? AExpr.mid(ts[before - 1].start, ts[before - 1].end - ts[before - 1].start)
+            before > 0 ? AExpr.mid(ts[before - 1].Start, ts[before - 1].End - ts[before - 1].Start)
                        : QString();
         const bool afterConversion = previous.compare(u"in", Qt::CaseInsensitive) == 0 ||
                                      previous.compare(u"to", Qt::CaseInsensitive) == 0;
@@ -680,9 +634,9 @@ QString readDeclaredUnitNames(const QString& AExpr, const EverydayContext& ACont
         }
         // 3 h is still three hours: the unit is written out, the bare name
         // read as the user's.
-        out += QStringView(AExpr).mid(copied, ts[i].start - copied);
+        out += QStringView(AExpr).mid(copied, ts[i].Start - copied);
         out += QChar(0xDA) + QStringLiteral("unit(%1)").arg(index);
-        copied = ts[i].end;
+        copied = ts[i].End;
     }
     if (copied == 0) return AExpr;
     out += QStringView(AExpr).mid(copied);

@@ -6,6 +6,7 @@
 #include "core/currency_library.h"
 #include "core/document.h"
 #include "core/everyday_forms.h"
+#include "core/expression_tokens.h"
 #include "core/lenient_number.h"
 #include "core/typed_dates.h"
 #include "engine/text_utils.h"
@@ -14,51 +15,6 @@
 #include <vector>
 
 namespace {
-
-enum class TokenKind { Number, Name, Blank, Quoted, Other };
-
-struct Token {
-    TokenKind Kind;
-    qsizetype Start;
-    qsizetype End; // one past the last character
-};
-
-bool isNameStart(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-}
-bool isNamePart(QChar c) {
-    return isNameStart(c) || (c >= u'0' && c <= u'9');
-}
-
-std::vector<Token> tokenize(const QString& s) {
-    std::vector<Token> tokens;
-    for (qsizetype i = 0; i < s.size();) {
-        const qsizetype start = i;
-        const QChar c = s[i];
-        TokenKind kind = TokenKind::Other;
-        if (c == u'\'' || c == u'"') {
-            const qsizetype close = s.indexOf(c, i + 1);
-            i = close < 0 ? s.size() : close + 1;
-            kind = TokenKind::Quoted;
-        } else if (c == u' ') {
-            while (i < s.size() && s[i] == u' ')
-                ++i;
-            kind = TokenKind::Blank;
-        } else if (isAsciiDigit(c) || (c == u'.' && i + 1 < s.size() && isAsciiDigit(s[i + 1]))) {
-            while (i < s.size() && (isAsciiDigit(s[i]) || s[i] == u'.'))
-                ++i;
-            kind = TokenKind::Number;
-        } else if (isNameStart(c)) {
-            while (i < s.size() && isNamePart(s[i]))
-                ++i;
-            kind = TokenKind::Name;
-        } else {
-            ++i;
-        }
-        tokens.push_back({kind, start, i});
-    }
-    return tokens;
-}
 
 // A digit, blanks and a letter twice over: the least that "2 h 30 min" needs.
 bool amountsAfterAmount(QStringView s) {
@@ -167,7 +123,7 @@ private:
     void readInches() {
         static const QString inch = QStringLiteral("inch");
         if (!UnitInfos.contains(inch)) return;
-        const std::vector<Token> ts = tokenize(FText);
+        const std::vector<Token> ts = tokenizeExpression(FText);
         for (size_t i = ts.size(); i-- > 0;) {
             if (ts[i].Kind != TokenKind::Name || text(ts[i]) != u"in") continue;
             size_t p = i;
@@ -189,7 +145,7 @@ private:
     // compound has one (kmph), else each unit after "/" or "*" gets a 1 of
     // its own, so 20 EUR/h reads as 20 EUR / (1 h).
     void rewriteCompounds() {
-        std::vector<Token> ts = tokenize(FText);
+        std::vector<Token> ts = tokenizeExpression(FText);
         for (size_t i = ts.size(); i-- > 0;) {
             if (ts[i].Kind != TokenKind::Name) continue;
             // The cheap tests of the shape first: a name between an amount
@@ -244,7 +200,7 @@ private:
     // "2 h 30 min" and "1 m 20 cm": amounts of one kind written side by side
     // are one amount, their sum.
     void addAdjacentAmounts() {
-        const std::vector<Token> ts = tokenize(FText);
+        const std::vector<Token> ts = tokenizeExpression(FText);
         QString out;
         qsizetype copied = 0; // FText is copied up to here
         for (size_t i = 0; i < ts.size(); ++i) {
@@ -300,7 +256,7 @@ private:
     // "60 kmph * 2.5 h in km": a conversion at the end converts the whole
     // line, not only the amount just before it.
     void convertWholeLine() {
-        const std::vector<Token> ts = tokenize(FText);
+        const std::vector<Token> ts = tokenizeExpression(FText);
         int depth = 0;
         size_t word = ts.size();
         for (size_t i = 0; i < ts.size(); ++i) {
