@@ -149,6 +149,45 @@ def entry(anchor, heading, descr, extra_anchor=None, marker="Example:"):
             f"<p>{html.escape(text)}</p>{body}</section>\n")
 
 
+def units_sections(texts):
+    """A section per kind of unit and one for the currencies, with an anchor
+    per name (unit-NAME, currency-CODE) for the context help."""
+    sections = []
+    for path in sorted((LIBRARY / "__units").glob("*.vxlc")):
+        kind = path.stem.replace("_", " ").strip().capitalize()
+        rows, root = [], ""
+        for line in path.read_text(encoding="utf-8").splitlines():
+            line = line.strip()
+            if not line or line[0] in ";#":
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                root = line[1:-1].strip()
+                rows.append((root, f"the base unit of {kind.lower()}"))
+            elif root and "=" in line:
+                name, value = (part.strip() for part in line.split("=", 1))
+                try:
+                    float(value)
+                    rows.append((name, f"1 {name} = {value} {root}"))
+                except ValueError:
+                    rows.append((name, f"{name} in {root}: {value.split('|')[0]}"))
+        lead = texts.get(f"units/{kind.lower()}.descr", "")
+        items = "".join(f'<dt id="unit-{html.escape(name)}"><code>{html.escape(name)}</code></dt>'
+                        f"<dd>{html.escape(text)}</dd>" for name, text in rows)
+        sections.append(f'<section id="kind-{html.escape(path.stem)}"><h2>{html.escape(kind)}</h2>'
+                        + (f"<p>{html.escape(lead)}</p>" if lead else "") + f"<dl>{items}</dl></section>")
+    codes = []
+    for name in ("iso4217.vxlc", "crypto.vxlc"):
+        for line in (LIBRARY / "__currencies" / name).read_text(encoding="utf-8").splitlines():
+            code = line.strip()
+            if code and code[0] not in ";#" and code not in codes:
+                codes.append(code)
+    items = "".join(f'<dt id="currency-{html.escape(code)}"><code>{html.escape(code)}</code></dt>'
+                    f"<dd>converted at the rates of the line's reference date: "
+                    f"<code>100 {html.escape(code)} in USD</code></dd>" for code in codes)
+    sections.append(f'<section id="currencies"><h2>Currencies</h2><dl>{items}</dl></section>')
+    return "\n".join(sections)
+
+
 def redirect(target):
     return f"""<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><meta http-equiv="refresh" content="0; url={target}">
@@ -292,7 +331,8 @@ def main():
                   + "<p>Currencies are converted at the exchange rates of the line's reference "
                   "date (cfg.ref-date, or today); the rates are downloaded when they are "
                   "missing. The function library lists every unit by its kind and every "
-                  "currency code.</p>")
+                  "currency code.</p>"
+                  + units_sections(texts))
     files["units.en.html"] = page("Units and currencies", units_body,
                                   texts.get("str_cat_units.descr", ""))
     index.append('<h2>Units and currencies</h2><p><a href="units.en.html">Units and currencies</a></p>')

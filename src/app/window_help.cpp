@@ -33,6 +33,16 @@ QString wordOf(const TVLibInfo& node) {
     return node.id;
 }
 
+// The anchor of a unit, a kind of units or a currency on the units page.
+QString unitsPageAnchor(const TVLibInfo& node) {
+    if (node.kind == likCurrency)
+        return node.hasChildren() ? QStringLiteral("currencies")
+                                  : QStringLiteral("currency-") + node.id;
+    if (node.kind != likUnit) return {};
+    if (node.hasChildren()) return QStringLiteral("kind-") + node.id.toLower().replace(u' ', u'_');
+    return QStringLiteral("unit-") + node.id;
+}
+
 } // namespace
 
 QString TfrmVexal::helpPageFor(const QString& word, const QString& nameSpace) {
@@ -60,13 +70,15 @@ QString TfrmVexal::helpPageFor(const QString& word, const QString& nameSpace) {
 }
 
 void TfrmVexal::showContextHelp() {
-    QString word, nameSpace, descr;
+    QString word, nameSpace, descr, unitsAnchor;
     bool function = false;
     const TVLibInfo* chosen = pSuggest->isVisible() ? FLibrary->selectedNode() : nullptr;
-    if (chosen && !chosen->hasChildren() && FLibrary->hasFocusInside()) {
+    if (chosen && FLibrary->hasFocusInside() &&
+        (!chosen->hasChildren() || !unitsPageAnchor(*chosen).isEmpty())) {
         word = wordOf(*chosen);
         nameSpace = chosen->nameSpace;
         descr = chosen->_descr;
+        unitsAnchor = unitsPageAnchor(*chosen);
     } else {
         QString sheetName;
         const QString documentName = QFileInfo(FFileName).completeBaseName();
@@ -113,6 +125,7 @@ void TfrmVexal::showContextHelp() {
             if (found) {
                 nameSpace = found->nameSpace;
                 descr = found->_descr;
+                unitsAnchor = unitsPageAnchor(*found);
             }
         }
     }
@@ -123,7 +136,10 @@ void TfrmVexal::showContextHelp() {
         if (!pSuggest->isVisible()) acSuggestExecute(true);
         return;
     }
-    const QString page = helpPageFor(word, nameSpace);
+    // Units and currencies are described on one page, each at its anchor.
+    QString page = helpPageFor(unitsAnchor.isEmpty() ? word : QStringLiteral("units"),
+                               unitsAnchor.isEmpty() ? nameSpace : QString());
+    if (!page.isEmpty() && !unitsAnchor.isEmpty()) page += u'#' + unitsAnchor;
     if (!page.isEmpty()) {
         const qsizetype hash = page.indexOf(u'#');
         QUrl url = QUrl::fromLocalFile(hash < 0 ? page : page.left(hash));

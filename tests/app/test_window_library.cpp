@@ -250,9 +250,10 @@ TEST_F(LibraryTest, UseFileChooserNamesLibraryFilesByName) {
 
 // F1 opens the page of the name at the caret: a function's own page, a
 // total's, or the namespace page with the name as anchor; a name without a
-// page shows its help text.
+// page shows its help text. Units and currencies open the units page at
+// their entry.
 TEST_F(LibraryTest, ContextHelpOpensThePageOfTheName) {
-    start({"median(1, 2)", "median", "5 km", "nothingknown"});
+    start({"median(1, 2)", "median", "5 km", "nothingknown", "100 EUR"});
     const QString help = QUrl::fromLocalFile(AppOptions.FolderHelp).toString();
     editor().setSelection(editor().lineStart(0) + 2, 0);
     window->showContextHelp();
@@ -263,9 +264,15 @@ TEST_F(LibraryTest, ContextHelpOpensThePageOfTheName) {
     opened.clear();
     editor().setSelection(editor().lineStart(2) + 3, 0);
     window->showContextHelp();
-    EXPECT_TRUE(opened.isEmpty());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("km: 1 km = 1")) << messages[0].toStdString();
+    editor().setSelection(editor().lineStart(4) + 5, 0);
+    window->showContextHelp();
+    EXPECT_EQ(opened,
+              QStringList({help + "units.en.html#unit-km", help + "units.en.html#currency-EUR"}));
+    EXPECT_TRUE(messages.isEmpty());
+    QFile units(AppOptions.FolderHelp + "units.en.html");
+    ASSERT_TRUE(units.open(QIODevice::ReadOnly));
+    const QByteArray page = units.readAll();
+    EXPECT_TRUE(page.contains("id=\"unit-km\"") && page.contains("id=\"currency-EUR\""));
     // No page, no text: the library is shown.
     editor().setSelection(editor().lineStart(3) + 3, 0);
     window->showContextHelp();
