@@ -1,6 +1,8 @@
 #include "app/input_editor.h"
 
 #include "app/editor_layout.h"
+#include "core/app_options.h"
+#include "core/lang_consts.h"
 #include "core/row_list.h"
 
 #include <QContextMenuEvent>
@@ -258,19 +260,29 @@ void InputEditor::restoreState(const EditorState& state) {
 
 void InputEditor::rowsCalculated(const TVRowList& rows) {
     FRatesNotes.clear();
-    bool any = false;
+    FErrorNotes.clear();
+    bool anyRates = false;
+    bool anyError = false;
     for (int i = 0; i < rows.count(); ++i) {
-        const TVRatesUse& rates = rows.row(i).R_Rates;
+        const TVRow& row = rows.row(i);
+        const TVRatesUse& rates = row.R_Rates;
         FRatesNotes.append(rates.otherDay() ? ratesUseNote(rates) : QString());
-        any = any || rates.otherDay();
+        anyRates = anyRates || rates.otherDay();
+        FErrorNotes.append(row.R_Kind == vrError ? LangErrorExplanation(row.R_Text) : QString());
+        anyError = anyError || !FErrorNotes.back().isEmpty();
     }
-    if (!any) FRatesNotes.clear();
+    if (!anyRates) FRatesNotes.clear();
+    if (!anyError) FErrorNotes.clear();
     viewport()->update();
     if (onRowsCalculated) onRowsCalculated(rows);
 }
 
 QString InputEditor::ratesNote(int line) const {
     return line >= 0 && line < FRatesNotes.size() ? FRatesNotes[line] : QString();
+}
+
+QString InputEditor::errorNote(int line) const {
+    return line >= 0 && line < FErrorNotes.size() ? FErrorNotes[line] : QString();
 }
 
 // A small ring after the result of each line converted with another day's
@@ -306,6 +318,14 @@ bool InputEditor::viewportEvent(QEvent* event) {
                 QToolTip::showText(help->globalPos(), ratesNote(line), viewport(), rect);
                 return true;
             }
+        }
+        // An error result explains itself.
+        const QTextCursor at = cursorForPosition(help->pos());
+        const QString note = errorNote(at.blockNumber());
+        const qsizetype result = at.block().text().indexOf(AppOptions.ResultChar);
+        if (!note.isEmpty() && result >= 0 && at.positionInBlock() > result) {
+            QToolTip::showText(help->globalPos(), note, viewport());
+            return true;
         }
         QToolTip::hideText();
         event->ignore();

@@ -35,6 +35,9 @@ public:
     // with are of another day ("rates of ...; none available for ...").
     // Empty for a line without a mark.
     QString ratesNote(int line) const;
+    // What an error result of a line means, in the interface language; its
+    // tooltip over the result. Empty for a line without an error.
+    QString errorNote(int line) const;
 
     int lineCount() const;
     QString lineText(int index) const;
@@ -111,5 +114,6 @@ private:
     int FIndentPt = 0;
     int FFreezeCount = 0;
     QStringList FRatesNotes;                   // per line of the last calculation
+    QStringList FErrorNotes;                   // likewise
     std::vector<std::pair<QRect, int>> FMarks; // painted marks and their lines
 };

@@ -204,9 +204,11 @@ void TfrmVexal::tmrSelectionTimer() {
 }
 
 // The caret's place; on a line converted with another day's rates, also
-// which rates they were.
+// which rates they were, and on a line with an error what it means.
 void TfrmVexal::showCaretStatus() {
-    const QString note = reInput->ratesNote(reInput->caretLine());
+    const int line = reInput->caretLine();
+    const QString rates = reInput->ratesNote(line);
+    const QString note = rates.isEmpty() ? reInput->errorNote(line) : rates;
     lbRowCol->setText(CaretStatusText() + (note.isEmpty() ? QString() : note + u' '));
     lbRowCol->setToolTip(note);
 }

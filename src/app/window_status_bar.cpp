@@ -1,6 +1,7 @@
 #include "app/vexal_window.h"
 #include "core/core_info.h"
 #include "core/keywords.h"
+#include "core/lang_consts.h"
 #include "core/result_format.h"
 #include "engine/date_utils.h"
 #include "panels/named_items.h"
@@ -55,6 +56,8 @@ QWidget* TfrmVexal::createStatusBar() {
     lbRowCol = label(64, Qt::AlignLeft);
     lbTotal = label(80, Qt::AlignHCenter);
     lbTotal->setCursor(Qt::PointingHandCursor);
+    lbTotal->setElided(true);
+    lbRowCol->setElided(true);
     lbTotal->onClick = [this](QMouseEvent*) { lbTotalClick(); };
     lbRefDateSelector = label(80, Qt::AlignHCenter);
     lbRefDateSelector->setCursor(Qt::PointingHandCursor);
@@ -120,9 +123,15 @@ void TfrmVexal::PlaceStatusItems() {
         left -= width;
         item->setGeometry(left, 0, width, h);
     }
-    const int totalWidth = std::max(80, lbTotal->sizeHint().width());
-    lbTotal->setGeometry((w - totalWidth) / 2, 0, totalWidth, h);
-    lbRowCol->setGeometry(8, 0, std::max(64, lbTotal->x() - 8), h);
+    // The total keeps to the room between the caret position's least width
+    // and the right-hand items; the caret position (with a long rates or
+    // error note) ends before the total. Both elide what does not fit.
+    const int rowColMinimum = 8 + 64;
+    const int totalWidth =
+        std::clamp(lbTotal->sizeHint().width(), 0, std::max(0, left - rowColMinimum - 4));
+    const int totalLeft = std::clamp((w - totalWidth) / 2, rowColMinimum, left - totalWidth);
+    lbTotal->setGeometry(totalLeft, 0, totalWidth, h);
+    lbRowCol->setGeometry(8, 0, std::max(0, totalLeft - 8 - 4), h);
 }
 
 // The name of the total kind, as its item in the totals menu reads.
@@ -139,9 +148,16 @@ void TfrmVexal::UpdateTotalLabel() {
         lbTotal->setText(QLatin1Char(' ') + name + QStringLiteral(": ") + total + mark +
                          QLatin1Char(' '));
         lbTotal->setToolTip(rates.otherDay() ? ratesUseNote(rates) : QString());
+    } else if (total.contains(LangErrorText(QStringLiteral("Units mismatch")))) {
+        // Lines in units that do not add up: say so, and why in the hint.
+        lbTotal->setText(QLatin1Char(' ') + name + QStringLiteral(": ") +
+                         LangConst(QStringLiteral("str_mixedunits")) + QLatin1Char(' '));
+        lbTotal->setToolTip(
+            LangConst(QStringLiteral("str_mixedunits_hint")).arg(LangErrorExplanation(total)));
     } else {
         lbTotal->setText(QLatin1Char(' ') + name + QStringLiteral(": ? "));
-        lbTotal->setToolTip(total);
+        const QString explained = LangErrorExplanation(total);
+        lbTotal->setToolTip(explained.isEmpty() ? total : explained);
     }
 }
 

@@ -23,6 +23,23 @@ void ClickLabel::setHot(bool hot) {
     applyColors(underMouse() && isEnabled());
 }
 
+void ClickLabel::setElided(bool elided) {
+    FElided = elided;
+    update();
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (!FElided || fontMetrics().horizontalAdvance(text()) <= box.width()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(box, int(alignment()),
+                     fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+}
+
 void ClickLabel::applyColors(bool hover) {
     if (!FBackground.isValid()) return;
     QPalette p = palette();

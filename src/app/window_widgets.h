@@ -15,8 +15,11 @@ public:
                    const QColor& hoverText);
     // A label that stays in its hot colours (the active tab).
     void setHot(bool hot);
+    // A text wider than the label ends in "…" instead of being cut off.
+    void setElided(bool elided);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -26,6 +29,7 @@ private:
 
     QColor FBackground, FText, FHoverBackground, FHoverText;
     bool FHot = false;
+    bool FElided = false;
 };
 
 // One sheet tab: its name and the underline shown on the active tab.

@@ -14,6 +14,13 @@ struct NamedText {
 // The named texts in the order a language reloads them.
 const NamedText namedTexts[] = {
     {"donate_web_page", ""},
+    {"err_code_def", "\"%1\" is not defined"},
+    {"err_code_expclose", "A closing bracket \")\" is missing"},
+    {"err_code_expopen", "An opening bracket \"(\" is expected, as after a function name"},
+    {"err_code_fnd", "The used file was not found or could not be read"},
+    {"err_code_ilg", "The line holds a character the calculator does not know"},
+    {"err_code_nan", "The result is not a number"},
+    {"err_code_prm", "A function or an operator is missing a value"},
     {"err_divisionbyzero", "Division by zero"},
     {"err_floatoverflow", "Floating-point overflow"},
     {"err_integeroverflow", "Integer overflow"},
@@ -71,6 +78,8 @@ const NamedText namedTexts[] = {
     {"str_fnc_string", "Strings"},
     {"str_fnc_totals", "Totals"},
     {"str_chart_others", "Others"},
+    {"str_mixedunits", "mixed units"},
+    {"str_mixedunits_hint", "The lines mix units that cannot be added up (%1)."},
     {"str_moreinfo", "More info ..."},
     {"str_new_ver", "A new version %1 is available!"},
     {"str_op_bitwise", "Bitwise"},
@@ -180,4 +189,20 @@ QString LangErrorText(const QString& english) {
         return LangConst(QStringLiteral("err_notanumber"), english).arg(text);
     }
     return english;
+}
+
+QString LangErrorExplanation(const QString& resultText) {
+    static const std::pair<const char*, const char*> codes[] = {
+        {"!EXP )", "err_code_expclose"}, {"!EXP (", "err_code_expopen"}, {"!ILG", "err_code_ilg"},
+        {"!PRM", "err_code_prm"},        {"!NAN", "err_code_nan"},       {"!FND", "err_code_fnd"},
+    };
+    const QString text = resultText.trimmed();
+    for (const auto& [code, id] : codes)
+        if (text == QLatin1String(code)) return LangConst(QString::fromLatin1(id));
+    static const QString undefined = QStringLiteral("!DEF:");
+    if (text.startsWith(undefined))
+        return LangConst(QStringLiteral("err_code_def")).arg(text.mid(undefined.size()).trimmed());
+    static const QString error = QStringLiteral("!ERR:");
+    if (text.startsWith(error)) return text.mid(error.size()).trimmed();
+    return {};
 }

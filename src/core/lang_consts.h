@@ -21,3 +21,6 @@ void ResetLangConsts();
 QString LangTotalText(int kind);
 // An error text of the engine ("Units mismatch") in the current language.
 QString LangErrorText(const QString& english);
+// What an error result of a line ("!EXP )", "!DEF: x", "!ERR: ...") means,
+// in a short sentence of the current language; empty for anything else.
+QString LangErrorExplanation(const QString& resultText);

@@ -105,4 +105,41 @@ TEST_F(StatusBarTest, ItemsKeepTheirPlacesWhenTheWindowIsResized) {
     EXPECT_EQ(total.height(), bar->height());
 }
 
+// A total over lines in units that do not add up says so, with the reason
+// in its hint; an error line explains itself in the status bar and in its
+// result's tooltip, and a long note never runs into the total.
+TEST_F(StatusBarTest, MixedUnitsAndErrorsAreExplained) {
+    startWithOptions("showTotal=total", "5 km\n3 kg\n2 km");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(window->lbTotal->text(), " Total: mixed units ");
+    EXPECT_TRUE(window->lbTotal->toolTip().contains("cannot be added up (Units mismatch)"))
+        << window->lbTotal->toolTip().toStdString();
+
+    editor().setText("1 km\n2\nsqrt(16\nx + 1");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(window->lbTotal->text(), " Total: ? ");
+    EXPECT_EQ(window->lbTotal->toolTip(), "Line 3 has an error");
+
+    const struct {
+        int line;
+        const char* note;
+    } cases[] = {{2, "A closing bracket \")\" is missing"}, {3, "\"x\" is not defined"}, {0, ""}};
+    for (const auto& c : cases) {
+        caretToEndOfLine(c.line);
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(editor().errorNote(c.line), c.note);
+        EXPECT_EQ(window->lbRowCol->toolTip(), c.note);
+        EXPECT_TRUE(window->lbRowCol->text().endsWith(QString(c.note) + u' '))
+            << window->lbRowCol->text().toStdString();
+    }
+
+    window->resize(520, 400);
+    caretToEndOfLine(2);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_LE(window->lbRowCol->geometry().right(), window->lbTotal->x());
+    EXPECT_LE(window->lbTotal->geometry().right(), window->lbRefDateSelector->isVisible()
+                                                       ? window->lbRefDateSelector->x()
+                                                       : window->lbToolbarStatus->x());
+}
+
 } // namespace
