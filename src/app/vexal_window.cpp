@@ -165,14 +165,20 @@ void TfrmVexal::nameParts() {
         part->setObjectName(QString::fromLatin1(name));
 }
 
-// The stored bounds, or the design size centred on the screen.
+// The stored bounds, or a first size centred on the screen that holds the
+// library panel beside a sheet with its results (1100 x 700, less on a
+// smaller screen).
 void TfrmVexal::setWindowBounds() {
     const TFormRect& r = AppOptions.FormRect;
     if (r.Right <= r.Left || r.Bottom <= r.Top) {
-        resize(800, 576);
+        QSize size(1100, 700);
         if (const QScreen* screen = QApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(400, 288));
+            size = size.boundedTo(area.size() * 19 / 20).expandedTo(minimumSize());
+            resize(size);
+            move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+        } else {
+            resize(size);
         }
     } else {
         setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);

@@ -228,10 +228,13 @@ void TfrmVexal::dotHover(PageDot* dot, bool entered) {
 // Scrolls the tabs so that the tab is whole in the bar; with room enough
 // for all tabs, back to the start.
 void TfrmVexal::ScrollTabIntoView(SheetTab* tab) {
-    pTabs->layout()->activate();
-    int content = pNewSheet->width();
+    int content = 0;
     for (const SheetTab* t : FTabs)
         if (!t->isHidden()) content += t->width();
+    // The strip is no wider than its tabs, so that the "+" follows the last.
+    sbTabs->setMaximumWidth(std::max(content, 1));
+    pTabBar->layout()->activate();
+    pTabs->layout()->activate();
     const int view = sbTabs->viewport()->width();
     QScrollBar* bar = sbTabs->horizontalScrollBar();
     bar->setRange(0, std::max(0, content - view));
@@ -239,10 +242,7 @@ void TfrmVexal::ScrollTabIntoView(SheetTab* tab) {
         bar->setValue(0);
         return;
     }
-    int right = tab->x() + tab->width();
-    const auto next = std::find(FTabs.begin(), FTabs.end(), tab) + 1;
-    if (std::none_of(next, FTabs.end(), [](const SheetTab* t) { return !t->isHidden(); }))
-        right += pNewSheet->width();
+    const int right = tab->x() + tab->width();
     if (right - bar->value() > view) bar->setValue(right - view);
     if (tab->x() < bar->value()) bar->setValue(tab->x());
 }

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -320,6 +321,30 @@ TEST_F(SheetsTest, TheShownTabIsScrolledIntoView) {
     window->action("acPage1")->trigger();
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(placeOf(0).left(), 0);
+    // The "+" stays in the bar, and the wheel scrolls the tabs.
+    const QWidget* plus = window->pNewSheet;
+    EXPECT_TRUE(plus->isVisible());
+    EXPECT_LE(plus->mapTo(window->pTabBar, QPoint(plus->width(), 0)).x(), window->pTabBar->width());
+    QWheelEvent wheel(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window->sbTabs->viewport(), &wheel);
+    EXPECT_LT(placeOf(0).left(), 0);
+}
+
+// With room enough the "+" follows the last tab.
+TEST_F(SheetsTest, TheNewSheetKeyFollowsTheLastTab) {
+    startWithSheets({{"A", "1"}, {"B", "2"}});
+    ASSERT_TRUE(waitUntilIdle());
+    const QWidget* plus = window->pNewSheet;
+    const SheetTab* last = visibleTabs().back();
+    EXPECT_EQ(last->mapTo(window->pTabBar, QPoint(last->width(), 0)).x(),
+              plus->mapTo(window->pTabBar, QPoint(0, 0)).x());
+    window->action("acAddSheet")->trigger();
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_EQ(visibleTabs().size(), 3u);
+    last = visibleTabs().back();
+    EXPECT_EQ(last->mapTo(window->pTabBar, QPoint(last->width(), 0)).x(),
+              plus->mapTo(window->pTabBar, QPoint(0, 0)).x());
 }
 
 TEST_F(SheetsTest, TheHomePageListsRecentFilesAndForgetsOne) {
