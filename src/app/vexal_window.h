@@ -325,7 +325,6 @@ private:
     bool runToolbarSpecial(const QString& token);
     void toolbarInsert(const QString& token);
     void finishToolbarLine();
-    void clearSheetAsked();
     void insertToolbarDocument(QString name);
     void pumButtonsPopup();
     bool insertSnippetFile(const QString& path);

@@ -97,11 +97,17 @@ void TfrmVexal::acCopyExecute() {
     QApplication::clipboard()->setText(value);
 }
 
+// Clearing the whole sheet is asked first, and undone with Undo.
 void TfrmVexal::acClearExecute() {
-    if (!SheetPageShown() || reInput->lineCount() == 0) return;
+    if (!SheetPageShown() || reInput->document()->isEmpty()) return;
+    if (Dialogs.message(QMessageBox::Question, applicationTitle(),
+                        uiText(QStringLiteral("msg_clearsheet")),
+                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     QTextCursor cursor(reInput->document());
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
+    reInput->setTextCursor(cursor);
 }
 
 // Typing still waiting for its calculation becomes a step first, so undo

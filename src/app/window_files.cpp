@@ -233,7 +233,9 @@ bool TfrmVexal::saveDocumentAs(const QString& fileName) {
 }
 
 void TfrmVexal::acSaveAsExecute() {
-    const QString start = FFileName.isEmpty() ? AppOptions.FolderDocs : FFileName;
+    const QString start =
+        saveStartFolder(FFileName) +
+        (FFileName.isEmpty() ? FProposedFileName : QFileInfo(FFileName).fileName());
     const QString name = Dialogs.saveFileName(withoutAccelerator(action("acSaveAs")->text()), start,
                                               documentFilter());
     if (name.isEmpty()) return;

@@ -4,6 +4,7 @@
 #include "core/library_tree.h"
 #include "engine/file_utils.h"
 #include "engine/work_budget.h"
+#include "panels/about_dialog.h"
 #include "panels/completion_list_view.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
@@ -132,10 +133,8 @@ void TfrmVexal::FormClose() {
 }
 
 void TfrmVexal::miAboutClick() {
-    Dialogs.message(QMessageBox::Information, QStringLiteral("Vexal"),
-                    uiText(QStringLiteral("str_version")) + QStringLiteral(": ") + FVersion +
-                        QStringLiteral("\n\n") + FCopyright,
-                    QMessageBox::Ok);
+    AboutDialog about(this, windowIcon());
+    Dialogs.run(about);
 }
 
 // Makes this program the user's handler of Vexal documents.

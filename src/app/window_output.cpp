@@ -78,8 +78,7 @@ void TfrmVexal::acExportExecute(bool all) {
     QString base = outputBaseName();
     if (!all && (AppOptions.ShowSingleSheet || visible > 1))
         base += QStringLiteral(" - ") + FDocument->sheetName(FCurrentPage);
-    const QString folder =
-        FFileName.isEmpty() ? AppOptions.FolderDocs : QFileInfo(FFileName).absolutePath() + '/';
+    const QString folder = saveStartFolder(FFileName);
     const QString target = Dialogs.saveFileName(uiText(QStringLiteral("str_export")),
                                                 folder + base + QStringLiteral(".html"),
                                                 uiText(QStringLiteral("ff_export")));
@@ -118,8 +117,7 @@ void TfrmVexal::acPrintExecute(bool all) {
     const QString base = outputBaseName();
     QString pdfTarget;
     if (AppOptions.PrintToPDF) {
-        const QString folder =
-            FFileName.isEmpty() ? AppOptions.FolderDocs : QFileInfo(FFileName).absolutePath() + '/';
+        const QString folder = saveStartFolder(FFileName);
         pdfTarget = Dialogs.saveFileName(uiText(QStringLiteral("str_print")),
                                          folder + base + QStringLiteral(".pdf"),
                                          uiText(QStringLiteral("ff_pdf")));

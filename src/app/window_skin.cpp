@@ -3,6 +3,7 @@
 #include "panels/skin_colors.h"
 #include "panels/toolbar_panel.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMenuBar>
@@ -36,6 +37,41 @@ QFont windowFont() {
     return font;
 }
 
+// The palette of everything the window does not colour itself: message
+// boxes, file dialogs, menus and tooltips follow the skin.
+QPalette skinPalette(const TAppSkin& s) {
+    const QColor background = toQColor(s.appBackground);
+    const QColor text = toQColor(s.appFont);
+    const bool dark = background.lightness() < 128;
+    const QColor raised = dark ? background.lighter(135) : background.darker(108);
+    const QColor field = dark ? background.lighter(115) : background.lighter(103);
+    QColor muted = text;
+    muted.setAlpha(130);
+    QPalette p;
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, field);
+    p.setColor(QPalette::AlternateBase, raised);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, raised);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, raised);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, muted);
+    p.setColor(QPalette::Highlight, toQColor(s._tabHover).lighter(dark ? 160 : 100));
+    p.setColor(QPalette::HighlightedText, toQColor(s.hotFont));
+    p.setColor(QPalette::Link, toQColor(s.hotFont));
+    p.setColor(QPalette::Light, raised.lighter(130));
+    p.setColor(QPalette::Midlight, raised.lighter(115));
+    p.setColor(QPalette::Mid, raised.darker(130));
+    p.setColor(QPalette::Dark, raised.darker(160));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, muted);
+    return p;
+}
+
 } // namespace
 
 // Every region takes the skin's colours and the fonts: first the window and
@@ -62,6 +98,7 @@ void TfrmVexal::applyWindowColors() {
     const QColor background = toQColor(s.appBackground);
     const QColor text = toQColor(s.appFont);
     setFont(windowFont());
+    QApplication::setPalette(skinPalette(s));
     for (QWidget* w : {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
                        pTabBar, static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs,
                        static_cast<QWidget*>(pHomePage), pSuggest, static_cast<QWidget*>(pButtons),

@@ -272,7 +272,7 @@ bool TfrmVexal::runToolbarSpecial(const QString& token) {
              cursor.removeSelectedText();
              reInput->setTextCursor(cursor);
          }},
-        {"{clear}", [this] { clearSheetAsked(); }},
+        {"{clear}", [this] { acClearExecute(); }},
         {"{cut}", [this] { acCutExecute(); }},
         {"{copy}", [this] { acCopyExecute(); }},
         {"{paste}",
@@ -309,18 +309,6 @@ void TfrmVexal::finishToolbarLine() {
     cursor.insertText(QStringLiteral("\n"));
     reInput->setTextCursor(cursor);
     recalcAfterCommand();
-}
-
-// The "C" key's whole-sheet clearing: asked first, and undone with Undo.
-void TfrmVexal::clearSheetAsked() {
-    if (Dialogs.message(QMessageBox::Question, applicationTitle(),
-                        uiText(QStringLiteral("msg_clearsheet")),
-                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    QTextCursor cursor(reInput->document());
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    reInput->setTextCursor(cursor);
 }
 
 // Text keys: the caret goes back into "()" or "('')" so the argument can be

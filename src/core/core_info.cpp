@@ -10,6 +10,14 @@ QString vexalCopyright() {
     return QStringLiteral(VEXAL_COPYRIGHT);
 }
 
+QString vexalLicense() {
+    return QStringLiteral(VEXAL_LICENSE);
+}
+
+QString chartLibraryVersion() {
+    return QStringLiteral(VEXAL_CHARTJS_VERSION);
+}
+
 QString applicationTitle() {
     return QStringLiteral("Vexal");
 }

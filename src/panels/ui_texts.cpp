@@ -205,6 +205,10 @@ const NamedText englishTexts[] = {
     {"msg_deletetoolbar", "Do you really want to delete the toolbar \"%1\"?"},
     {"msg_savepageasToolbar", "Do you want to save the current sheet as a toolbar?"},
     {"msg_clearsheet", "Do you want to clear the whole sheet? Undo brings it back."},
+    {"str_about_description", "A tape calculator: write calculations line by line, with units, "
+                              "currencies and dates, and see each result at the end of its line."},
+    {"str_about_license", "Licence: %1 (see the file LICENSE)"},
+    {"str_about_versions", "Built with Qt %1, running on Qt %2. Charts: Chart.js %3."},
     {"msg_savetoolbarAs", "Save as ..."},
     {"lbRecentFiles.Caption", "Recent files:"},
     {"miOpenRecentFile.Caption", "Open"},

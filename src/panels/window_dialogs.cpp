@@ -1,25 +1,32 @@
 #include "panels/window_dialogs.h"
 
+#include "core/app_options.h"
 #include "panels/lang_dialogs.h"
 #include "panels/ui_texts.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 WindowDialogs WindowDialogs::standard(QWidget* parent) {
     WindowDialogs d;
     d.openFileName = [parent](const QString& caption, const QString& folder,
                               const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter, nullptr,
+                                            QFileDialog::DontUseNativeDialog);
     };
     d.saveFileName = [parent](const QString& caption, const QString& start, const QString& filter) {
         QFileDialog dialog(parent, caption, start, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Qt's own dialog follows the skin's palette; a native one would not.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         const QRegularExpressionMatch first =
             QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
         dialog.setDefaultSuffix(first.hasMatch() ? first.captured(1) : QStringLiteral("vxlx"));
@@ -66,4 +73,16 @@ WindowDialogs WindowDialogs::standard(QWidget* parent) {
 
 QString documentFilter() {
     return uiText(QStringLiteral("ff_documents"));
+}
+
+QString saveStartFolder(const QString& currentFile) {
+    const auto inside = [&](const QString& folder) {
+        return !folder.isEmpty() && currentFile.startsWith(folder);
+    };
+    if (!currentFile.isEmpty() && !inside(AppOptions.FolderDocs) &&
+        !inside(AppOptions.FolderLibrary))
+        return QFileInfo(currentFile).absolutePath() + u'/';
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return folder + u'/';
 }

@@ -54,3 +54,9 @@ struct WindowDialogs {
 
 // The filter of the file dialogs for documents.
 QString documentFilter();
+
+// The folder, ending in "/", where a dialog that saves the document, an
+// export or a printout starts: the current file's folder, or the user's
+// documents folder (else the home folder) for a new document and for one of
+// the program's own files (its samples, snippets and library files).
+QString saveStartFolder(const QString& currentFile);

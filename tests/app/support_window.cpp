@@ -24,7 +24,7 @@ void WindowTest::SetUpTestSuite() {
 void WindowTest::SetUp() {
     ASSERT_TRUE(folder.isValid());
     const QString root = folder.path() + QStringLiteral("/");
-    for (const char* sub : {"skins", "library", "docs", "help", "xdg", "Langs"})
+    for (const char* sub : {"skins", "library", "docs", "help", "xdg", "Langs", "icons"})
         CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), root + sub, true,
                   true);
     forgetLanguage();

@@ -207,9 +207,20 @@ TEST_F(CommandsTest, GoToLineAsksForTheNumber) {
     EXPECT_EQ(editor().caretLine(), 0);
 }
 
-TEST_F(CommandsTest, ClearEmptiesTheSheetAndUndoBringsItBack) {
+TEST_F(CommandsTest, ClearEmptiesTheSheetWhenAskedAndUndoBringsItBack) {
     startWithLines({"1+1"});
     ASSERT_TRUE(waitUntilIdle());
+    QMessageBox::StandardButton reply = QMessageBox::No;
+    int asked = 0;
+    window->Dialogs.message = [&](QMessageBox::Icon, const QString&, const QString&,
+                                  QMessageBox::StandardButtons) {
+        ++asked;
+        return reply;
+    };
+    window->action("acClear")->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(editor().lineText(0).startsWith("1+1\t= "));
+    reply = QMessageBox::Yes;
     window->action("acClear")->trigger();
     EXPECT_EQ(editor().text(), "");
     ASSERT_TRUE(waitUntilIdle());

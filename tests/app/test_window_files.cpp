@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTest>
 #include <unistd.h>
 
@@ -113,7 +114,7 @@ TEST_F(FilesTest, SavingAnUnnamedDocumentAsksForAName) {
     window->action("acSave")->trigger();
     EXPECT_TRUE(window->Modified());
     EXPECT_TRUE(window->FileName().isEmpty());
-    EXPECT_EQ(saveStarts, QStringList({AppOptions.FolderDocs}));
+    EXPECT_EQ(saveStarts, QStringList({saveStartFolder(QString())}));
 
     // Asked to save before New: Yes with a cancelled name keeps the text.
     answer = QMessageBox::Yes;
@@ -317,6 +318,36 @@ TEST_F(FilesTest, SelectionAsSnippetWritesTheSelectedText) {
     EXPECT_EQ(saveStarts.value(0), AppOptions.FolderSnippets + "start.vxlx");
     EXPECT_FALSE(window->Modified());
     EXPECT_NE(window->FileName(), saveName);
+}
+
+// Save As starts beside the document's own file, and in the user's
+// documents folder (never among the program's samples) for a new document
+// or one of the program's files.
+TEST_F(FilesTest, SaveAsStartsInTheUsersFolders) {
+    startWithLines({"1"});
+    answerDialogs();
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    QDir(home.path()).mkpath("Documents");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const struct {
+        QString file;
+        QString start;
+    } cases[] = {
+        {"", documents + "/"},
+        {AppOptions.FolderSamples + "tour.vxlx", documents + "/tour.vxlx"},
+        {AppOptions.FolderLibrary + "finance.vxlx", documents + "/finance.vxlx"},
+        {home.path() + "/work/plan.vxlx", home.path() + "/work/plan.vxlx"},
+    };
+    saveName.clear();
+    for (const auto& c : cases) {
+        saveStarts.clear();
+        window->SetFileName(c.file);
+        window->action("acSaveAs")->trigger();
+        EXPECT_EQ(saveStarts.value(0), c.start);
+    }
+    qputenv("HOME", oldHome);
 }
 
 } // namespace

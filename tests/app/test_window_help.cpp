@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,13 +72,30 @@ protected:
     QList<Shown> shown;
 };
 
-TEST_F(HelpTest, AboutShowsTheVersionAndTheCopyright) {
+// The About box names the program with its icon, version, what it is, its
+// copyright and licence, and the versions of Qt and the chart library.
+TEST_F(HelpTest, AboutShowsWhatTheProgramIs) {
     startWindow();
-    recordMessages();
+    QStringList texts;
+    bool hasIcon = false;
+    window->Dialogs.run = [&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "dlgAbout");
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts.append(label->text());
+        const QLabel* icon = dialog.findChild<QLabel*>("lbAboutIcon");
+        hasIcon = icon && !icon->pixmap().isNull();
+        return int(QDialog::Accepted);
+    };
     trigger("miAbout");
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, "Version: " + vexalVersion() + "\n\n" + vexalCopyright());
+    const QString all = texts.join('\n');
+    EXPECT_TRUE(hasIcon);
+    for (const QString& part :
+         {"Vexal " + vexalVersion(), vexalCopyright(), QStringLiteral("tape calculator"),
+          QStringLiteral("Licence: MIT"), QStringLiteral("Qt " QT_VERSION_STR),
+          QStringLiteral("Chart.js ") + chartLibraryVersion()})
+        EXPECT_TRUE(all.contains(part)) << part.toStdString() << " in\n" << all.toStdString();
     EXPECT_EQ(vexalVersion(), QStringLiteral(VEXAL_VERSION));
+    EXPECT_FALSE(chartLibraryVersion().isEmpty());
 }
 
 TEST_F(HelpTest, WebSiteAndDonateOpenTheirPagesInTheBrowser) {

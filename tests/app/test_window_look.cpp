@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QWheelEvent>
@@ -79,6 +80,16 @@ TEST_F(LookTest, AnotherSkinRecoloursTheLines) {
     EXPECT_EQ(editor().palette().color(QPalette::Base), toQColor(AppOptions.Skin.appBackground));
     EXPECT_EQ(window->pStatus->palette().color(QPalette::Window),
               toQColor(AppOptions.Skin.appBackground));
+    // Message boxes, file dialogs and menus take the skin's colours too.
+    for (const char* skin : {"Dark", "Light"}) {
+        SelectSkin(QString::fromLatin1(skin));
+        window->ApplySkinAndFonts(false);
+        QMessageBox box(QMessageBox::Question, "Vexal", "Sure?", QMessageBox::Yes, window.get());
+        EXPECT_EQ(box.palette().color(QPalette::Window), toQColor(AppOptions.Skin.appBackground))
+            << skin;
+        EXPECT_EQ(box.palette().color(QPalette::WindowText), toQColor(AppOptions.Skin.appFont))
+            << skin;
+    }
 }
 
 void wheel(QWidget* target, int delta) {
