@@ -7,6 +7,7 @@
 vexal_packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libgl-dev
+  qt6-translations-l10n      # Qt's own texts (key names, dialog buttons) in German and Czech
   libgtest-dev libgmock-dev libbenchmark-dev
   curl python3 units tzdata
   clang libclang-rt-14-dev   # the fuzz targets (fuzz/run.sh)

@@ -42,11 +42,10 @@ AboutDialog::AboutDialog(QWidget* parent, const QIcon& icon) : QDialog(parent) {
     column->addWidget(label(QStringLiteral("lbAboutLicense"),
                             uiText(QStringLiteral("str_about_license")).arg(vexalLicense())));
     column->addSpacing(8);
-    column->addWidget(
-        label(QStringLiteral("lbAboutVersions"),
-              uiText(QStringLiteral("str_about_versions"))
-                  .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(qVersion()),
-                       chartLibraryVersion())));
+    column->addWidget(label(QStringLiteral("lbAboutVersions"),
+                            uiText(QStringLiteral("str_about_versions"))
+                                .arg(QString::fromLatin1(QT_VERSION_STR),
+                                     QString::fromLatin1(qVersion()), chartLibraryVersion())));
     column->addStretch(1);
     row->addLayout(column, 1);
 

@@ -10,10 +10,12 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <algorithm>
 #include <vector>
 
@@ -187,6 +189,34 @@ void TLangController::SetLanguageCode(const QString& code) {
     reportUnhandledError();
 }
 
+namespace {
+
+// Qt's own texts (the key names of shortcuts, "Ctrl" and "Shift", and the
+// standard dialogs' buttons) in the interface language, from Qt's
+// translations; English where there are none.
+void applyQtTranslation(const QString& code) {
+    static QTranslator* translator = nullptr;
+    static QString loaded;
+    if (code == loaded) return;
+    loaded = code;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    if (code.isEmpty() || code.startsWith(QLatin1String("en"))) return;
+    auto* next = new QTranslator;
+    if (next->load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(next);
+        translator = next;
+    } else {
+        delete next;
+    }
+}
+
+} // namespace
+
 void TLangController::LanguageChanged() {
     if (OnBeforeLangChange) OnBeforeLangChange();
     if (!LangManager()->LangVCL(FOwner, FFormClass)) {
@@ -196,6 +226,7 @@ void TLangController::LanguageChanged() {
     if (FOwner) FOwner->setLayoutDirection(BiDiMode());
     if (OnLanguageChanged) OnLanguageChanged();
     if (FIsMainController) {
+        applyQtTranslation(LangManager()->LanguageCode());
         QApplication::setLayoutDirection(BiDiMode());
         const std::vector<TLangController*> others = controllers();
         for (TLangController* other : others)

@@ -208,6 +208,21 @@ TEST_F(LanguageTest, TheHomePageFollowsTheLanguage) {
     EXPECT_EQ(recent->text(), QString::fromUtf8("Naposledy otevřené soubory:"));
 }
 
+// Shortcuts name their keys in the language, as Qt's own translations
+// give them; English comes back.
+TEST_F(LanguageTest, ShortcutKeyNamesFollowTheLanguage) {
+    startWithLines({"1"});
+    const QKeySequence keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    EXPECT_EQ(keys.toString(QKeySequence::NativeText), "Ctrl+Shift+C");
+    switchTo("de");
+    EXPECT_EQ(keys.toString(QKeySequence::NativeText), "Strg+Umschalt+C");
+    // Czech keyboards name the keys as English ones do.
+    switchTo("cs");
+    EXPECT_EQ(keys.toString(QKeySequence::NativeText), "Ctrl+Shift+C");
+    switchTo("en");
+    EXPECT_EQ(keys.toString(QKeySequence::NativeText), "Ctrl+Shift+C");
+}
+
 // Results and totals that carry language texts are calculated again.
 TEST_F(LanguageTest, ErrorTextsAndTheLibraryFollowTheLanguage) {
     startWithLines({"1 km + 1 kg"});
