@@ -1,11 +1,12 @@
 """Reads back the CSV files vexal-calc exported from tests/golden/export/budget.vxlx
 with Python's csv reader, as a spreadsheet imports them: every result of a number
-is a number in its own cell (so the cells add up to the totals), and texts keep
-their quotes and commas.
+is a number in its own cell (so the cells add up to the totals), its unit is in
+the next cell, a date reads as a date, and texts keep their quotes and commas.
 
     csv_check.py FILE.csv ,|;
 """
 import csv
+import datetime
 import sys
 
 
@@ -37,6 +38,13 @@ def main(path, separator):
         fail(f"the parts do not add up to the subtotal {results['subtotal']}")
     if abs(number("total") - 1242.09) > 1e-9 or number("rent * period") != 6000:
         fail(f"total {results['total']}, savings {results['rent * period']}")
+    if results["fee = 12.5 EUR"] != (f"12{decimal}5", "EUR"):
+        fail(f"fee: {results['fee = 12.5 EUR']}")
+    due = results['due = date("2024-02-29")']
+    if due[1] or datetime.date.fromisoformat(due[0]) != datetime.date(2024, 2, 29):
+        fail(f"due: {due}")
+    if results["Tip: 15%"] != ("15%", ""):
+        fail(f"tip: {results['Tip: 15%']}")
 
 
 main(sys.argv[1], sys.argv[2])
