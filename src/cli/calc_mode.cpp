@@ -94,8 +94,8 @@ int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!doc.StoredRatesError().isEmpty())
         err << "vexal-calc: " << shownText(options.inputFile) << ": "
             << shownText(doc.StoredRatesError()) << "\n";
-    // Rows are kept only for the JSON output and the error check.
-    const bool keepRows = options.format == CalcOutputFormat::Json || options.strict;
+    // Rows are kept only for the JSON and CSV output and the error check.
+    const bool keepRows = options.format != CalcOutputFormat::Text || options.strict;
     if (wantsFileOutput(options)) {
         const CalculatedDocument calculated = calculateDocument(doc, true, true);
         const int status = writeFileOutput(options, calculated, err);

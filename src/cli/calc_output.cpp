@@ -88,18 +88,20 @@ void writeCalculatedJson(const CalculatedDocument& doc, QTextStream& out) {
         << "\n}\n";
 }
 
+std::vector<TVOutputSheet> outputSheets(const CalculatedDocument& doc) {
+    std::vector<TVOutputSheet> sheets;
+    for (const CalculatedSheet& sheet : doc.sheets)
+        sheets.push_back({sheet.name, sheet.hidden, sheet.lines, sheet.looks, sheet.rows});
+    return sheets;
+}
+
 void writeCalculatedCsv(const CalculatedDocument& doc, QTextStream& out) {
-    const QString separator = AppOptions.ResultChar + AppOptions.ResultInd;
-    const bool named = doc.sheets.size() > 1;
-    QString text;
-    for (const CalculatedSheet& sheet : doc.sheets) {
-        if (named) {
-            if (!text.isEmpty()) text += QLatin1String("\r\n");
-            text += shownText(CsvSafeLine(sheet.name, QStringLiteral("\t"))) +
-                    QLatin1String("\t\r\n\r\n");
-        }
-        for (const QString& line : sheet.lines)
-            text += shownText(CsvSafeLine(line, separator)) + QLatin1String("\r\n");
-    }
-    out << QChar(0xFEFF) << text;
+    const std::vector<TVOutputSheet> sheets = outputSheets(doc);
+    TVExportJob job;
+    for (const TVOutputSheet& sheet : sheets)
+        job.sheets.push_back(&sheet);
+    job.allSheets = sheets.size() > 1;
+    out << QChar(0xFEFF);
+    for (const QString& record : CsvRecords(job, TVOutputSettings::fromOptions(AppOptions.Skin)))
+        out << shownText(record) << "\r\n";
 }

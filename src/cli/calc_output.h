@@ -2,6 +2,7 @@
 
 #include "core/line_colors.h"
 #include "core/row.h"
+#include "core/sheet_output.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,8 @@ void writeRatesNotes(const CalculatedDocument& doc, QTextStream& err);
 // "total"[, "totalRatesDate", "totalRatesSource"]}; the rates fields only
 // where an amount was converted.
 void writeCalculatedJson(const CalculatedDocument& doc, QTextStream& out);
-// The CSV export: a byte-order mark, then each line with its result after a
-// tab; several sheets each under its name.
+// The CSV export (CsvRecords) after a byte-order mark; several sheets each
+// under its name.
 void writeCalculatedCsv(const CalculatedDocument& doc, QTextStream& out);
+// The sheets as the export writers take them.
+std::vector<TVOutputSheet> outputSheets(const CalculatedDocument& doc);

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::vector<TVOutputSheet> outputSheets(const CalculatedDocument& doc) {
-    std::vector<TVOutputSheet> sheets;
-    for (const CalculatedSheet& sheet : doc.sheets)
-        sheets.push_back({sheet.name, sheet.hidden, sheet.lines, sheet.looks, sheet.rows});
-    return sheets;
-}
-
 // The sheet named by --sheet, or -1 with the reason.
 int sheetNamed(const std::vector<TVOutputSheet>& sheets, const QString& name, QString& error) {
     for (int i = 0; i < int(sheets.size()); ++i)

@@ -115,6 +115,7 @@ TChartSeriesData CollectChartSeries(const QStringList& lines, int lineIndex) {
     TChartSeriesData data;
     const TChartBlock block = CollectChartBlock(lines, lineIndex);
     data.Found = block.Found;
+    data.First = block.First;
     data.Title = block.Title;
     data.SubTitle = block.SubTitle;
     data.Series.push_back({block.Title, keywordOfLine(lines, block.Last)});
@@ -130,6 +131,7 @@ TChartSeriesData CollectChartSeries(const QStringList& lines, int lineIndex) {
         if (!above.Found || !sameLabels(above.Labels, block.Labels)) break;
         data.Series.insert(data.Series.begin(), {above.Title, keywordOfLine(lines, above.Last)});
         data.Values = above.Values + data.Values;
+        data.First = above.First;
         at = above.First - 1;
     }
     // Blocks below follow, one empty line between them passed over.
@@ -143,6 +145,16 @@ TChartSeriesData CollectChartSeries(const QStringList& lines, int lineIndex) {
         at += below.Last + 1;
     }
     return data;
+}
+
+QString ChartHeadingAbove(const QStringList& lines, int lineIndex) {
+    int at = std::min(lineIndex, int(lines.size()) - 1);
+    while (at >= 0 && !isTitleLine(lines[at].trimmed()))
+        --at;
+    if (at < 0) return {};
+    while (at > 0 && isTitleLine(lines[at - 1].trimmed()))
+        --at;
+    return lines[at].trimmed().mid(1).trimmed();
 }
 
 bool SplitCurrencyPair(const QString& text, QString& from, QString& to) {

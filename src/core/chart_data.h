@@ -32,6 +32,7 @@ struct TChartSeries {
 
 struct TChartSeriesData {
     bool Found = false;
+    int First = 0; // the first line of the topmost series' block
     QString Title; // of the block at the line
     QString SubTitle;
     std::vector<TChartSeries> Series;
@@ -43,6 +44,11 @@ struct TChartSeriesData {
 // same labels (without regard to case) as further series, in the order of
 // the lines. A block with an unlabelled value stands alone.
 TChartSeriesData CollectChartSeries(const QStringList& lines, int lineIndex);
+
+// The heading nearest above lineIndex (the line itself included): the text
+// after "#" of the topmost line of the nearest run of "#" lines at or above
+// it; empty when there is none.
+QString ChartHeadingAbove(const QStringList& lines, int lineIndex);
 
 // Splits the first word of a plot line's arguments into a currency pair at
 // its last "-", "/", "\" or ":" ("EUR/USD"); both codes upper case and not

@@ -42,9 +42,11 @@ QString chartNumber(double value) {
 }
 
 QString chartTitleValue(const QString& title, bool asArray) {
-    if (title.isEmpty()) return QStringLiteral("''");
-    const QString quoted = QLatin1Char('\'') + chartJsText(title) + QLatin1Char('\'');
-    return asArray ? QLatin1Char('[') + quoted + QStringLiteral(", '\\r\\n']") : quoted;
+    // One line: a line break in a title would draw an empty line under it.
+    const QString line = title.simplified();
+    if (line.isEmpty()) return QStringLiteral("''");
+    const QString quoted = QLatin1Char('\'') + chartJsText(line) + QLatin1Char('\'');
+    return asArray ? QLatin1Char('[') + quoted + QLatin1Char(']') : quoted;
 }
 
 QString chartPaletteValue(const QString& chartPal) {

@@ -33,9 +33,9 @@ QString chartHtmlText(const QString& text);
 // value that is no finite number.
 QString chartNumber(double value);
 
-// {chart-title}: the title as a quoted string, or as the array of the title
-// and a spacing line for the kinds that draw it above axes; "''" (no title)
-// for an empty title.
+// {chart-title}: the title on one line (its line breaks and runs of blanks
+// become one blank) as a quoted string, or as an array of that one line for
+// the kinds that draw it above axes; "''" (no title) for an empty title.
 QString chartTitleValue(const QString& title, bool asArray);
 // {palette}: the skin's chart colours, a list of web colours separated by
 // commas (in brackets and quotes or not), as the statement that puts them

@@ -150,11 +150,15 @@ TChartBuild buildPlotChart(const QStringList& lines, int lineIndex, TVDocument& 
     int above = lineIndex - 1;
     for (; above >= 0 && above < lines.size() && plotArguments(lines[above], args); --above)
         plotLines.prepend(args);
-    // The topmost of the "#" lines above the plot lines titles the chart.
+    // The heading nearest above the plot lines titles the chart; the
+    // sheet's name then stays in the page's title.
     QString shownTitle = chartTitle;
-    for (int j = std::min(above, int(lines.size()) - 1);
-         j >= 0 && lines[j].trimmed().startsWith(QLatin1Char('#')); --j)
-        shownTitle = lines[j].trimmed().mid(1).trimmed();
+    QString pageTitle = title;
+    const QString heading = ChartHeadingAbove(lines, above);
+    if (!heading.isEmpty()) {
+        shownTitle = heading;
+        pageTitle = title + QStringLiteral(" - ") + chartTitle;
+    }
     for (int j = std::max(lineIndex, 0); j < lines.size() && plotArguments(lines[j], args); ++j)
         plotLines << args;
     if (plotLines.isEmpty()) return {{}, nothingToPlotText};
@@ -164,8 +168,8 @@ TChartBuild buildPlotChart(const QStringList& lines, int lineIndex, TVDocument& 
     QStringList kept;
     for (const QString& line : std::as_const(plotLines))
         if (SplitCurrencyPair(line, from, to) == pairs) kept << line;
-    if (pairs) return buildRateChart(kept, title, shownTitle);
-    return functionPlot(kept, document, sheetIndex, title, shownTitle);
+    if (pairs) return buildRateChart(kept, pageTitle, shownTitle);
+    return functionPlot(kept, document, sheetIndex, pageTitle, shownTitle);
 }
 
 namespace {

@@ -185,9 +185,14 @@ TChartPage buildDataChart(int kind, const QStringList& lines, int lineIndex, con
             }
         }
         page.Datasets = QLatin1Char('[') + datasets.join(QStringLiteral(", ")) + QLatin1Char(']');
-        if (n == 1 && !data.Title.isEmpty()) {
+        // One series is titled by its block's title; otherwise (or
+        // without one) the heading above the data titles the chart. The
+        // sheet's name then stays in the page's title.
+        QString heading = n == 1 ? data.Title : QString();
+        if (heading.isEmpty()) heading = ChartHeadingAbove(lines, data.First - 1);
+        if (!heading.isEmpty()) {
             page.Title = title + QStringLiteral(" - ") + chartTitle;
-            shownTitle = data.Title;
+            shownTitle = heading;
         }
         page.SubTitle = data.SubTitle;
         page.LegendReversed = n > 1;

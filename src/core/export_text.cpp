@@ -1,8 +1,15 @@
-// The plain formats of an export: aligned text and tab-separated values.
+// The plain formats of an export: aligned text, and comma-separated values
+// that a spreadsheet reads as numbers.
+#include "core/result_format.h"
 #include "core/sheet_export.h"
+#include "core/text_lines.h"
+#include "engine/date_arithmetic.h"
+#include "engine/number_text.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 
 TExportFormat ExportFormatOf(const QString& fileName) {
     const QString extension = QFileInfo(fileName).suffix().toLower();
@@ -23,16 +30,6 @@ bool isMultiSheet(const std::vector<const TVOutputSheet*>& sheets) {
 
 namespace {
 
-// "Export all" puts each sheet under its name, after a line break when
-// something was written before.
-void appendSheetHeader(QString& text, const TVExportJob& job, const TVOutputSheet& sheet,
-                       const QString& lineBreak) {
-    if (!job.allSheets) return;
-    if (!text.isEmpty()) text += lineBreak;
-    text +=
-        CsvSafeLine(sheet.name, QStringLiteral("\t")) + QLatin1Char('\t') + lineBreak + lineBreak;
-}
-
 QString csvSafeCell(const QString& cell) {
     qsizetype first = 0;
     while (first < cell.size() && cell[first] == u' ')
@@ -42,6 +39,15 @@ QString csvSafeCell(const QString& cell) {
         QStringLiteral("^ *[+-]?[0-9][0-9 .,'\\x{00A0}\\x{202F}]*$"));
     if (plainNumber.match(cell).hasMatch()) return cell;
     return QLatin1Char('\'') + cell;
+}
+
+// "Export all" puts each sheet of a text file under its name, after a line
+// break when something was written before.
+void appendSheetHeader(QString& text, const TVExportJob& job, const TVOutputSheet& sheet,
+                       const QString& lineBreak) {
+    if (!job.allSheets) return;
+    if (!text.isEmpty()) text += lineBreak;
+    text += csvSafeCell(sheet.name) + QLatin1Char('\t') + lineBreak + lineBreak;
 }
 
 } // namespace
@@ -71,24 +77,104 @@ QByteArray ExportTxt(const TVExportJob& job, const TVOutputSettings& settings) {
     return text.toUtf8();
 }
 
-QString CsvSafeLine(const QString& line, const QString& separator) {
-    QStringList cells = line.split(separator);
-    for (QString& cell : cells)
-        cell = csvSafeCell(cell);
-    return cells.join(QLatin1Char('\t'));
+namespace {
+
+// A result shown as a percentage ("12.5%", "1 250%"): the number as the
+// file writes numbers, still followed by "%", which a spreadsheet reads as
+// a percentage. Empty when the text is no such number.
+QString csvPercent(const QString& shown, const TVOutputSettings& settings, QChar decimal) {
+    QString number;
+    for (const QChar ch : QStringView(shown).chopped(1)) {
+        if (ch == settings.decimalSeparator)
+            number += decimal;
+        else if (ch != settings.thousandSeparator && !ch.isSpace() && ch != u'\'')
+            number += ch;
+    }
+    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+([.,][0-9]+)?$"));
+    return plain.match(number).hasMatch() ? number + QLatin1Char('%') : QString();
+}
+
+// The result and unit cells of a line that shows a result: a number as
+// the file writes numbers with its unit apart, a date as yyyy-mm-dd, any
+// other result (a text, an error) as it is shown.
+void appendResultCells(QStringList& cells, const QString& shown, const TVRow* row,
+                       const TVOutputSettings& settings, QChar decimal) {
+    const bool number = row && (row->R_Kind == vrValue || row->R_Kind == vrTotalValue) &&
+                        std::isfinite(row->R_Value);
+    if (number && row->R_Unit == kDateUnit) {
+        const QDate date = ResultDate(row->R_Value);
+        if (date.isValid()) {
+            cells << date.toString(Qt::ISODate) << QString();
+            return;
+        }
+    } else if (number && shown.endsWith(QLatin1Char('%'))) {
+        const QString percent = csvPercent(shown, settings, decimal);
+        if (!percent.isEmpty()) {
+            cells << percent << QString();
+            return;
+        }
+    } else if (number) {
+        QString text = formatNumber(row->R_Value);
+        text.replace(QLatin1Char('.'), decimal);
+        cells << text << row->R_Unit;
+        return;
+    }
+    cells << csvSafeCell(shown) << QString();
+}
+
+// A cell as RFC 4180 writes it: in double quotes, its own doubled, when it
+// holds the separator, a quote or a line break.
+QString csvField(const QString& cell, QChar separator) {
+    if (!cell.contains(separator) && !cell.contains(QLatin1Char('"')) &&
+        !cell.contains(QLatin1Char('\r')) && !cell.contains(QLatin1Char('\n')))
+        return cell;
+    return QLatin1Char('"') + QString(cell).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+QString csvRecord(const QStringList& cells, QChar separator) {
+    QStringList quoted;
+    for (const QString& cell : cells)
+        quoted << csvField(cell, separator);
+    return quoted.join(separator);
+}
+
+} // namespace
+
+QStringList CsvRecords(const TVExportJob& job, const TVOutputSettings& settings) {
+    const bool decimalComma = settings.decimalSeparator == u',';
+    const QChar separator = QLatin1Char(decimalComma ? ';' : ',');
+    const QChar decimal = QLatin1Char(decimalComma ? ',' : '.');
+    const QStringList empty = {QString(), QString(), QString()};
+    QStringList records;
+    for (const TVOutputSheet* sheet : job.sheets) {
+        if (job.allSheets) {
+            // Each sheet under its name, the sheets apart by an empty row.
+            if (!records.isEmpty()) records << csvRecord(empty, separator);
+            records << csvRecord({csvSafeCell(sheet->name), QString(), QString()}, separator)
+                    << csvRecord(empty, separator);
+        }
+        for (int i = 0; i < int(sheet->lines.size()); ++i) {
+            const QString& line = sheet->lines[i];
+            const qsizetype tab = line.indexOf(settings.resultChar);
+            QStringList cells = {csvSafeCell(lineInput(line, settings.resultChar))};
+            if (tab < 0) {
+                cells << QString() << QString();
+            } else {
+                const TVRow* row =
+                    size_t(i) < sheet->rows.size() ? &sheet->rows[size_t(i)] : nullptr;
+                const QString shown = resultTextOf(line, int(tab), settings.resultInd).trimmed();
+                appendResultCells(cells, shown, row, settings, decimal);
+            }
+            records << csvRecord(cells, separator);
+        }
+    }
+    return records;
 }
 
 QByteArray ExportCsv(const TVExportJob& job, const TVOutputSettings& settings) {
-    // The editor's lines are joined by line feeds, as its text is.
-    const QString lf = QStringLiteral("\n");
-    const QString marker = QString(settings.resultChar) + settings.resultInd;
     QString text;
-    for (const TVOutputSheet* sheet : job.sheets) {
-        appendSheetHeader(text, job, *sheet, lf);
-        QStringList lines;
-        for (const QString& line : sheet->lines)
-            lines.append(CsvSafeLine(line, marker));
-        text += lines.join(lf);
-    }
+    for (const QString& record : CsvRecords(job, settings))
+        text += record + QLatin1String("\r\n");
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }

@@ -2,12 +2,15 @@
 // formulas, so the sheet still adds up when a number is changed in it.
 #include "core/export_file.h"
 #include "core/keywords.h"
+#include "core/result_format.h"
+#include "engine/date_arithmetic.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -44,6 +47,41 @@ QString numberFormat() {
     const int scale = kind == rkThousands ? 1 : kind == rkMillions ? 2 : kind == rkBillions ? 3 : 0;
     return QStringLiteral("#,##0") + QString(scale, QLatin1Char(','));
 }
+
+// The user's date format (QDate's codes) in the codes of a spreadsheet's
+// number formats: the day, month and year codes in lower case, all other
+// characters literal. Without a day, month or year in it, yyyy-mm-dd.
+QString dateNumberFormat(const QString& qtFormat) {
+    QString out;
+    bool hasCode = false;
+    const auto literal = [&out](QChar ch) {
+        if (ch != u' ' && ch != u'-') out += QLatin1Char('\\');
+        out += ch;
+    };
+    for (qsizetype i = 0; i < qtFormat.size(); ++i) {
+        const QChar ch = qtFormat[i];
+        if (ch == u'd' || ch == u'M' || ch == u'y') {
+            out += ch.toLower();
+            hasCode = true;
+        } else if (ch == u'\'') {
+            // 'text' is literal text, '' a quote.
+            if (i + 1 < qtFormat.size() && qtFormat[i + 1] == u'\'') {
+                literal(qtFormat[++i]);
+                continue;
+            }
+            for (++i; i < qtFormat.size() && qtFormat[i] != u'\''; ++i)
+                literal(qtFormat[i]);
+        } else {
+            literal(ch);
+        }
+    }
+    return hasCode ? out : QStringLiteral("yyyy-mm-dd");
+}
+
+// The first serial on which a spreadsheet's dates and this program's agree:
+// the spreadsheet counts a 29 February 1900 that never was, so they agree
+// from 1 March 1900 on.
+constexpr double firstSharedDateSerial = 61;
 
 const char* spreadsheetFunction(TTotalIdent kind) {
     switch (kind) {
@@ -122,8 +160,15 @@ QString totalFormula(const std::vector<TVRow>& rows, int line) {
     return QStringLiteral("=%1(%2)").arg(QLatin1String(function), ranges.join(QLatin1Char(',')));
 }
 
+// The cell formats of the results.
+struct ResultFormats {
+    lxw_format* number;
+    lxw_format* total;
+    lxw_format* date;
+};
+
 void writeSheet(lxw_worksheet* worksheet, const TVOutputSheet& sheet,
-                const TVOutputSettings& settings, lxw_format* number, lxw_format* bold) {
+                const TVOutputSettings& settings, const ResultFormats& formats) {
     int widest = 10;
     for (int line = 0; line < int(sheet.lines.size()); ++line) {
         const QString& text = sheet.lines[line];
@@ -135,14 +180,25 @@ void writeSheet(lxw_worksheet* worksheet, const TVOutputSheet& sheet,
             worksheet_write_string(worksheet, r, 0, input.toUtf8().constData(), nullptr);
         if (line >= int(sheet.rows.size()) || tab < 0) continue;
         const TVRow& row = sheet.rows[size_t(line)];
-        if (row.R_Kind == vrValue || row.R_Kind == vrTotalValue) {
+        const bool value = row.R_Kind == vrValue || row.R_Kind == vrTotalValue;
+        if (value && row.R_Unit == kDateUnit) {
+            // A date is its serial with a date format, so the spreadsheet
+            // shows it as a date and can count with it; a day before the
+            // serials agree is written as text.
+            const QDate date = ResultDate(row.R_Value);
+            if (date.isValid() && row.R_Value >= firstSharedDateSerial)
+                worksheet_write_number(worksheet, r, 1, std::floor(row.R_Value), formats.date);
+            else if (date.isValid())
+                worksheet_write_string(worksheet, r, 1,
+                                       date.toString(Qt::ISODate).toUtf8().constData(), nullptr);
+        } else if (value) {
             const QString formula =
                 row.R_Kind == vrTotalValue ? totalFormula(sheet.rows, line) : QString();
             if (formula.isEmpty())
-                worksheet_write_number(worksheet, r, 1, row.R_Value, number);
+                worksheet_write_number(worksheet, r, 1, row.R_Value, formats.number);
             else
-                worksheet_write_formula_num(worksheet, r, 1, formula.toUtf8().constData(), bold,
-                                            row.R_Value);
+                worksheet_write_formula_num(worksheet, r, 1, formula.toUtf8().constData(),
+                                            formats.total, row.R_Value);
             if (!row.R_Unit.isEmpty())
                 worksheet_write_string(worksheet, r, 2, row.R_Unit.toUtf8().constData(), nullptr);
         } else {
@@ -170,16 +226,17 @@ bool ExportXlsx(const QString& target, const TVExportJob& job, const TVOutputSet
         error = QStringLiteral("cannot write %1").arg(target);
         return false;
     }
-    lxw_format* number = workbook_add_format(workbook);
-    format_set_num_format(number, numberFormat().toUtf8().constData());
-    lxw_format* bold = workbook_add_format(workbook);
-    format_set_num_format(bold, numberFormat().toUtf8().constData());
-    format_set_bold(bold);
+    const ResultFormats formats = {workbook_add_format(workbook), workbook_add_format(workbook),
+                                   workbook_add_format(workbook)};
+    format_set_num_format(formats.number, numberFormat().toUtf8().constData());
+    format_set_num_format(formats.total, numberFormat().toUtf8().constData());
+    format_set_bold(formats.total);
+    format_set_num_format(formats.date, dateNumberFormat(settings.dateFormat).toUtf8().constData());
     QSet<QString> taken;
     for (int i = 0; i < int(job.sheets.size()); ++i) {
         const QString name = worksheetName(job.sheets[size_t(i)]->name, i, taken);
         lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.toUtf8().constData());
-        if (worksheet) writeSheet(worksheet, *job.sheets[size_t(i)], settings, number, bold);
+        if (worksheet) writeSheet(worksheet, *job.sheets[size_t(i)], settings, formats);
     }
     const lxw_error result = workbook_close(workbook);
     if (result != LXW_NO_ERROR) {

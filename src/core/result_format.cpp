@@ -150,8 +150,12 @@ QString FormatResultTrim(double x, TRoundingKind kind) {
     return FormatResult(x, kind);
 }
 
+QDate ResultDate(double d) {
+    if (d == 0 || !std::isfinite(d) || std::fabs(d) > 3e6) return {};
+    return QDate(1899, 12, 30).addDays(qint64(std::floor(d)));
+}
+
 QString FormatDate(double d) {
-    if (d == 0 || !std::isfinite(d) || std::fabs(d) > 3e6) return QString();
-    const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(d)));
-    return date.toString(AppOptions.RegionalSettings.ShortDateFormat);
+    const QDate date = ResultDate(d);
+    return date.isValid() ? date.toString(AppOptions.RegionalSettings.ShortDateFormat) : QString();
 }

@@ -2,6 +2,7 @@
 
 #include "core/app_options.h"
 
+#include <QDate>
 #include <QString>
 
 // Results as the user sees them: rounded by the chosen kind, with the user's
@@ -13,3 +14,6 @@ QString FormatResult(double x, TRoundingKind kind);
 QString FormatResultTrim(double x, TRoundingKind kind);
 // A date in the user's short date format; empty for 0.
 QString FormatDate(double d);
+// The day a date result stands for (days from 1899-12-30, the time of day
+// dropped); invalid for 0 and for numbers no date is shown for.
+QDate ResultDate(double d);

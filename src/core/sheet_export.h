@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 enum class TExportFormat { Html, Pdf, Rtf, Txt, Csv, Xlsx };
@@ -27,13 +28,18 @@ bool isMultiSheet(const std::vector<const TVOutputSheet*>& sheets);
 
 // Results in one column, lines ended by CR LF; UTF-8 without byte-order mark.
 QByteArray ExportTxt(const TVExportJob& job, const TVOutputSettings& settings);
-// Each line's text, a tab and its result; UTF-8 with byte-order mark.
+// The rows of a CSV file, one per line: its text, its result and the unit
+// of a number. Numbers are written as a spreadsheet of the user's locale
+// reads them, without grouping: with a decimal point the fields are
+// separated by ",", with a decimal comma by ";" and the decimals by ",". A
+// date is written as yyyy-mm-dd, a percentage with its "%", any other
+// result as it is shown. A cell that a spreadsheet would run as a formula
+// (starting with =, +, -, @, a tab or a carriage return, and no plain
+// number such as "-2.50") gets a leading "'" and stays text. "Export all"
+// puts each sheet under its name.
+QStringList CsvRecords(const TVExportJob& job, const TVOutputSettings& settings);
+// The records, each ended by CR LF; UTF-8 with byte-order mark.
 QByteArray ExportCsv(const TVExportJob& job, const TVOutputSettings& settings);
-// A line of a CSV file: the parts between separators become cells joined
-// by tabs. A spreadsheet opening the file runs a cell that starts with =, +,
-// -, @, a tab or a carriage return as a formula, so such a cell gets a
-// leading "'" and stays text, unless it is a plain number such as "-2.50".
-QString CsvSafeLine(const QString& line, const QString& separator);
 // A complete RTF document with the colours, bold and italic of the lines;
 // the sheets of "Export all" joined into one document.
 QByteArray ExportRtf(const TVExportJob& job, const TVOutputSettings& settings);

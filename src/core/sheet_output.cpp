@@ -20,6 +20,9 @@ TVOutputSettings TVOutputSettings::fromOptions(const TAppSkin& skin) {
     settings.alignRight = AppOptions.ResultTabAlignRight;
     settings.totalsBold = AppOptions.TotalsBold;
     settings.langCode = AppOptions.LangCode.isEmpty() ? QStringLiteral("en") : AppOptions.LangCode;
+    settings.decimalSeparator = AppOptions.RegionalSettings.DecimalSeparator;
+    settings.thousandSeparator = AppOptions.RegionalSettings.ThousandSeparator;
+    settings.dateFormat = AppOptions.RegionalSettings.ShortDateFormat;
     settings.fontName = AppOptions.FontName;
     settings.fontSize = AppOptions.FontSize;
     settings.skin = skin;

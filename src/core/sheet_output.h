@@ -29,6 +29,10 @@ struct TVOutputSettings {
     bool alignRight = true;
     bool totalsBold = true;
     QString langCode = QStringLiteral("en");
+    // The user's number and date forms, as results show them.
+    QChar decimalSeparator = QChar('.');
+    QChar thousandSeparator;
+    QString dateFormat = QStringLiteral("yyyy-MM-dd");
     QString fontName = QStringLiteral("Consolas");
     int fontSize = 11;
     TAppSkin skin;

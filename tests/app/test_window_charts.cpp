@@ -145,7 +145,27 @@ TEST_F(ChartsTest, APlotOfADeclaredFunctionOpensItsPage) {
     const QString page = lastPage();
     EXPECT_TRUE(page.contains("label: 'half()'")) << page.toStdString();
     EXPECT_TRUE(page.contains("data: [0,0.5,1,1.5,2]"));
-    EXPECT_TRUE(page.contains("title: ['Halves', '\\r\\n']"));
+    EXPECT_TRUE(page.contains("title: ['Halves'],")) << "one line, no line break after it";
+}
+
+TEST_F(ChartsTest, TheHeadingAboveTheDataTitlesTheChartAndTheSheetNamesThePage) {
+    startWindow(writeDocument("waves.vxlx", "[~]\nactiveSheet=1\n\n[Intro]\n1\n\n[Sheet 8]\n"
+                                            "# Waves\n// a sine:\nplot sin -1..1 1\n\n"
+                                            "# Costs\n\nRent: 500\nFood: 300\npie\n"));
+    ASSERT_TRUE(waitUntilIdle());
+    captureOutput();
+    caretTo(2);
+    window->action("acOpenFileAtCursor")->trigger();
+    caretTo(8);
+    window->action("acOpenFileAtCursor")->trigger();
+    ASSERT_EQ(opened.size(), 2) << messages.join(";").toStdString();
+    for (const QUrl& address : opened) {
+        const QString page = QString::fromUtf8(readPage(address));
+        EXPECT_TRUE(page.contains("<title>waves - Sheet 8</title>")) << page.toStdString();
+        EXPECT_FALSE(page.contains("title: ['Sheet 8'")) << page.toStdString();
+    }
+    EXPECT_TRUE(QString::fromUtf8(readPage(opened[0])).contains("title: ['Waves'],"));
+    EXPECT_TRUE(QString::fromUtf8(readPage(opened[1])).contains("title: 'Costs',"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTimer>
 #include <QUrl>
 
@@ -27,8 +28,8 @@ const char* const budget = "[~]\r\nactiveSheet=1\r\nsheet3.hidden=1\r\n\r\n"
 // what the window opens.
 class OutputTest : public WindowTest {
 protected:
-    void startBudget() {
-        startWindow(writeDocument("budget.vxlx", budget));
+    void startBudget(const char* text = budget) {
+        startWindow(writeDocument("budget.vxlx", text));
         ASSERT_TRUE(waitUntilIdle());
         window->Dialogs.saveFileName = [this](const QString& caption, const QString& start,
                                               const QString& filter) {
@@ -148,6 +149,48 @@ TEST_F(OutputTest, AnExportThatCannotBeWrittenSaysSo) {
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("out.csv"));
+}
+
+// The cells of a workbook's first sheet as openpyxl reads them: a line
+// "cell value format" for each cell asked for.
+QString workbookCells(const QString& path, const QStringList& cells) {
+    QProcess reader;
+    reader.start(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{"-c",
+                    "import sys, openpyxl\n"
+                    "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                    "for cell in sys.argv[2:]:\n"
+                    "    print(cell, repr(sheet[cell].value), sheet[cell].number_format)\n",
+                    path} +
+            cells);
+    EXPECT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+TEST_F(OutputTest, SpreadsheetsGetNumbersUnitsAndDatesAsTheUsersLocaleReadsThem) {
+    loadOptions({"[viewing]", "decimalSep=,", "thousandsSep=.", "fmtDate=dd.MM.yyyy"});
+    startBudget("[Costs]\r\nrent = 500 EUR\r\nFood: 241 / 2\r\ndue = date(\"2024-02-29\")\r\n");
+    saveName = folder.path() + "/costs.csv";
+    window->action("acExport")->trigger();
+    QFile csv(saveName);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().toStdString(), "\xEF\xBB\xBF"
+                                           "rent = 500 EUR;500;EUR\r\n"
+                                           "Food: 241 / 2;120,5;\r\n"
+                                           "\"due = date(\"\"2024-02-29\"\")\";2024-02-29;\r\n");
+
+    saveName = folder.path() + "/costs.xlsx";
+    window->action("acExport")->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(workbookCells(saveName, {"B1", "C1", "B2", "B3", "C3"}).toStdString(),
+              "B1 500 #,##0.00\n"
+              "C1 'EUR' General\n"
+              "B2 120.5 #,##0.00\n"
+              "B3 datetime.datetime(2024, 2, 29, 0, 0) dd\\.mm\\.yyyy\n"
+              "C3 None General\n");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(";").toStdString();
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 # vexal-calc FILE --export OUT / --print OUT on the fixture of
 # tests/golden/export: the bytes of TXT, CSV, HTML and the printed page are
 # compared with the files beside it (tests/golden/regenerate.sh writes them
-# again on purpose), RTF by its structure, PDF by its text (pdftotext) and
-# the workbook by its cells (read back with openpyxl).
+# again on purpose), RTF by its structure, PDF by its text (pdftotext), the
+# CSV files also by their cells (read back with Python's csv reader) and the
+# workbook by its cells (read back with openpyxl).
 
 if(CMAKE_SCRIPT_MODE_FILE)
   set(dir "${SOURCE}/tests/golden/export")
@@ -48,6 +49,22 @@ if(CMAKE_SCRIPT_MODE_FILE)
     run_calc("${dir}/budget.vxlx" --export "${out}/savings.${CASE}" --sheet Savings)
     expect_rc(0)
     golden("${out}/savings.${CASE}" "savings.${CASE}")
+    if(CASE STREQUAL "csv" AND NOT REGENERATE)
+      # Read back as a spreadsheet imports them, with a decimal point and
+      # with a decimal comma in the settings.
+      set(commas --set viewing.decimalSep=, --set viewing.thousandsSep=.)
+      run_calc("${dir}/budget.vxlx" --export "${out}/comma.csv" ${commas})
+      expect_rc(0)
+      foreach(read "budget.csv;," "comma.csv;\;")
+        list(GET read 0 file)
+        list(GET read 1 separator)
+        execute_process(COMMAND "${PYTHON}" "${SOURCE}/tests/cli/csv_check.py" "${out}/${file}"
+          "${separator}" RESULT_VARIABLE prc OUTPUT_VARIABLE pout ERROR_VARIABLE perr)
+        if(NOT prc EQUAL 0)
+          message(FATAL_ERROR "csv: ${file}: ${pout}${perr}")
+        endif()
+      endforeach()
+    endif()
   elseif(CASE STREQUAL "print")
     run_calc("${dir}/budget.vxlx" --print "${out}/page.html")
     expect_rc(0)

@@ -1,6 +1,7 @@
 """Reads back the workbook vexal-calc exported from tests/golden/export/budget.vxlx:
 one worksheet per sheet, texts, numbers, units and the totals as formulas that
-add up the cells above them, with their values stored."""
+add up the cells above them, with their values stored; a date as a date."""
+import datetime
 import sys
 
 import openpyxl
@@ -35,6 +36,13 @@ def main(path):
     savings = formulas["Savings"]
     if savings["B2"].value != 6000:
         fail(f"Savings B2: {savings['B2'].value!r}")
+    # The settings' date format yyyy-MM-dd, in the spreadsheet's codes.
+    due = savings["B4"]
+    if not due.is_date or due.value != datetime.datetime(2024, 2, 29) or \
+            due.number_format != "yyyy-mm-dd" or savings["C4"].value is not None:
+        fail(f"due: {due.value!r} as {due.number_format!r}, unit {savings['C4'].value!r}")
+    if savings["B5"].value != 12.5 or savings["C5"].value != "EUR":
+        fail(f"fee: {savings['B5'].value!r} {savings['C5'].value!r}")
 
 
 main(sys.argv[1])

@@ -189,6 +189,25 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       false,
                       false},
+        DataChartCase{"TheHeadingAboveAnUntitledBlockTitlesIt",
+                      {"# Costs", "// per month", "", "Rent: 500\t= 500.00", "Food: 300\t= 300.00"},
+                      3,
+                      1,
+                      "pie",
+                      "['Rent','Food']",
+                      "[{label: '', lineTension: 0, data: [500,300]}]",
+                      "Costs",
+                      false,
+                      false,
+                      false},
+        DataChartCase{
+            "TheHeadingAboveSeriesTitlesThem",
+            QStringList({"# Old", "x: 1\t= 1.00", "", "# Sales", "# by month", "", "text"}) +
+                twoYears,
+            12, 3, "bar", "['Jan','feb']",
+            "[{order: 2, label: '2023', lineTension: 0, data: [10,20]}, "
+            "{order: 1, label: '2024', lineTension: 0, data: [30,40]}]",
+            "Sales", true, true, false},
         DataChartCase{"ASeriesKeywordSetsItsKind",
                       {"# A", "x: 1\t= 1.00", "y: 2\t= 2.00", "area", "", "# B", "x: 3\t= 3.00",
                        "y: 4\t= 4.00"},
@@ -227,10 +246,13 @@ TEST_F(ChartOptions, SeriesWithOtherLabelsOrAnUnlabelledValueStandAlone) {
     EXPECT_EQ(data.Values, QList<double>({30, 40}));
 }
 
-TEST_F(ChartOptions, ThePageTitleNamesTheSheetWhenTheBlockTitlesTheChart) {
+TEST_F(ChartOptions, ThePageTitleNamesTheSheetWhenAHeadingTitlesTheChart) {
     const TChartPage page =
         buildDataChart(1, {"# Costs", "Rent: 500\t= 500.00"}, 1, "Budget", "Sheet 2", "Others");
     EXPECT_EQ(page.Title, "Budget - Sheet 2");
+    const TChartPage above =
+        buildDataChart(1, {"# Costs", "", "Rent: 500\t= 500.00"}, 2, "Budget", "Sheet 2", "Others");
+    EXPECT_EQ(above.Title, "Budget - Sheet 2");
     const TChartPage untitled =
         buildDataChart(1, {"Rent: 500\t= 500.00"}, 0, "Budget", "Sheet 2", "Others");
     EXPECT_EQ(untitled.Title, "Budget");
@@ -307,11 +329,26 @@ TEST_F(PlotCharts, PlotLinesAroundTheCaretShareTheWidestRangeAndTheTitleAboveThe
     const TChartBuild build = buildPlotChart(lines, 2, doc, 0, "Budget", "Sheet 2");
     ASSERT_EQ(build.Error, "");
     EXPECT_EQ(build.Page.ChartTitle, "Squares and sines");
+    EXPECT_EQ(build.Page.Title, "Budget - Sheet 2");
     EXPECT_EQ(build.Page.Labels, "['-1.00','0.00','1.00','2.00']");
     EXPECT_TRUE(build.Page.Datasets.contains("label: 'parab()'") &&
                 build.Page.Datasets.contains("data: [1,0,1,4]"))
         << build.Page.Datasets.toStdString();
     EXPECT_TRUE(build.Page.Datasets.contains("label: 'cos()'"));
+}
+
+TEST_F(PlotCharts, TheNearestHeadingAboveTitlesAPlotElseTheSheetsName) {
+    const QStringList lines = {"# Old",      "", "# Waves",         "# of all kinds",
+                               "// a sine:", "", "plot sin -1..1 1"};
+    const TChartBuild titled = buildPlotChart(lines, 6, doc, 0, "Budget", "Sheet 8");
+    ASSERT_EQ(titled.Error, "");
+    EXPECT_EQ(titled.Page.ChartTitle, "Waves");
+    EXPECT_EQ(titled.Page.Title, "Budget - Sheet 8");
+    const TChartBuild untitled =
+        buildPlotChart({"// a sine:", "plot sin -1..1 1"}, 1, doc, 0, "Budget", "Sheet 8");
+    ASSERT_EQ(untitled.Error, "");
+    EXPECT_EQ(untitled.Page.ChartTitle, "Sheet 8");
+    EXPECT_EQ(untitled.Page.Title, "Budget");
 }
 
 TEST_F(PlotCharts, OneFailedPointIsAGapAndTheSecondEndsThePlot) {
@@ -344,8 +381,13 @@ TEST(ChartText, EscapesEveryTextForItsPlaceInThePage) {
     EXPECT_EQ(chartHtmlText("<a href=\"x\">'&'</a>"),
               "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
     EXPECT_EQ(chartTitleValue("Tom's", false), "'Tom\\'s'");
-    EXPECT_EQ(chartTitleValue("Costs", true), "['Costs', '\\r\\n']");
+    // A title is one line, whatever line breaks it came with.
+    EXPECT_EQ(chartTitleValue("Costs", true), "['Costs']");
+    EXPECT_EQ(chartTitleValue(" Sheet 8\r\n", true), "['Sheet 8']");
+    EXPECT_EQ(chartTitleValue(QString("Costs\nper") + QChar(0x2028) + "month", false),
+              "'Costs per month'");
     EXPECT_EQ(chartTitleValue("", true), "''");
+    EXPECT_EQ(chartTitleValue("\r\n", true), "''");
     EXPECT_EQ(chartNumber(std::numeric_limits<double>::infinity()), "null");
     EXPECT_EQ(chartNumber(-2.5), "-2.5");
 }
@@ -399,7 +441,7 @@ TEST_F(ChartPages, FillTheTemplateInOnePassUnderTheFirstFreeName) {
     const QString first = WriteChartPage(page);
     EXPECT_EQ(QFileInfo(first).fileName(), "chart.html");
     EXPECT_EQ(readTestFile(first),
-              "<title>Costs &amp; &lt;more&gt;</title>de|['{labels}', '\\r\\n']|"
+              "<title>Costs &amp; &lt;more&gt;</title>de|['{labels}']|"
               "per month\\x0D\\x0A{datasets}|bar|false|2|ec_pal = ['#112233'].concat(ec_pal);|"
               "['a']|[{label: 'x', data: [1]}]|true|false|false|{unknown}");
     EXPECT_EQ(QFileInfo(WriteChartPage(page)).fileName(), "chart1.html");

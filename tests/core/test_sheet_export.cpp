@@ -43,7 +43,7 @@ protected:
     TVOutputSettings settings;
 };
 
-TEST_F(SheetExport, TxtStartsEveryResultInOneColumnAndCsvKeepsTheTabOnly) {
+TEST_F(SheetExport, TxtStartsEveryResultInOneColumn) {
     load("[A]\na = 2\nb = a * 10\n");
     TVExportJob job = allSheets();
     job.allSheets = false;
@@ -54,15 +54,61 @@ TEST_F(SheetExport, TxtStartsEveryResultInOneColumnAndCsvKeepsTheTabOnly) {
     EXPECT_EQ(txt[0].lastIndexOf(" = "), txt[1].lastIndexOf(" = ")) << "results share a column";
     EXPECT_EQ(txt[0].trimmed().section(' ', -1), "2.00");
     EXPECT_EQ(txt[1].trimmed().section(' ', -1), "20.00");
+}
 
-    const QByteArray csv = ExportCsv(job, settings);
-    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
-    const QStringList csvLines = QString::fromUtf8(csv.mid(3)).split('\n');
-    ASSERT_EQ(csvLines.size(), 2);
-    EXPECT_EQ(csvLines[0].section('\t', 0, 0), "a = 2");
-    EXPECT_EQ(csvLines[0].section('\t', 1).trimmed(), "2.00");
-    EXPECT_EQ(csvLines[1].section('\t', 1).trimmed(), "20.00");
-    EXPECT_EQ(csvLines[1].count('\t'), 1);
+// A CSV file as a spreadsheet of the user's locale reads it: the number of
+// each result in a cell of its own, its unit in the next.
+struct CsvLocaleCase {
+    const char* name;
+    QChar decimal;
+    QChar thousands;
+    QStringList records;
+};
+
+class CsvLocales : public SheetExport, public ::testing::WithParamInterface<CsvLocaleCase> {};
+
+TEST_P(CsvLocales, NumbersUnitsDatesAndTextsHaveCellsOfTheirOwn) {
+    const CsvLocaleCase& c = GetParam();
+    AppOptions.RegionalSettings.DecimalSeparator = c.decimal;
+    AppOptions.RegionalSettings.ThousandSeparator = c.thousands;
+    AppOptions.RegionalSettings.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    load("[A]\n# Costs\nrent = 2469 / 2 EUR\nFood: 320 + 91 / 2 EUR\nsubtotal\n\n"
+         "start = date(\"2024-02-29\")\nTip: 15%\n2 - 5\nnope + 1\nsay, \"hi\": 'a;b'\n1 / 3\n");
+    settings = TVOutputSettings::fromOptions(settings.skin);
+    TVExportJob job = allSheets();
+    job.allSheets = false;
+    EXPECT_EQ(CsvRecords(job, settings), c.records);
+    const QByteArray file = ExportCsv(job, settings);
+    EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(file.mid(3)), c.records.join("\r\n") + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, CsvLocales,
+    ::testing::Values(
+        CsvLocaleCase{"DecimalPoint",
+                      QChar('.'),
+                      QChar(','),
+                      {"# Costs,,", "rent = 2469 / 2 EUR,1234.5,EUR",
+                       "Food: 320 + 91 / 2 EUR,365.5,EUR", "subtotal,1600,EUR", ",,",
+                       "\"start = date(\"\"2024-02-29\"\")\",2024-02-29,", "Tip: 15%,15%,",
+                       "2 - 5,-3,", "nope + 1,!DEF: nope,", "\"say, \"\"hi\"\": 'a;b'\",a;b,",
+                       "1 / 3,0.333333333333333,"}},
+        CsvLocaleCase{"DecimalComma",
+                      QChar(','),
+                      QChar('.'),
+                      {"# Costs;;", "rent = 2469 / 2 EUR;1234,5;EUR",
+                       "Food: 320 + 91 / 2 EUR;365,5;EUR", "subtotal;1600;EUR", ";;",
+                       "\"start = date(\"\"2024-02-29\"\")\";2024-02-29;", "Tip: 15%;15%;",
+                       "2 - 5;-3;", "nope + 1;!DEF: nope;", "\"say, \"\"hi\"\": 'a;b'\";\"a;b\";",
+                       "1 / 3;0,333333333333333;"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SheetExport, CsvOfAllSheetsPutsEachUnderItsName) {
+    load("[~]\nsheet2.hidden=1\n\n[Shown]\nx = 1\n\n[=Hidden]\ny = 2 kg\n");
+    EXPECT_EQ(
+        CsvRecords(allSheets(), settings),
+        QStringList({"Shown,,", ",,", "x = 1,1,", ",,", "'=Hidden,,", ",,", "y = 2 kg,2,kg"}));
 }
 
 TEST_F(SheetExport, ExportAllWritesAHiddenSheetWithoutMakingTheExportMultiSheet) {
@@ -247,7 +293,8 @@ TEST(PrintTemplates, ShippedTemplatesStyleEveryClassOfThePage) {
 }
 
 // Cells a spreadsheet would run as formulas stay text in CSV files; plain
-// numbers, signed ones too, stay numbers.
+// numbers, signed ones too, stay numbers. These lines come without rows, as
+// a sheet shown as plain text has them: the results are written as shown.
 struct CsvCellCase {
     const char* name;
     const char* line;
@@ -258,27 +305,26 @@ class CsvCells : public ::testing::TestWithParam<CsvCellCase> {};
 
 TEST_P(CsvCells, FormulasStayText) {
     const CsvCellCase& c = GetParam();
-    EXPECT_EQ(CsvSafeLine(QString::fromUtf8(c.line), QStringLiteral("\t=")),
-              QString::fromUtf8(c.written));
+    const TVOutputSheet sheet{"A", false, {QString::fromUtf8(c.line)}, {}, {}};
+    TVExportJob job;
+    job.sheets = {&sheet};
+    EXPECT_EQ(CsvRecords(job, TVOutputSettings()), QStringList(QString::fromUtf8(c.written)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Export, CsvCells,
-    ::testing::Values(
-        CsvCellCase{"hyperlink", "=HYPERLINK(\"http://x/?\"&B1)\t= 1",
-                    "'=HYPERLINK(\"http://x/?\"&B1)\t 1"},
-        CsvCellCase{"command", "=cmd|' /C calc'!A0\t= !ERR: Syntax error",
-                    "'=cmd|' /C calc'!A0\t !ERR: Syntax error"},
-        CsvCellCase{"at", "@SUM(B1)\t= 2", "'@SUM(B1)\t 2"},
-        CsvCellCase{"plusSum", "+1+1\t= 2.00", "'+1+1\t 2.00"},
-        CsvCellCase{"minusSum", "-2+3\t= 1.00", "'-2+3\t 1.00"},
-        CsvCellCase{"blanksFirst", "  =1+1\t= 2", "'  =1+1\t 2"},
-        CsvCellCase{"negativeResult", "2 - 5\t=    -3.00    ", "2 - 5\t    -3.00    "},
-        CsvCellCase{"negativeWithGroups", "-1 234.50\t= -1 234.50", "-1 234.50\t -1 234.50"},
-        CsvCellCase{"signedNumber", "+3\t= 3.00", "+3\t 3.00"},
-        CsvCellCase{"negativeAmountWithUnit", "x\t= -3.00 EUR", "x\t' -3.00 EUR"},
-        CsvCellCase{"ordinaryLine", "rent = 800 EUR\t= 800.00 EUR", "rent = 800 EUR\t 800.00 EUR"},
-        CsvCellCase{"textOnly", "Groceries", "Groceries"}),
+    ::testing::Values(CsvCellCase{"hyperlink", "=HYPERLINK(\"http://x/?\"&B1)\t= 1",
+                                  "\"'=HYPERLINK(\"\"http://x/?\"\"&B1)\",1,"},
+                      CsvCellCase{"command", "=cmd|' /C calc'!A0\t= !ERR: Syntax error",
+                                  "'=cmd|' /C calc'!A0,!ERR: Syntax error,"},
+                      CsvCellCase{"at", "@SUM(B1)\t= 2", "'@SUM(B1),2,"},
+                      CsvCellCase{"plusSum", "+1+1\t= 2.00", "'+1+1,2.00,"},
+                      CsvCellCase{"minusSum", "-2+3\t= 1.00", "'-2+3,1.00,"},
+                      CsvCellCase{"blanksFirst", "  =1+1\t= 2", "'  =1+1,2,"},
+                      CsvCellCase{"negativeResult", "2 - 5\t=    -3.00    ", "2 - 5,-3.00,"},
+                      CsvCellCase{"signedNumber", "+3\t= 3.00", "+3,3.00,"},
+                      CsvCellCase{"textResult", "x\t= -3.00 EUR", "x,'-3.00 EUR,"},
+                      CsvCellCase{"textOnly", "Groceries", "Groceries,,"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
