@@ -1,6 +1,8 @@
 #include "app/vexal_window.h"
+#include "core/core_info.h"
 #include "core/curl_runner.h"
 #include "core/file_association.h"
+#include "core/lang_consts.h"
 #include "core/library_tree.h"
 #include "engine/file_utils.h"
 #include "engine/work_budget.h"
@@ -11,7 +13,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -24,6 +28,22 @@ const QString lastStateFile = QStringLiteral("__last.vxlx");
 // folder when the program's folder cannot be written.
 QString lastStateFolder() {
     return AppOptions.FolderUserData + QStringLiteral("docs/");
+}
+
+// The last state of a file with unsaved changes, or of a changed unnamed
+// document, copied beside it as a document of its own: a start with another
+// file would otherwise overwrite it at the next exit. The copy's path, or ""
+// when there was nothing to keep (or it could not be written).
+QString keepUnsavedLastState(const QString& last) {
+    if (!AppOptions.LastFileModified || !QFileInfo::exists(last)) return {};
+    const QString base = AppOptions.LastFileName.isEmpty()
+                             ? LangConst(QStringLiteral("str_untitled"))
+                             : QFileInfo(AppOptions.LastFileName).completeBaseName();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm"));
+    const QString kept = QFileInfo(last).absolutePath() + u'/' +
+                         uiText(QStringLiteral("str_unsavedchanges")).arg(base, stamp) +
+                         QStringLiteral(".vxlx");
+    return QFile::copy(last, kept) ? kept : QString();
 }
 
 } // namespace
@@ -78,7 +98,10 @@ void TfrmVexal::loadStartDocument(const QString& parameter) {
         SetFileName(AppOptions.LastFileName);
         SetModified(AppOptions.LastFileModified);
     } else if (parameter.isEmpty()) {
-        if (QFileInfo::exists(last)) FDocument->LoadFromFile(last);
+        if (QFileInfo::exists(last)) {
+            FDocument->LoadFromFile(last);
+            SetModified(AppOptions.LastFileModified);
+        }
     } else if (QFileInfo::exists(parameter) &&
                !refusedAsTooLarge(parameter, QFileInfo(parameter).size())) {
         const QString path = QFileInfo(parameter).absoluteFilePath();
@@ -87,9 +110,21 @@ void TfrmVexal::loadStartDocument(const QString& parameter) {
         // them at the next exit.
         const bool keptChanges = AppOptions.LastFileModified && QFileInfo::exists(last) &&
                                  QFileInfo(AppOptions.LastFileName) == QFileInfo(path);
+        const QString kept = keptChanges ? QString() : keepUnsavedLastState(last);
         FDocument->LoadFromFile(keptChanges ? last : path);
         SetFileName(path);
         SetModified(keptChanges);
+        if (!kept.isEmpty()) {
+            // Listed on the home page and in the File menu, and said once.
+            RecentFiles.insert(1, kept);
+            // Said without stopping the start: the note waits beside the window.
+            auto* note = new QMessageBox(QMessageBox::Information, applicationTitle(),
+                                         uiText(QStringLiteral("msg_unsavedkept")).arg(kept),
+                                         QMessageBox::Ok, this);
+            note->setObjectName(QStringLiteral("msgUnsavedKept"));
+            note->setAttribute(Qt::WA_DeleteOnClose);
+            note->open();
+        }
     }
 }
 
@@ -123,7 +158,9 @@ void TfrmVexal::FormClose() {
     AppOptions.FormRect = {bounds.left(), bounds.top(), bounds.left() + bounds.width(),
                            bounds.top() + bounds.height()};
     AppOptions.LastFileName = FFileName;
-    AppOptions.LastFileModified = FModified && !FFileName.isEmpty();
+    // Of an unnamed document too: its changes are kept as a file of their own
+    // when the next start opens another file.
+    AppOptions.LastFileModified = FModified;
     AppOptions.SuggestPnlShow = pSuggest->isVisible();
     AppOptions.SuggestPnlSize = pSuggest->width();
     AppOptions.ButtonsPnlShow = pButtons->isVisible();

@@ -205,6 +205,9 @@ const NamedText englishTexts[] = {
     {"msg_deletetoolbar", "Do you really want to delete the toolbar \"%1\"?"},
     {"msg_savepageasToolbar", "Do you want to save the current sheet as a toolbar?"},
     {"msg_clearsheet", "Do you want to clear the whole sheet? Undo brings it back."},
+    {"str_unsavedchanges", "%1 (unsaved changes %2)"},
+    {"msg_unsavedkept", "The unsaved changes of the last session were kept as a document of their "
+                        "own, listed among the recent files:\n\n%1"},
     {"str_about_description", "A tape calculator: write calculations line by line, with units, "
                               "currencies and dates, and see each result at the end of its line."},
     {"str_about_license", "Licence: %1 (see the file LICENSE)"},

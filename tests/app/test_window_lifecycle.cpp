@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -86,10 +87,23 @@ TEST_F(LifecycleTest, OpeningTheDocumentWithKeptChangesKeepsThem) {
     EXPECT_TRUE(editor().lineText(0).startsWith("rent = 800 + 50\t= "));
     closeWindow();
 
+    // Another document opens from its file; the changes the last state kept
+    // become a document of their own, listed after it among the recent
+    // files, and a note says where.
     loadOptions();
     startWindow(other);
     EXPECT_FALSE(window->Modified());
     EXPECT_TRUE(editor().lineText(0).startsWith("1 + 1\t= "));
+    const auto* note = window->findChild<QMessageBox*>("msgUnsavedKept");
+    ASSERT_NE(note, nullptr);
+    const QString kept = RecentFiles.value(1);
+    EXPECT_TRUE(QFileInfo(kept).fileName().startsWith("costs (unsaved changes "))
+        << kept.toStdString();
+    EXPECT_TRUE(note->text().contains(kept));
+    closeWindow();
+    loadOptions();
+    startWindow(kept);
+    EXPECT_TRUE(editor().lineText(0).startsWith("rent = 800 + 50\t= "));
 }
 
 TEST_F(LifecycleTest, AnUnnamedDocumentComesBackUnnamed) {
