@@ -107,6 +107,18 @@ private:
     std::function<void()> FClick;
 };
 
+// An operator key that needs a number before it: on an empty line it goes
+// on from the result above, as a calculator goes on from its last result.
+bool takesTheResultAbove(const QString& token) {
+    static const QStringList words = {
+        QStringLiteral("band"), QStringLiteral("bor"), QStringLiteral("bxor"),
+        QStringLiteral("<<"),   QStringLiteral(">>"),  QStringLiteral("mod"),
+        QStringLiteral("div"),  QStringLiteral("in"),  QStringLiteral("to")};
+    const QString word = token.trimmed();
+    if (word.isEmpty() || word.startsWith(QLatin1String("!!"))) return false;
+    return QStringLiteral("+*/^!%").contains(word[0]) || words.contains(word);
+}
+
 } // namespace
 
 void TfrmVexal::createToolbar(QHBoxLayout* row) {
@@ -219,7 +231,18 @@ void TfrmVexal::ToolbarButtonClick(const QString& command) {
         ShowPage(FDocument->ActiveSheetIndex());
         reInput->textCursor().insertText(QStringLiteral("\n"));
     }
-    for (const QString& token : splitToolbarCommand(command))
+    const QStringList tokens = splitToolbarCommand(command);
+    QTextCursor cursor = reInput->textCursor();
+    if (!tokens.isEmpty() && takesTheResultAbove(tokens.first()) && !cursor.hasSelection() &&
+        lineInput(cursor.block().text(), AppOptions.ResultChar).trimmed().isEmpty()) {
+        const QString value = LineResultValue(cursor.blockNumber() - 1);
+        if (!value.isEmpty()) {
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            cursor.insertText(value);
+            reInput->setTextCursor(cursor);
+        }
+    }
+    for (const QString& token : tokens)
         if (!runToolbarSpecial(token)) toolbarInsert(token);
     reInput->setFocus();
 }

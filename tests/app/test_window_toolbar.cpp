@@ -243,6 +243,13 @@ TEST_F(ToolbarTest, EqualsFinishesTheLineAsWritten) {
     clickAll({"2", ".", "5", "( )", "×", "2", "="});
     EXPECT_EQ(input(0), "(2.5)*2");
     EXPECT_EQ(result(0), "5.00");
+    // After "=" an operator goes on from the result, as on a calculator; a
+    // number starts anew.
+    clickAll({"×", "4", "="});
+    EXPECT_EQ(input(1), "5*4");
+    EXPECT_EQ(result(1), "20.00");
+    clickAll({"7", "+", "1", "="});
+    EXPECT_EQ(input(2), "7+1");
 }
 
 // Keys clicked faster than they are carried out are all carried out, in
