@@ -1,6 +1,7 @@
 #include "app/paste_text.h"
 #include "app/vexal_window.h"
 #include "panels/completion_list_view.h"
+#include "panels/find_bar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,9 +160,14 @@ void TfrmVexal::acPasteExecute() {
 }
 
 // Esc closes the completion list when it is open, else the window.
+// Esc closes what is open over the sheet first, and only then the window.
 void TfrmVexal::acExitExecute() {
     if (lstSuggest->isVisible()) {
         HideCompletionList(false);
+        return;
+    }
+    if (FFindBar->isVisible()) {
+        CloseFindBar();
         return;
     }
     close();

@@ -88,8 +88,8 @@ QMenu* TfrmVexal::createEditMenu() {
     auto* menu = newMenu(QStringLiteral("miEdit"), this);
     menu->addActions({action("acUndo"), action("acRedo")});
     menu->addSeparator();
-    menu->addActions({action("acFindText"), action("acFindNext"), action("acReplaceText"),
-                      action("acGoToLine")});
+    menu->addActions({action("acFindText"), action("acFindNext"), action("acFindPrev"),
+                      action("acReplaceText"), action("acGoToLine")});
     menu->addSeparator();
     menu->addActions({action("acToggleComment"), action("acSingleLine"), action("acDoubleLine"),
                       action("acSurroundWPar")});
