@@ -429,6 +429,10 @@ private:
 
     // Document files (window_files.cpp).
     void acNewExecute();
+    void acCloseDocumentExecute();
+    void acReopenDocumentExecute();
+    QString lastClosedDocument() const;
+    void newDocument();
     void acSaveExecute();
     bool saveDocumentAs(const QString& fileName);
     void acSaveAsExecute();

@@ -60,7 +60,8 @@ void TfrmVexal::createMenus() {
 
 QMenu* TfrmVexal::createFileMenu() {
     auto* menu = newMenu(QStringLiteral("miFile"), this);
-    menu->addActions({action("acNew"), action("acOpen"), action("acSave"), action("acSaveAs")});
+    menu->addActions({action("acNew"), action("acOpen"), action("acReopenDocument"),
+                      action("acSave"), action("acSaveAs"), action("acCloseDocument")});
     menu->addSeparator();
     menu->addActions({action("acSaveAsSnippet"), action("acSaveAsSample"),
                       action("acSaveAsDeclaration"), action("acSaveSelAsSnippet")});
