@@ -112,7 +112,7 @@ void TfrmVexal::showFindNote(FindWay way, const QString& text, bool forward) {
         FFindBar->setNote(uiText(QStringLiteral("str_find_wrapped_sheet")).arg(sheet));
         break;
     case FindWay::NotFound:
-        FFindBar->setNote(uiText(QStringLiteral("msg_notfound")).arg(text), true);
+        FFindBar->setNote(uiText(QStringLiteral("str_find_notfound")).arg(text), true);
         break;
     }
 }
@@ -269,6 +269,6 @@ void TfrmVexal::ReplaceOccurrences() {
     if (met)
         FFindBar->setNote(uiText(QStringLiteral("str_replaced_count")).arg(replaced));
     else
-        FFindBar->setNote(uiText(QStringLiteral("msg_notfound")).arg(find), true);
+        FFindBar->setNote(uiText(QStringLiteral("str_find_notfound")).arg(find), true);
     if (focused && FFindBar->isAncestorOf(focused)) focused->setFocus();
 }

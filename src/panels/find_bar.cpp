@@ -34,7 +34,7 @@ QComboBox* historyField(QWidget* parent) {
     box->setMaxVisibleItems(16);
     box->setCompleter(nullptr);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    box->setMinimumContentsLength(16);
+    box->setMinimumContentsLength(12);
     return box;
 }
 
@@ -59,6 +59,7 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     sbFindNext = barButton(QStringLiteral("▼"), this);
     lbFindNote = new QLabel(this);
     lbFindNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lbFindNote->installEventFilter(this);
     sbFindClose = barButton(QStringLiteral(" × "), this);
     lbReplace = new QLabel(this);
     cbReplace = historyField(this);
@@ -85,6 +86,7 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     findButtons->setSpacing(0);
     findButtons->addWidget(sbFindPrev);
     findButtons->addWidget(sbFindNext);
+    findButtons->addStretch(1);
     grid->addLayout(findButtons, 0, 2);
     grid->addWidget(lbFindNote, 0, 3);
     grid->addWidget(sbFindClose, 0, 4);
@@ -95,9 +97,11 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     replaceButtons->setContentsMargins(0, 0, 0, 0);
     replaceButtons->addWidget(sbReplace);
     replaceButtons->addWidget(sbReplaceAll);
-    replaceButtons->addWidget(cbAsk);
-    replaceButtons->addStretch(1);
-    grid->addWidget(FReplaceRow, 1, 2, 1, 3);
+    grid->addWidget(FReplaceRow, 1, 2);
+    // The check box is cut short rather than widen a narrow window; its
+    // tip holds the whole caption.
+    cbAsk->setMinimumWidth(24);
+    grid->addWidget(cbAsk, 1, 3, 1, 2);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 3);
     column->addLayout(grid);
@@ -146,8 +150,8 @@ void FindBar::open(bool replacing, const QString& text) {
 }
 
 void FindBar::setReplacing(bool replacing) {
-    for (QWidget* part :
-         {static_cast<QWidget*>(lbReplace), static_cast<QWidget*>(cbReplace), FReplaceRow})
+    for (QWidget* part : {static_cast<QWidget*>(lbReplace), static_cast<QWidget*>(cbReplace),
+                          FReplaceRow, static_cast<QWidget*>(cbAsk)})
         part->setVisible(replacing);
 }
 
@@ -169,15 +173,22 @@ void FindBar::rememberTexts() {
 }
 
 void FindBar::setNote(const QString& text, bool failed) {
-    lbFindNote->setText(text);
+    FNote = text;
     lbFindNote->setToolTip(text);
+    showNote();
     if (failed == FNoteFailed) return;
     FNoteFailed = failed;
     applySkin();
 }
 
 QString FindBar::note() const {
-    return lbFindNote->text();
+    return FNote;
+}
+
+// A note longer than its room ends in an ellipsis; its tip holds it whole.
+void FindBar::showNote() {
+    lbFindNote->setText(
+        lbFindNote->fontMetrics().elidedText(FNote, Qt::ElideRight, lbFindNote->width()));
 }
 
 void FindBar::applySkin() {
@@ -194,6 +205,7 @@ void FindBar::retranslate() {
     lbFind->setText(uiText(QStringLiteral("lbFind.Caption")));
     lbReplace->setText(uiText(QStringLiteral("lbReplace.Caption")));
     cbAsk->setText(uiText(QStringLiteral("cbAsk.Caption")));
+    cbAsk->setToolTip(cbAsk->text());
     sbReplace->setText(uiText(QStringLiteral("str_replace")));
     sbReplaceAll->setText(uiText(QStringLiteral("sbReplaceAll.Caption")));
     sbFindNext->setToolTip(uiText(QStringLiteral("sbFindNext.Hint")));
@@ -206,6 +218,7 @@ void FindBar::retranslate() {
 // window's own commands on these keys (carry over the result) do not get
 // them while the bar's fields have the focus.
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lbFindNote && event->type() == QEvent::Resize) showNote();
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

@@ -62,7 +62,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showNote();
+
     QWidget* FBorder;
     QWidget* FReplaceRow;
+    QString FNote;
     bool FNoteFailed = false;
 };

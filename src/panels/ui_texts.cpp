@@ -224,6 +224,7 @@ const NamedText englishTexts[] = {
     {"sbFindNext.Hint", "Next (Enter, F3)"},
     {"sbFindPrev.Hint", "Previous (Shift+Enter, Shift+F3)"},
     {"sbFindClose.Hint", "Close (Esc)"},
+    {"str_find_notfound", "\"%1\" not found"},
     {"str_find_continued", "Continued in sheet \"%1\""},
     {"str_find_wrapped_top", "Reached the end, continued from the top"},
     {"str_find_wrapped_bottom", "Reached the top, continued from the bottom"},

@@ -34,7 +34,7 @@ protected:
 
     FindBar& bar() { return *window->findBar(); }
     QComboBox* field(const char* name) { return bar().findChild<QComboBox*>(name); }
-    std::string note() { return bar().findChild<QLabel*>("lbFindNote")->text().toStdString(); }
+    std::string note() { return bar().note().toStdString(); }
     QString selected() { return editor().textCursor().selectedText(); }
 
     // Types over the field's text, as a user does after clicking into it
@@ -68,6 +68,7 @@ TEST_F(FindTest, TheBarGoesFromHitToHitAcrossSheetsAndKeepsTheFocus) {
     QTest::keyClick(&editor(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(bar().isVisible());
     EXPECT_FALSE(field("cbReplace")->isVisible());
+    EXPECT_FALSE(bar().cbAsk->isVisible());
     EXPECT_TRUE(field("cbFind")->hasFocus());
 
     typeInto("cbFind", "SECRET");
@@ -124,7 +125,7 @@ TEST_F(FindTest, TheNoteTellsOfWrappingAndOfNothingFound) {
     editor().setSelection(0, 0);
     typeInto("cbFind", "gamma");
     press("cbFind", Qt::Key_Return);
-    EXPECT_EQ(note(), "No other occurrence of \"gamma\" found.");
+    EXPECT_EQ(note(), "\"gamma\" not found");
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(bar().isVisible());
 }
