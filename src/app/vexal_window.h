@@ -511,6 +511,14 @@ private:
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
     FindBar* FFindBar = nullptr;
+    // Where the document last closed with Ctrl+W stood, for reopening it.
+    struct ClosedPlace {
+        QString fileName;
+        int sheet = -1;
+        int selStart = 0;
+        int selLength = 0;
+        int firstVisibleLine = 0;
+    } FClosedPlace;
     LibraryPanel* FLibrary = nullptr;
     QHBoxLayout* FPanelRow = nullptr;
     // What a toolbar click does once tmrDelayedAny runs.

@@ -113,9 +113,18 @@ void TfrmVexal::acNewExecute() {
 }
 
 // Ctrl+W. One document lives in the window: closing it leaves a new empty
-// one in its place, after the question about unsaved changes.
+// one in its place, after the question about unsaved changes. Where it
+// stood (sheet, selection, scroll) is kept for reopening it.
 void TfrmVexal::acCloseDocumentExecute() {
-    if (AskToSaveChanges()) newDocument();
+    if (!AskToSaveChanges()) return;
+    if (!FFileName.isEmpty() && SheetPageShown()) {
+        StoreEditorToSheet();
+        const int index = FDocument->ActiveSheetIndex();
+        const TVSheet* sheet = FDocument->GetSheet(index);
+        FClosedPlace = {FFileName, index, sheet->SelStart, sheet->SelLength,
+                        sheet->FirstVisibleLine};
+    }
+    newDocument();
 }
 
 // Ctrl+Shift+T: the document last closed or replaced is the first of the
@@ -129,7 +138,15 @@ QString TfrmVexal::lastClosedDocument() const {
 
 void TfrmVexal::acReopenDocumentExecute() {
     const QString name = lastClosedDocument();
-    if (!name.isEmpty()) OpenDocument(name);
+    if (name.isEmpty()) return;
+    OpenDocument(name);
+    if (FFileName.isEmpty() || FFileName != FClosedPlace.fileName) return;
+    TVSheet* sheet = FDocument->GetSheet(FClosedPlace.sheet);
+    if (!sheet) return;
+    sheet->SelStart = FClosedPlace.selStart;
+    sheet->SelLength = FClosedPlace.selLength;
+    sheet->FirstVisibleLine = FClosedPlace.firstVisibleLine;
+    ShowPage(FClosedPlace.sheet);
 }
 
 // A fresh document, with the default used files on its first sheet: on a

@@ -37,8 +37,8 @@ protected:
 // the document and leaves an empty one. Ctrl+Shift+T brings the closed file
 // back as it was saved.
 TEST_F(KeysTest, CtrlWClosesTheDocumentAfterAskingAndCtrlShiftTReopensIt) {
-    const QString budget =
-        writeDocument("budget.vxlx", "[~]\nactiveSheet=0\n\n[Costs]\nrent = 950\n");
+    const QString budget = writeDocument(
+        "budget.vxlx", "[~]\nactiveSheet=0\n\n[Costs]\nrent = 950\n\n[Trip]\nfuel = 120\n");
     startWindow(budget);
     answerMessages();
     editor().moveCursor(QTextCursor::End);
@@ -63,8 +63,16 @@ TEST_F(KeysTest, CtrlWClosesTheDocumentAfterAskingAndCtrlShiftTReopensIt) {
     EXPECT_EQ(window->FileName(), budget);
     EXPECT_EQ(inputs(), QStringList({"rent = 950"}));
     EXPECT_FALSE(window->Modified());
-    EXPECT_EQ(window->Document().SheetsCount(), 1);
     EXPECT_EQ(messages.size(), 2); // the empty document had nothing to save
+
+    // It comes back where it was closed: the sheet, the selection.
+    window->ShowPage(1);
+    editor().setSelection(0, 4);
+    QTest::keyClick(&editor(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(window->FileName(), "");
+    QTest::keyClick(&editor(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->CurrentPage(), 1);
+    EXPECT_EQ(editor().textCursor().selectedText(), "fuel");
 
     // The open document is not "closed": with no other recent file there
     // is nothing to reopen.
