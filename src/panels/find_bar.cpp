@@ -34,7 +34,7 @@ QComboBox* historyField(QWidget* parent) {
     box->setMaxVisibleItems(16);
     box->setCompleter(nullptr);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    box->setMinimumContentsLength(12);
+    box->setMinimumContentsLength(10);
     return box;
 }
 
@@ -86,9 +86,11 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     findButtons->setSpacing(0);
     findButtons->addWidget(sbFindPrev);
     findButtons->addWidget(sbFindNext);
-    findButtons->addStretch(1);
-    grid->addLayout(findButtons, 0, 2);
-    grid->addWidget(lbFindNote, 0, 3);
+    findButtons->addSpacing(6);
+    // The note has the room up to the close button, above the replace
+    // buttons and the check box alike.
+    findButtons->addWidget(lbFindNote, 1);
+    grid->addLayout(findButtons, 0, 2, 1, 2);
     grid->addWidget(sbFindClose, 0, 4);
     grid->addWidget(lbReplace, 1, 0);
     grid->addWidget(cbReplace, 1, 1);
