@@ -29,7 +29,7 @@ class QMenu;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
-class TfrmFindText;
+class FindBar;
 class LibraryPanel;
 struct TVLibInfo;
 class ChartCommands;
@@ -45,7 +45,7 @@ class TLangController;
 std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended);
 
 // The main window: the sheet page (tabs and editor), the page dots and the
-// status bar, composed with its parts (the home page and the find dialog
+// status bar, composed with its parts (the home page and the find bar
 // of the panels library, which see it as a SheetHost); the commands of its
 // action registry, the popup menu, and the scheduler that paces the
 // recalculation.
@@ -118,12 +118,13 @@ public:
     void acPrintExecute(bool all);
     std::vector<TVOutputSheet> calculateOutputSheets();
 
-    // Find and replace.
-    bool ShowFindDialog();
-    bool ShowReplaceDialog();
+    // Find and replace: the find bar below the editor.
+    void ShowFindBar(bool replacing);
+    void CloseFindBar();
     bool FindNextOccurrence();
+    bool FindPreviousOccurrence();
     void ReplaceOccurrences();
-    TfrmFindText* FindDialog() const { return FFindDialog; }
+    FindBar* findBar() const { return FFindBar; }
 
     // The function library (window_library.cpp) and context help
     // (window_help.cpp).
@@ -427,6 +428,10 @@ private:
 
     // Document files (window_files.cpp).
     void acNewExecute();
+    void acCloseDocumentExecute();
+    void acReopenDocumentExecute();
+    QString lastClosedDocument() const;
+    void newDocument();
     void acSaveExecute();
     bool saveDocumentAs(const QString& fileName);
     void acSaveAsExecute();
@@ -445,13 +450,24 @@ private:
     void closeListSheet(int index);
     void showMessage(const QString& text, QMessageBox::Icon icon = QMessageBox::Information);
 
-    // Find and replace (window_find.cpp).
+    // Find and replace (window_find.cpp). Where a search found its hit:
+    // in the shown sheet, in a following (going back: preceding) sheet,
+    // around the end in the same or another sheet; or nowhere, also when a
+    // sheet's stored lines were out of date.
+    enum class FindWay { Here, OtherSheet, Wrapped, WrappedToSheet, NotFound, Stale };
+    FindBar* createFindBar(QWidget* page);
     void acFindTextExecute();
     void acReplaceTextExecute();
-    void acFindNextExecute();
-    bool showFindOrReplace(bool replacing);
-    bool searchSheetFrom(int index, const QString& text, int from);
+    void findAgain(bool forward);
+    bool findFromBar(bool forward);
+    FindWay findOccurrence(const QString& text, bool forward);
+    void showFindNote(FindWay way, const QString& text, bool forward);
+    void replaceOnce();
+    bool searchSheetFrom(int index, const QString& text, int from, bool forward);
     bool sheetContains(int index, const QString& text) const;
+    void selectFound(int at, int length);
+    // The position lies after its line's results separator.
+    bool inResultPart(int position) const;
 
     // Editor event attachment: while detached, the editor's change and
     // selection reactions do nothing.
@@ -493,7 +509,15 @@ private:
     std::vector<SheetTab*> FTabs;
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
-    TfrmFindText* FFindDialog = nullptr;
+    FindBar* FFindBar = nullptr;
+    // Where the document last closed with Ctrl+W stood, for reopening it.
+    struct ClosedPlace {
+        QString fileName;
+        int sheet = -1;
+        int selStart = 0;
+        int selLength = 0;
+        int firstVisibleLine = 0;
+    } FClosedPlace;
     LibraryPanel* FLibrary = nullptr;
     QHBoxLayout* FPanelRow = nullptr;
     // What a toolbar click does once tmrDelayedAny runs.

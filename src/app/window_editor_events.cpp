@@ -1,11 +1,14 @@
 #include "app/paste_text.h"
 #include "app/vexal_window.h"
 #include "panels/completion_list_view.h"
+#include "panels/find_bar.h"
+#include "panels/library_panel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTextBlock>
@@ -159,9 +162,28 @@ void TfrmVexal::acPasteExecute() {
 }
 
 // Esc closes the completion list when it is open, else the window.
+// Esc closes what is open over the sheet first, and only then the window:
+// the completion list, a search in the library (whose focus goes back to
+// the sheet), the find bar. Open menus close on their own Esc.
 void TfrmVexal::acExitExecute() {
     if (lstSuggest->isVisible()) {
         HideCompletionList(false);
+        return;
+    }
+    if (pSuggest->isVisible() && FLibrary->hasFocusInside()) {
+        const bool searching = !FLibrary->btnedSearch->text().isEmpty();
+        if (searching) {
+            FLibrary->btnedSearch->clear();
+            FLibrary->tmrSearchTimer();
+        }
+        if (SheetPageShown()) {
+            reInput->setFocus();
+            return;
+        }
+        if (searching) return;
+    }
+    if (FFindBar->isVisible()) {
+        CloseFindBar();
         return;
     }
     close();

@@ -108,10 +108,50 @@ void TfrmVexal::showLoadedDocument() {
     SetModified(false);
 }
 
+void TfrmVexal::acNewExecute() {
+    if (AskToSaveChanges()) newDocument();
+}
+
+// Ctrl+W. One document lives in the window: closing it leaves a new empty
+// one in its place, after the question about unsaved changes. Where it
+// stood (sheet, selection, scroll) is kept for reopening it.
+void TfrmVexal::acCloseDocumentExecute() {
+    if (!AskToSaveChanges()) return;
+    if (!FFileName.isEmpty() && SheetPageShown()) {
+        StoreEditorToSheet();
+        const int index = FDocument->ActiveSheetIndex();
+        const TVSheet* sheet = FDocument->GetSheet(index);
+        FClosedPlace = {FFileName, index, sheet->SelStart, sheet->SelLength,
+                        sheet->FirstVisibleLine};
+    }
+    newDocument();
+}
+
+// Ctrl+Shift+T: the document last closed or replaced is the first of the
+// recent files that is not the open one and still exists.
+QString TfrmVexal::lastClosedDocument() const {
+    for (const QString& path : std::as_const(RecentFiles))
+        if (path.compare(FFileName, Qt::CaseInsensitive) != 0 && QFileInfo(path).isFile())
+            return path;
+    return {};
+}
+
+void TfrmVexal::acReopenDocumentExecute() {
+    const QString name = lastClosedDocument();
+    if (name.isEmpty()) return;
+    OpenDocument(name);
+    if (FFileName.isEmpty() || FFileName != FClosedPlace.fileName) return;
+    TVSheet* sheet = FDocument->GetSheet(FClosedPlace.sheet);
+    if (!sheet) return;
+    sheet->SelStart = FClosedPlace.selStart;
+    sheet->SelLength = FClosedPlace.selLength;
+    sheet->FirstVisibleLine = FClosedPlace.firstVisibleLine;
+    ShowPage(FClosedPlace.sheet);
+}
+
 // A fresh document, with the default used files on its first sheet: on a
 // hidden first sheet of its own when the destination says so.
-void TfrmVexal::acNewExecute() {
-    if (!AskToSaveChanges()) return;
+void TfrmVexal::newDocument() {
     FRecalc->cancel();
     FRecalc->setLoading(true);
     FDocument->Clear(true);

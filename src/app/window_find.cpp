@@ -1,6 +1,6 @@
 #include "app/vexal_window.h"
 #include "core/core_info.h"
-#include "panels/find_dialog.h"
+#include "panels/find_bar.h"
 #include "panels/ui_texts.h"
 
 #include <QCheckBox>
@@ -26,44 +26,95 @@ TextSpot spotOf(const InputEditor& editor, int page, int position) {
 
 } // namespace
 
+FindBar* TfrmVexal::createFindBar(QWidget* page) {
+    FFindBar = new FindBar(page);
+    FFindBar->onFind = [this](bool forward) { findFromBar(forward); };
+    FFindBar->onReplace = [this] { replaceOnce(); };
+    FFindBar->onReplaceAll = [this] { ReplaceOccurrences(); };
+    FFindBar->onClose = [this] { CloseFindBar(); };
+    return FFindBar;
+}
+
 void TfrmVexal::acFindTextExecute() {
-    if (SheetPageShown() && ShowFindDialog()) FindNextOccurrence();
+    ShowFindBar(false);
 }
 
 void TfrmVexal::acReplaceTextExecute() {
-    if (SheetPageShown() && ShowReplaceDialog()) ReplaceOccurrences();
+    ShowFindBar(true);
 }
 
-// F3: the search goes on, or the replacing, which then asks each time.
-void TfrmVexal::acFindNextExecute() {
+// F3 and Shift+F3: the next or the previous hit of the text in the bar,
+// which shows to tell where the search went; without a text the bar opens
+// for one.
+void TfrmVexal::findAgain(bool forward) {
     if (!SheetPageShown()) return;
-    if (!FFindDialog || FFindDialog->findText().isEmpty()) {
-        acFindTextExecute();
-    } else if (FFindDialog->replacing()) {
-        FFindDialog->cbAsk->setChecked(true);
-        ReplaceOccurrences();
-    } else {
-        FindNextOccurrence();
+    if (FFindBar->findText().isEmpty()) {
+        ShowFindBar(FFindBar->replacing());
+        return;
     }
-}
-
-bool TfrmVexal::ShowFindDialog() {
-    return showFindOrReplace(false);
-}
-
-bool TfrmVexal::ShowReplaceDialog() {
-    return showFindOrReplace(true);
+    FFindBar->show();
+    findFromBar(forward);
 }
 
 // The selected text of one line becomes the text to find.
-bool TfrmVexal::showFindOrReplace(bool replacing) {
-    if (!FFindDialog) FFindDialog = new TfrmFindText(this);
-    FFindDialog->setReplacing(replacing);
+void TfrmVexal::ShowFindBar(bool replacing) {
+    if (!SheetPageShown()) return;
     const QString selected = reInput->textCursor().selectedText();
-    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
-        FFindDialog->cbFind->setEditText(selected);
-    FFindDialog->cbFind->setFocus();
-    return Dialogs.run(*FFindDialog) == QDialog::Accepted;
+    FFindBar->open(replacing, selected.contains(QChar::ParagraphSeparator) ? QString() : selected);
+}
+
+void TfrmVexal::CloseFindBar() {
+    FFindBar->hide();
+    if (SheetPageShown()) reInput->setFocus();
+}
+
+bool TfrmVexal::FindNextOccurrence() {
+    return findFromBar(true);
+}
+
+bool TfrmVexal::FindPreviousOccurrence() {
+    return findFromBar(false);
+}
+
+// A search from the bar leaves the focus where it was: typing goes on in
+// the bar, and Enter there goes on to the next hit. Searched from
+// elsewhere, the editor gets the focus.
+bool TfrmVexal::findFromBar(bool forward) {
+    const QString text = FFindBar->findText();
+    if (text.isEmpty() || !SheetPageShown()) return false;
+    FFindBar->rememberTexts();
+    QWidget* focused = focusWidget();
+    const bool inBar = focused && FFindBar->isAncestorOf(focused);
+    const FindWay way = findOccurrence(text, forward);
+    showFindNote(way, text, forward);
+    if (inBar)
+        focused->setFocus();
+    else if (reInput->isVisible())
+        reInput->setFocus();
+    return way != FindWay::NotFound && way != FindWay::Stale;
+}
+
+void TfrmVexal::showFindNote(FindWay way, const QString& text, bool forward) {
+    const QString sheet = FDocument->sheetName(FCurrentPage);
+    switch (way) {
+    case FindWay::Here:
+    case FindWay::Stale:
+        FFindBar->setNote(QString());
+        break;
+    case FindWay::OtherSheet:
+        FFindBar->setNote(uiText(QStringLiteral("str_find_continued")).arg(sheet));
+        break;
+    case FindWay::Wrapped:
+        FFindBar->setNote(uiText(forward ? QStringLiteral("str_find_wrapped_top")
+                                         : QStringLiteral("str_find_wrapped_bottom")));
+        break;
+    case FindWay::WrappedToSheet:
+        FFindBar->setNote(uiText(QStringLiteral("str_find_wrapped_sheet")).arg(sheet));
+        break;
+    case FindWay::NotFound:
+        FFindBar->setNote(uiText(QStringLiteral("str_find_notfound")).arg(text), true);
+        break;
+    }
 }
 
 bool TfrmVexal::sheetContains(int index, const QString& text) const {
@@ -74,8 +125,9 @@ bool TfrmVexal::sheetContains(int index, const QString& text) const {
 }
 
 // Shows a sheet (a hidden one turns "Show hidden sheets" on) and selects
-// the first occurrence at or after from; false when its text has none.
-bool TfrmVexal::searchSheetFrom(int index, const QString& text, int from) {
+// the first occurrence at or after from, or going back, the last one that
+// starts at or before from (-1: the end); false when its text has none.
+bool TfrmVexal::searchSheetFrom(int index, const QString& text, int from, bool forward) {
     if (index != FCurrentPage) {
         const TVSheet* sheet = FDocument->GetSheet(index);
         if (sheet && sheet->HiddenFlag && !AppOptions.ShowHiddenPages) {
@@ -85,58 +137,95 @@ bool TfrmVexal::searchSheetFrom(int index, const QString& text, int from) {
         recalculateNow();
         if (!ShowPage(index)) return false;
     }
-    const qsizetype at = reInput->text().indexOf(text, from, Qt::CaseInsensitive);
+    const QString all = reInput->text();
+    const qsizetype at = forward ? all.indexOf(text, from, Qt::CaseInsensitive)
+                                 : all.lastIndexOf(text, from, Qt::CaseInsensitive);
     if (at < 0) return false;
-    reInput->setSelection(int(at), int(text.size()));
-    reInput->ensureCursorVisible();
+    selectFound(int(at), int(text.size()));
     return true;
 }
 
-// From the caret on through the shown sheet and the following ones, then
-// once around from the first sheet up to where the search began.
-bool TfrmVexal::FindNextOccurrence() {
-    if (!FFindDialog) return false;
-    const QString text = FFindDialog->findText();
-    if (text.isEmpty()) return false;
-    const int page = std::max(FCurrentPage, 0);
-    if (!reInput->hasFocus() && reInput->isVisible()) reInput->setFocus();
-    const int start = reInput->selStart();
-    const int position = start + reInput->selLength();
-    const bool mayWrap = page > 0 || position > 0;
-
-    if (searchSheetFrom(page, text, position)) return true;
-    for (int i = page + 1; i < FDocument->SheetsCount(); ++i)
-        if (sheetContains(i, text)) return searchSheetFrom(i, text, 0);
-    if (mayWrap) {
-        for (int i = 0; i <= page; ++i) {
-            if (!sheetContains(i, text)) continue;
-            if (i != page) {
-                if (searchSheetFrom(i, text, 0)) return true;
-                continue;
-            }
-            const qsizetype at = reInput->text().indexOf(text, 0, Qt::CaseInsensitive);
-            if (at >= 0 && at < start) {
-                reInput->setSelection(int(at), int(text.size()));
-                reInput->ensureCursorVisible();
-                return true;
-            }
-        }
-    }
-    showMessage(uiText(QStringLiteral("msg_notfound")).arg(text));
-    return false;
+bool TfrmVexal::inResultPart(int position) const {
+    const QTextBlock block = reInput->document()->findBlock(position);
+    const qsizetype separator = block.text().indexOf(AppOptions.ResultChar);
+    return separator >= 0 && position - block.position() > separator;
 }
 
-// Replaces found text, asking first when so set (always when only the
-// letter case changes). One pass over the document at most: a replacement
-// that holds the text to find, or an occurrence left in place, is not met
-// again.
+void TfrmVexal::selectFound(int at, int length) {
+    reInput->setSelection(at, length);
+    reInput->ensureCursorVisible();
+}
+
+// From the selection on through the shown sheet and the following ones
+// (going back: the preceding ones), then once around from the other end up
+// to where the search began. A search that starts at the very start (going
+// back: the very end) of the document has nothing to go around to.
+TfrmVexal::FindWay TfrmVexal::findOccurrence(const QString& text, bool forward) {
+    const int page = std::max(FCurrentPage, 0);
+    const int count = FDocument->SheetsCount();
+    const int start = reInput->selStart();
+    const int end = start + reInput->selLength();
+    if (forward) {
+        if (searchSheetFrom(page, text, end, true)) return FindWay::Here;
+        for (int i = page + 1; i < count; ++i)
+            if (sheetContains(i, text))
+                return searchSheetFrom(i, text, 0, true) ? FindWay::OtherSheet : FindWay::Stale;
+        if (page == 0 && end == 0) return FindWay::NotFound;
+    } else {
+        if (start > 0 && searchSheetFrom(page, text, start - 1, false)) return FindWay::Here;
+        for (int i = page - 1; i >= 0; --i)
+            if (sheetContains(i, text))
+                return searchSheetFrom(i, text, -1, false) ? FindWay::OtherSheet : FindWay::Stale;
+        if (page == count - 1 && start >= reInput->text().size()) return FindWay::NotFound;
+    }
+    for (int step = 0; step < count; ++step) {
+        const int i = forward ? step : count - 1 - step;
+        if (forward ? i > page : i < page) break;
+        if (!sheetContains(i, text)) continue;
+        if (i != page) {
+            if (searchSheetFrom(i, text, forward ? 0 : -1, forward)) return FindWay::WrappedToSheet;
+            continue;
+        }
+        // Back on the sheet the search began on, which a sheet whose stored
+        // lines were out of date may have replaced.
+        if (FCurrentPage != page) return FindWay::Stale;
+        const QString all = reInput->text();
+        const qsizetype at = forward ? all.indexOf(text, 0, Qt::CaseInsensitive)
+                                     : all.lastIndexOf(text, -1, Qt::CaseInsensitive);
+        if (forward ? (at >= 0 && at < start) : at > start) {
+            selectFound(int(at), int(text.size()));
+            return FindWay::Wrapped;
+        }
+    }
+    return FindWay::NotFound;
+}
+
+// Enter in the replacement, or its button: a selected hit is replaced, and
+// the search goes on to the next one.
+void TfrmVexal::replaceOnce() {
+    const QString find = FFindBar->findText();
+    if (find.isEmpty() || !SheetPageShown()) return;
+    if (reInput->textCursor().selectedText().compare(find, Qt::CaseInsensitive) == 0 &&
+        !inResultPart(reInput->selStart())) {
+        FFindBar->rememberTexts();
+        reInput->textCursor().insertText(FFindBar->replaceText());
+    }
+    findFromBar(true);
+}
+
+// "Replace all": replaces the hits from the selection on, asking first
+// when so set (always when only the letter case changes). One pass over
+// the document at most: a replacement that holds the text to find, or an
+// occurrence left in place, is not met again. The note tells how many were
+// replaced.
 void TfrmVexal::ReplaceOccurrences() {
-    if (!FFindDialog) return;
-    const QString find = FFindDialog->findText();
-    const QString replacement = FFindDialog->replaceText();
-    if (find.isEmpty() || find == replacement) return;
+    const QString find = FFindBar->findText();
+    const QString replacement = FFindBar->replaceText();
+    if (find.isEmpty() || find == replacement || !SheetPageShown()) return;
+    FFindBar->rememberTexts();
+    QWidget* focused = focusWidget();
     const bool caseOnly = find.compare(replacement, Qt::CaseInsensitive) == 0;
-    bool ask = caseOnly || FFindDialog->cbAsk->isChecked();
+    bool ask = caseOnly || FFindBar->cbAsk->isChecked();
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     if (!caseOnly) buttons |= QMessageBox::YesToAll;
     const QString question = uiText(QStringLiteral("msg_replacetext")).arg(find, replacement);
@@ -146,13 +235,18 @@ void TfrmVexal::ReplaceOccurrences() {
     TextSpot last = origin;
     bool first = true;
     bool wrapped = false;
-    while (FindNextOccurrence()) {
+    int replaced = 0;
+    bool met = false;
+    for (;;) {
+        const FindWay way = findOccurrence(find, true);
+        if (way == FindWay::NotFound || way == FindWay::Stale) break;
+        met = true;
+        // Results are written anew by every calculation: a hit in them is
+        // not the user's text to replace.
+        if (inResultPart(reInput->selStart())) continue;
         const TextSpot found = spotOf(*reInput, FCurrentPage, reInput->selStart());
         if (first ? found < origin : !(last < found)) wrapped = true;
-        if (wrapped && !(found < origin)) {
-            showMessage(uiText(QStringLiteral("msg_notfound")).arg(find));
-            return;
-        }
+        if (wrapped && !(found < origin)) break;
         first = false;
         last = found;
         bool replace = !ask;
@@ -162,13 +256,19 @@ void TfrmVexal::ReplaceOccurrences() {
             if (answer == QMessageBox::YesToAll)
                 ask = false;
             else if (answer != QMessageBox::Yes && answer != QMessageBox::No)
-                return;
+                break;
             replace = answer != QMessageBox::No;
         }
         if (!replace) continue;
         reInput->textCursor().insertText(replacement);
+        ++replaced;
         // The starting point moves with a replacement before it on its line.
         if (wrapped && found.page == origin.page && found.line == origin.line)
             origin.column += int(replacement.size() - find.size());
     }
+    if (met)
+        FFindBar->setNote(uiText(QStringLiteral("str_replaced_count")).arg(replaced));
+    else
+        FFindBar->setNote(uiText(QStringLiteral("str_find_notfound")).arg(find), true);
+    if (focused && FFindBar->isAncestorOf(focused)) focused->setFocus();
 }

@@ -60,7 +60,8 @@ void TfrmVexal::createMenus() {
 
 QMenu* TfrmVexal::createFileMenu() {
     auto* menu = newMenu(QStringLiteral("miFile"), this);
-    menu->addActions({action("acNew"), action("acOpen"), action("acSave"), action("acSaveAs")});
+    menu->addActions({action("acNew"), action("acOpen"), action("acReopenDocument"),
+                      action("acSave"), action("acSaveAs"), action("acCloseDocument")});
     menu->addSeparator();
     menu->addActions({action("acSaveAsSnippet"), action("acSaveAsSample"),
                       action("acSaveAsDeclaration"), action("acSaveSelAsSnippet")});
@@ -88,8 +89,8 @@ QMenu* TfrmVexal::createEditMenu() {
     auto* menu = newMenu(QStringLiteral("miEdit"), this);
     menu->addActions({action("acUndo"), action("acRedo")});
     menu->addSeparator();
-    menu->addActions({action("acFindText"), action("acFindNext"), action("acReplaceText"),
-                      action("acGoToLine")});
+    menu->addActions({action("acFindText"), action("acFindNext"), action("acFindPrev"),
+                      action("acReplaceText"), action("acGoToLine")});
     menu->addSeparator();
     menu->addActions({action("acToggleComment"), action("acSingleLine"), action("acDoubleLine"),
                       action("acSurroundWPar")});

@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "panels/find_bar.h"
 #include "panels/library_panel.h"
 #include "panels/ui_texts.h"
 
@@ -91,7 +92,7 @@ void TfrmVexal::createRegions() {
     setCentralWidget(pMain);
 }
 
-// The sheet page: the tab bar above the editor.
+// The sheet page: the tab bar above the editor, the find bar below it.
 QWidget* TfrmVexal::createDocumentPage() {
     auto* page = makePanel(pPages);
     auto* layout = new QVBoxLayout(page);
@@ -140,5 +141,6 @@ QWidget* TfrmVexal::createDocumentPage() {
     FHighlighter = new RowHighlighter(reInput->document());
     layout->addWidget(pTabBar);
     layout->addWidget(reInput, 1);
+    layout->addWidget(createFindBar(page));
     return page;
 }

@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "panels/find_bar.h"
 #include "panels/library_panel.h"
 #include "panels/skin_colors.h"
 #include "panels/toolbar_panel.h"
@@ -109,6 +110,7 @@ void TfrmVexal::applyWindowColors() {
     pNewSheet->setColors(background, text, toQColor(s._tabHover), toQColor(s.hotFont));
     shpHomeDot->setColor(toQColor(s.pageNormal));
     FLibrary->applySkin();
+    FFindBar->applySkin();
 }
 
 void TfrmVexal::applyEditorLook(bool initial) {

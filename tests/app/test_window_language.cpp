@@ -2,7 +2,7 @@
 #include "core/lang_consts.h"
 #include "core/lang_manager.h"
 #include "engine/file_utils.h"
-#include "panels/find_dialog.h"
+#include "panels/find_bar.h"
 #include "panels/lang_controller.h"
 #include "panels/lang_dialogs.h"
 #include "panels/ui_texts.h"
@@ -154,9 +154,10 @@ bool sameInTranslation(const QString& text) {
                                           "Information", "OK",      "1",      "Sheet 1",  "Radar",
                                           "Home",        "Toolbar"};
     if (allowed.contains(text)) return true;
-    // Figures, numbers and sheet names, the editor's own status texts.
+    // Figures, numbers and sheet names, the editor's own status texts, and
+    // the arrows and cross of the find bar.
     static const QRegularExpression plain(
-        QStringLiteral("^([\\d\\s:.,=%≡~+\\-]*|ƒ|▦|x|\\d+\\. Sheet \\d+)$"));
+        QStringLiteral("^([\\d\\s:.,=%≡~+\\-]*|ƒ|▦|x|\\s*[▲▼×]\\s*|\\d+\\. Sheet \\d+)$"));
     return plain.match(text).hasMatch();
 }
 
@@ -239,20 +240,16 @@ TEST_F(LanguageTest, ErrorTextsAndTheLibraryFollowTheLanguage) {
     EXPECT_EQ(LangTotalText(2), "SUM");
 }
 
-TEST_F(LanguageTest, TheFindDialogFollowsTheLanguage) {
+TEST_F(LanguageTest, TheFindBarFollowsTheLanguage) {
     startWithLines({"1"});
     switchTo("de");
-    window->Dialogs.run = [](QDialog&) { return int(QDialog::Rejected); };
-    window->ShowFindDialog();
-    TfrmFindText* dialog = window->FindDialog();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->windowTitle(), "Text suchen");
-    EXPECT_EQ(dialog->findChild<QLabel*>("lbFind")->text(), "Suchen nach:");
-    EXPECT_EQ(dialog->findChild<QPushButton*>("sbCancel")->text(), "Abbrechen");
+    window->ShowFindBar(true);
+    FindBar* bar = window->findBar();
+    EXPECT_EQ(bar->findChild<QLabel*>("lbFind")->text(), "Suchen nach:");
+    EXPECT_EQ(bar->findChild<QPushButton*>("sbReplaceAll")->text(), "Alle ersetzen");
     switchTo("cs");
-    EXPECT_EQ(dialog->windowTitle(), "Najít text");
-    EXPECT_EQ(dialog->findChild<QPushButton*>("sbCancel")->text(), "Storno");
-    dialog->close();
+    EXPECT_EQ(bar->findChild<QPushButton*>("sbReplaceAll")->text(), "Nahradit vše");
+    EXPECT_EQ(bar->findChild<QPushButton*>("sbReplace")->text(), "Nahradit");
 }
 
 TEST_F(LanguageTest, AMissingLanguageIsReportedOnce) {
