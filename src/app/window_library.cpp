@@ -3,6 +3,7 @@
 #include "app/vexal_window.h"
 #include "core/calc_today.h"
 #include "core/currency_library.h"
+#include "core/library_use.h"
 #include "core/unit_library.h"
 #include "core/used_files.h"
 #include "engine/path_utils.h"
@@ -101,6 +102,7 @@ LibraryPanel& TfrmVexal::libraryPanel() {
 // groups others inserts nothing and gives false.
 bool TfrmVexal::InsertLibraryItem(TVLibInfo* node) {
     if (!node || !node->insertable()) return false;
+    LibraryUse.note(*node);
     if (!SheetPageShown() && node->kind != likSample && node->kind != likDocument)
         ShowPage(FDocument->ActiveSheetIndex());
     const TVSheet* sheet = FDocument->GetSheet(FCurrentPage);

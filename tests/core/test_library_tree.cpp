@@ -3,7 +3,9 @@
 #include "core/app_options.h"
 #include "core/document.h"
 #include "core/formula_pool.h"
+#include "core/library_search.h"
 #include "core/library_tree.h"
+#include "core/library_use.h"
 #include "core/unit_library.h"
 #include "engine/ini_file.h"
 #include "qt_print.h"
@@ -142,6 +144,33 @@ TEST_F(LibraryTree, SearchFindsByCaptionAndById) {
     EXPECT_FALSE(libraryNodeMatches(*vat, "breakdown~"));
     EXPECT_FALSE(libraryNodeMatches(*vat, "vat-"));
     EXPECT_TRUE(libraryNodeMatches(*at({"Formulas", "Finance", "Monthly payment"}), "payment()"));
+}
+
+// Names before help texts; among names an equal one, then those that start
+// with the term; then the most used entries, then functions before
+// constants. Help texts are read in the interface language.
+TEST_F(LibraryTree, SearchRanksTheEntriesTheUserMeansFirst) {
+    BuildLibraryTree(tree);
+    EXPECT_EQ(findLibraryNode(tree, "sq")->id, "sqrt");
+    EXPECT_EQ(findLibraryNode(tree, "sqrt2")->id, "sqrt2");
+    EXPECT_EQ(findLibraryNode(tree, "right angle")->id, "hypot"); // its help text
+    LibrarySearch search;
+    EXPECT_EQ(rankLibraryMatches(tree, "right angle", search).size(), 0u); // names only
+
+    LibraryUse.clear();
+    const TVLibInfo* sqrt2 = findLibraryNode(tree, "sqrt2");
+    LibraryUse.note(*sqrt2);
+    EXPECT_EQ(findLibraryNode(tree, "sq"), sqrt2);
+    LibraryUse.clear();
+
+    AppOptions.LangCode = "de";
+    BuildLibraryTree(tree);
+    search.helpText = true;
+    const std::vector<TVLibInfo*> root = rankLibraryMatches(tree, "Wurzel", search);
+    QStringList ids;
+    for (const TVLibInfo* node : root)
+        ids.append(node->id);
+    EXPECT_EQ(ids, QStringList({"sqrt", "hypot", "cbrt"}));
 }
 
 // A library folder, snippets and samples of the test's own.
