@@ -73,14 +73,16 @@ void TfrmVexal::acSuggestExecute(bool fromCommand) {
     const bool visible = pSuggest->isVisible();
     if (!visible || (fromCommand && !FLibrary->btnedSearch->hasFocus())) {
         if (!visible || !AppOptions._SuggestionLoaded) {
-            constexpr int minimum = 140;
-            // Room is kept for the editor, or for the home page's actions.
+            // Never narrower than its captions need, whatever width was
+            // kept; room is kept for the editor, or the home page's actions.
+            const int minimum = FLibrary->minimumPanelWidth();
+            constexpr int editorMinimum = 140;
             constexpr int homeActions = 200;
-            const int room = pMain->width() - 2 * minimum - homeActions;
+            const int room = pMain->width() - 2 * editorMinimum - homeActions;
             const int width = std::max(minimum, std::min(AppOptions.SuggestPnlSize, room));
             if (pButtons->isVisible() && pButtons->dockedRight()) pButtons->hide();
             pSuggest->show();
-            splSuggest->setSizes({std::max(minimum, splSuggest->width() - width), width});
+            splSuggest->setSizes({std::max(editorMinimum, splSuggest->width() - width), width});
             if (!AppOptions._SuggestionLoaded) buildLibrary();
         }
         FLibrary->btnedSearch->setFocus();
