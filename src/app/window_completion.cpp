@@ -118,6 +118,7 @@ void TfrmVexal::placeCompletionList() {
     in.editorFontPixelHeight = QFontInfo(reInput->font()).pixelSize();
     in.lineSpacing = AppOptions.LineSpacing;
     in.rowHeight = lstSuggest->rowHeight();
+    in.frame = 2 * lstSuggest->frameWidth();
     in.width = lstSuggest->wantedWidth();
     in.entryCount = int(lstSuggest->entries().size());
     in.prefixLength = int(FCCText.size());

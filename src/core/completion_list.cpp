@@ -160,8 +160,8 @@ int rowsWanted(const TCompletionPlaceInput& in) {
     return 6;
 }
 
-int heightOfRows(int rowHeight, int rows) {
-    return rowHeight * rows + 2;
+int heightOfRows(const TCompletionPlaceInput& in, int rows) {
+    return in.rowHeight * rows + in.frame;
 }
 
 double lineSpacingFactor(int lineSpacing) {
@@ -196,13 +196,13 @@ TCompletionPlace placeCompletionList(const TCompletionPlaceInput& in) {
     const int d =
         int(std::lround(in.editorFontPixelHeight * lineSpacingFactor(in.lineSpacing))) + 6;
     const int rows = std::max(1, std::min(rowsWanted(in), std::max(1, in.entryCount)));
-    const int height = heightOfRows(in.rowHeight, rows);
+    const int height = heightOfRows(in, rows);
     const int belowTop = in.wordTopLeft.y() + d;
     // Above, the list ends just over the word's line.
     const int aboveBottom = in.wordTopLeft.y() - 2;
     const int below = in.areaBottom - belowTop;
     const int above = aboveBottom - in.areaTop;
-    const int fourRows = heightOfRows(in.rowHeight, std::min(rows, 4));
+    const int fourRows = heightOfRows(in, std::min(rows, 4));
     if (height <= below || (height > above && (below >= fourRows || below >= above))) {
         place.rect = QRect(left, belowTop, width, std::min(height, std::max(below, fourRows)));
     } else {

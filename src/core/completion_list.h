@@ -88,6 +88,7 @@ struct TCompletionPlaceInput {
     int editorFontPixelHeight = 0;
     int lineSpacing = 0; // the LineSpacing setting
     int rowHeight = 0;
+    int frame = 2; // the list's frame, above and below together
     int width = 0; // wanted width of the list
     int entryCount = 0;
     int prefixLength = 0; // the length of the completed word's part before the caret

@@ -42,8 +42,8 @@ QString valueAsShown(double value, QString unit, const QString& text) {
 QString evaluatedValue(TVDocument& doc, int sheetIndex, const QString& name) {
     QString unit;
     QString text;
-    const double value =
-        doc.EvaluateRow(sheetIndex, QString(), name, unit, text, false, doc.PeriodStart(), 0, nullptr);
+    const double value = doc.EvaluateRow(sheetIndex, QString(), name, unit, text, false,
+                                         doc.PeriodStart(), 0, nullptr);
     return valueAsShown(value, unit, text);
 }
 
@@ -80,7 +80,8 @@ QSet<QString> functionsOfOtherSheets(const TVDocument& doc, int sheetIndex) {
         if (i == sheetIndex || sheet->HiddenFlag || sheet->PlainText) continue;
         for (const QString& line : sheet->lines()) {
             const TVRow row = rowOf(line);
-            if (row.I_Kind == viFncDecl) names.insert(row.I_Variable.section(u'(', 0, 0).trimmed().toLower());
+            if (row.I_Kind == viFncDecl)
+                names.insert(row.I_Variable.section(u'(', 0, 0).trimmed().toLower());
         }
     }
     return names;
@@ -102,7 +103,7 @@ std::vector<TLocalName> localCompletionNames(TVDocument& doc, int sheetIndex,
         if (row.I_Kind != viDeclaration) continue;
         const qsizetype result = line.indexOf(AppOptions.ResultChar);
         const QString value = result >= 0 ? valueOfResultText(line.mid(result))
-                                           : evaluatedValue(doc, sheetIndex, row.I_Variable);
+                                          : evaluatedValue(doc, sheetIndex, row.I_Variable);
         if (const auto at = lineOf.constFind(row.I_Variable); at != lineOf.constEnd()) {
             names[size_t(*at)].value = value;
             continue;

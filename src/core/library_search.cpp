@@ -7,6 +7,10 @@
 
 namespace {
 
+// Two letters are the start of a name; in help texts they would find
+// every "squared" for "sq".
+constexpr int minHelpTextTerm = 3;
+
 // The leading name of a caption: "sqrt" of "sqrt()", "sqrt2" of
 // "sqrt2 (Square root of 2)", "cfg.ref-date" of "cfg.ref-date=<date>".
 QString captionHead(const QString& caption) {
@@ -91,7 +95,8 @@ LibraryMatch libraryMatch(const TVLibInfo& node, const QString& term, bool helpT
     if (startsWord(node.caption, term)) return LibraryMatch::WordStart;
     if (any([&term](const QString& name) { return name.contains(term, Qt::CaseInsensitive); }))
         return LibraryMatch::Inside;
-    if (helpText && !node.isFolder && node._descr.contains(term, Qt::CaseInsensitive))
+    if (helpText && term.size() >= minHelpTextTerm && !node.isFolder &&
+        node._descr.contains(term, Qt::CaseInsensitive))
         return LibraryMatch::HelpText;
     return LibraryMatch::None;
 }

@@ -23,7 +23,8 @@ enum class LibraryMatch : std::uint8_t {
 // "km (kilometre)"), its id (but for snippets, samples and documents, which
 // are found by their caption only) and, for a library file, its namespace.
 // With helpText, an entry other than a folder is also found by its help
-// text, which is in the interface language.
+// text, which is in the interface language, for a term of three characters
+// or more.
 LibraryMatch libraryMatch(const TVLibInfo& node, const QString& term, bool helpText);
 
 struct LibrarySearch {

@@ -265,6 +265,9 @@ TEST_F(CompletionTest, OpensBelowTheLineWhenItFitsThere) {
     EXPECT_GT(list().y(), wordTop);
     EXPECT_LE(list().geometry().bottom(), statusTop);
     EXPECT_GE(list().y(), editorTop);
+    // A short list shows all its rows, without a scroll bar.
+    ASSERT_LE(list().entries().size(), 8u);
+    EXPECT_GE(list().viewport()->height(), int(list().entries().size()) * list().rowHeight());
 }
 
 // Near the bottom of the window the list goes above the word's line, below

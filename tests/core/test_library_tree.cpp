@@ -156,6 +156,13 @@ TEST_F(LibraryTree, SearchRanksTheEntriesTheUserMeansFirst) {
     EXPECT_EQ(findLibraryNode(tree, "right angle")->id, "hypot"); // its help text
     LibrarySearch search;
     EXPECT_EQ(rankLibraryMatches(tree, "right angle", search).size(), 0u); // names only
+    // Two letters find names only: "sq" is no search for "squared".
+    EXPECT_EQ(findLibraryNode(tree, "sq")->kind, likFunction);
+    search.helpText = true;
+    for (const TVLibInfo* node : rankLibraryMatches(tree, "sq", search))
+        EXPECT_NE(libraryMatch(*node, "sq", false), LibraryMatch::None)
+            << node->caption.toStdString();
+    search.helpText = false;
 
     LibraryUse.clear();
     const TVLibInfo* sqrt2 = findLibraryNode(tree, "sqrt2");
