@@ -203,10 +203,15 @@ TCompletionPlace placeCompletionList(const TCompletionPlaceInput& in) {
     const int below = in.areaBottom - belowTop;
     const int above = aboveBottom - in.areaTop;
     const int fourRows = heightOfRows(in, std::min(rows, 4));
+    // A shortened list shows whole rows.
+    const auto fitting = [&in, height](int space) {
+        if (height <= space) return height;
+        return heightOfRows(in, std::max(1, (space - in.frame) / std::max(1, in.rowHeight)));
+    };
     if (height <= below || (height > above && (below >= fourRows || below >= above))) {
-        place.rect = QRect(left, belowTop, width, std::min(height, std::max(below, fourRows)));
+        place.rect = QRect(left, belowTop, width, below >= fourRows ? fitting(below) : fourRows);
     } else {
-        const int shown = std::min(height, above);
+        const int shown = fitting(above);
         place.rect = QRect(left, aboveBottom - shown, width, shown);
         place.above = true;
     }

@@ -277,10 +277,12 @@ const PlaceCase placeCases[] = {
     {"ShortListStaysBelowALowLine", {100, 420}, 200, 3, 2, false, {100, 442, 200, 62}, false},
     // 322 does not fit in 88 below, but in 408 above: it ends over the line.
     {"AboveWhenOnlyThereItFits", {100, 450}, 200, 16, 1, false, {100, 126, 200, 322}, true},
-    // 30 rows fit nowhere: below, shortened, while four rows fit there ...
-    {"ShortenedBelow", {100, 250}, 200, 30, 1, true, {100, 272, 200, 288}, false},
-    // ... else above, shortened to end at the editor's top, not over the tabs.
-    {"ShortenedAboveDownFromTheTabs", {100, 500}, 200, 30, 1, true, {100, 40, 200, 458}, true},
+    // 30 rows fit nowhere: below, shortened to the whole rows that fit in
+    // 288 while four rows fit there ...
+    {"ShortenedBelow", {100, 250}, 200, 30, 1, true, {100, 272, 200, 282}, false},
+    // ... else above, shortened to the rows that fit in the 458 down from
+    // the editor's top, not over the tabs.
+    {"ShortenedAboveDownFromTheTabs", {100, 500}, 200, 30, 1, true, {100, 56, 200, 442}, true},
     // An editor too low for anything keeps four rows below.
     {"FourRowsBelowAsLastResort", {100, 60}, 200, 16, 1, false, {100, 82, 200, 82}, false, 120},
 };
