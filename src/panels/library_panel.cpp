@@ -273,14 +273,15 @@ void LibraryPanel::tmrSearchTimer() {
     const QString term = btnedSearch->text().trimmed().toLower();
     tvSuggest->searchTerm = term;
     tvSuggest->setUpdatesEnabled(false);
+    TVLibInfo* best = nullptr;
     if (term.isEmpty())
         showWholeTree();
     else
-        filterTree(term);
+        best = filterTree(term);
     tvSuggest->setUpdatesEnabled(true);
     if (!term.isEmpty()) {
-        if (TVLibInfo* node = findLibraryNode(FTree, term))
-            selectNode(node);
+        if (best)
+            selectNode(best);
         else
             tvSuggest->setCurrentItem(nullptr);
         return;
@@ -298,8 +299,8 @@ void LibraryPanel::tmrSearchTimer() {
 
 // The entries a term finds stay, with the folders above them, opened; a
 // folder found by its own name keeps its entries, closed. The rest is
-// hidden.
-void LibraryPanel::filterTree(const QString& term) {
+// hidden. Gives the best match, or nullptr.
+TVLibInfo* LibraryPanel::filterTree(const QString& term) {
     if (!FFiltered) {
         FOpenBeforeSearch.clear();
         for (auto it = FItems.cbegin(); it != FItems.cend(); ++it)
@@ -328,6 +329,7 @@ void LibraryPanel::filterTree(const QString& term) {
         it.value()->setHidden(!visible);
         it.value()->setExpanded(opened.contains(node));
     }
+    return found.empty() ? nullptr : found.front();
 }
 
 void LibraryPanel::showWholeTree() {

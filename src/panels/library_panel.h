@@ -85,7 +85,7 @@ protected:
 
 private:
     void mirror(const std::vector<std::unique_ptr<TVLibInfo>>& nodes, QTreeWidgetItem* parent);
-    void filterTree(const QString& term);
+    TVLibInfo* filterTree(const QString& term);
     void showWholeTree();
     void tvSuggestChange();
     void tvSuggestDblClick(QTreeWidgetItem* item);
