@@ -402,4 +402,37 @@ TEST_F(LibraryTree, FileIsUsedOnlyByAWholeUseLine) {
     EXPECT_FALSE(IsFileUsed(doc, "fin", 1, nullptr));
 }
 
+// The counts survive the settings file: keys holding "=" (an operator) or
+// blanks (a document's path), and no more than the most used 200.
+TEST(LibraryUseCounts, KeptInTheSettingsFile) {
+    TLibraryUse use;
+    TVLibInfo atLeast;
+    atLeast.kind = likOperator;
+    atLeast.id = ">=";
+    TVLibInfo document;
+    document.kind = likDocument;
+    document.id = "/home/me/My budget.vxlx";
+    use.note(atLeast);
+    use.note(atLeast);
+    use.note(document);
+    for (int i = 0; i < 250; ++i) {
+        TVLibInfo once;
+        once.id = QString("f%1").arg(i);
+        use.note(once);
+    }
+    IniFile ini;
+    use.write(ini);
+    IniFile reread;
+    reread.parse(ini.toText());
+    TLibraryUse read;
+    read.read(reread);
+    EXPECT_EQ(read.count(atLeast), 2);
+    EXPECT_EQ(read.count(document), 1);
+    EXPECT_EQ(reread.values("libraryUse").size(), 200);
+
+    TLibraryUse none;
+    none.write(ini);
+    EXPECT_FALSE(ini.hasSection("libraryUse"));
+}
+
 } // namespace
