@@ -262,6 +262,12 @@ void LibraryPanel::applySkin() {
     for (QWidget* widget : {static_cast<QWidget*>(btnedSearch), static_cast<QWidget*>(tvSuggest),
                             static_cast<QWidget*>(mHelp)})
         widget->setPalette(palette);
+    // The style fills the indentation of the selected row: in the fill the
+    // rows are painted with, not in the system's highlight.
+    QPalette tree = palette;
+    tree.setColor(QPalette::Active, QPalette::Highlight, toQColor(skin._tabHover));
+    tree.setColor(QPalette::Inactive, QPalette::Highlight, toQColor(skin._thinDivider));
+    tvSuggest->setPalette(tree);
     QFont font(AppOptions.LBFontName, AppOptions.LBFontSize);
     if (!QFontInfo(font).exactMatch()) font.setFamily(QFont().defaultFamily());
     tvSuggest->setFont(font);
