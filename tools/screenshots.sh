@@ -3,7 +3,8 @@
 # and the Light skin (docs/screenshots/window-dark.png, window-light.png),
 # the home page (home-page.png) and a document with several sheets
 # (sheets.png), the function library panel in both skins
-# (library-dark.png, library-light.png), the Standard and the Scientific
+# (library-dark.png, library-light.png) and filtered by a search
+# (library-search.png), the Standard and the Scientific
 # toolbar (toolbar-standard.png, toolbar-scientific.png), the completion
 # list open under a word (completion.png), the window in German with its
 # library (window-german.png), and four chart pages (chart-*.png).
@@ -117,6 +118,11 @@ suggestPnlSize=300"
 shoot Light "$out/library-light.png" build/bin/docs/samples/loan-and-mortgage.vxlx \
   "suggestPnlShow=1
 suggestPnlSize=300"
+# The library panel filtered by a search: entries named so, then those
+# whose help text says it.
+shoot Dark "$out/library-search.png" build/bin/docs/samples/loan-and-mortgage.vxlx \
+  "suggestPnlShow=1
+suggestPnlSize=300" "@F11 root"
 # The Standard and the Scientific toolbar beside a sheet.
 toolbar_sheet=$(mktemp)
 printf '[~]\nactiveSheet=0\n\n[Sheet 1]\n12*3\n250 + 15%%\nsqrt(2)^2 + ln(10)\nsin(pi/6)\n' > "$toolbar_sheet"

@@ -7,6 +7,7 @@
 #include "app/row_highlighter.h"
 #include "app/window_widgets.h"
 #include "core/app_options.h"
+#include "core/completion_list.h"
 #include "core/document.h"
 #include "core/sheet_output.h"
 #include "core/undo_history.h"
@@ -317,6 +318,8 @@ private:
     bool completionWheel(QWheelEvent* event);
     void completionCaretMoved();
     bool FCCAbove = false; // the list was placed above the word's line
+    // The names the sheet can use, read when the local list opens.
+    std::vector<TLocalName> FCCNames;
     void setWindowBounds();
     void createToolbar(QHBoxLayout* row);
     void setToolbarSide(bool right);

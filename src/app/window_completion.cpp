@@ -63,6 +63,10 @@ void TfrmVexal::ShowCompletionList() {
     lstSuggest->setRowHeight(completionRowHeight(QFontInfo(font).pixelSize()));
 
     if (!AppOptions._SuggestionLoaded) buildLibrary();
+    FCCNames.clear();
+    if (FCCLocal)
+        FCCNames =
+            localCompletionNames(*FDocument, FCurrentPage, reInput->toPlainText().split(u'\n'));
     BuildCompletionList();
     if (lstSuggest->entries().empty()) {
         HideCompletionList(false);
@@ -88,8 +92,8 @@ void TfrmVexal::BuildCompletionList() {
         sheet, FDocument->sheetName(FCurrentPage),
         {captionOf(QStringLiteral("miDefUSEs")), captionOf(QStringLiteral("miIgnoreList"))},
         FCCLocal);
-    lstSuggest->setEntries(::BuildCompletionList(source, FCCText, libraryPanel().model(),
-                                                 *FDocument, AppOptions.RoundingKind));
+    lstSuggest->setEntries(
+        ::BuildCompletionList(source, FCCText, libraryPanel().model(), FCCNames));
     if (!open) return;
     if (lstSuggest->entries().empty()) {
         HideCompletionList(false);
@@ -99,8 +103,9 @@ void TfrmVexal::BuildCompletionList() {
     lstSuggestSelectItem();
 }
 
-// Under the word's first character, or above its line when there is no
-// room below; never past the window's edges.
+// Under the word's first character, or above its line when it fits only
+// there; within the editor's height, so it covers neither the sheet tabs
+// nor the status bar that shows the selected entry's help.
 void TfrmVexal::placeCompletionList() {
     QTextCursor start(reInput->document()->findBlockByNumber(FCCStart.y()));
     start.setPosition(start.block().position() + std::max(0, FCCStart.x()));
@@ -108,11 +113,12 @@ void TfrmVexal::placeCompletionList() {
     TCompletionPlaceInput in;
     in.wordTopLeft = reInput->viewport()->mapTo(this, caret.topLeft());
     in.clientWidth = width();
-    in.clientHeight = height();
-    in.statusHeight = pStatus->height();
+    in.areaTop = reInput->mapTo(this, QPoint(0, 0)).y();
+    in.areaBottom = pStatus->isVisible() ? pStatus->mapTo(this, QPoint(0, 0)).y() : height();
     in.editorFontPixelHeight = QFontInfo(reInput->font()).pixelSize();
     in.lineSpacing = AppOptions.LineSpacing;
     in.rowHeight = lstSuggest->rowHeight();
+    in.frame = 2 * lstSuggest->frameWidth();
     in.width = lstSuggest->wantedWidth();
     in.entryCount = int(lstSuggest->entries().size());
     in.prefixLength = int(FCCText.size());

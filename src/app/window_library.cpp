@@ -3,6 +3,7 @@
 #include "app/vexal_window.h"
 #include "core/calc_today.h"
 #include "core/currency_library.h"
+#include "core/library_use.h"
 #include "core/unit_library.h"
 #include "core/used_files.h"
 #include "engine/path_utils.h"
@@ -72,14 +73,16 @@ void TfrmVexal::acSuggestExecute(bool fromCommand) {
     const bool visible = pSuggest->isVisible();
     if (!visible || (fromCommand && !FLibrary->btnedSearch->hasFocus())) {
         if (!visible || !AppOptions._SuggestionLoaded) {
-            constexpr int minimum = 140;
-            // Room is kept for the editor, or for the home page's actions.
+            // Never narrower than its captions need, whatever width was
+            // kept; room is kept for the editor, or the home page's actions.
+            const int minimum = FLibrary->minimumPanelWidth();
+            constexpr int editorMinimum = 140;
             constexpr int homeActions = 200;
-            const int room = pMain->width() - 2 * minimum - homeActions;
+            const int room = pMain->width() - 2 * editorMinimum - homeActions;
             const int width = std::max(minimum, std::min(AppOptions.SuggestPnlSize, room));
             if (pButtons->isVisible() && pButtons->dockedRight()) pButtons->hide();
             pSuggest->show();
-            splSuggest->setSizes({std::max(minimum, splSuggest->width() - width), width});
+            splSuggest->setSizes({std::max(editorMinimum, splSuggest->width() - width), width});
             if (!AppOptions._SuggestionLoaded) buildLibrary();
         }
         FLibrary->btnedSearch->setFocus();
@@ -101,6 +104,7 @@ LibraryPanel& TfrmVexal::libraryPanel() {
 // groups others inserts nothing and gives false.
 bool TfrmVexal::InsertLibraryItem(TVLibInfo* node) {
     if (!node || !node->insertable()) return false;
+    LibraryUse.note(*node);
     if (!SheetPageShown() && node->kind != likSample && node->kind != likDocument)
         ShowPage(FDocument->ActiveSheetIndex());
     const TVSheet* sheet = FDocument->GetSheet(FCurrentPage);

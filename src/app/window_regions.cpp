@@ -64,8 +64,8 @@ void TfrmVexal::createRegions() {
     pPages->addWidget(pHomePage);
     FLibrary = new LibraryPanel(*this, splSuggest);
     pSuggest = FLibrary;
-    pSuggest->setMinimumWidth(140);
-    pSuggest->resize(254, pSuggest->height());
+    pSuggest->setMinimumWidth(FLibrary->minimumPanelWidth());
+    pSuggest->resize(std::max(254, FLibrary->minimumPanelWidth()), pSuggest->height());
     connectLibrary();
     pSuggest->hide();
     splSuggest->addWidget(pPages);

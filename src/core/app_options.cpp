@@ -2,6 +2,7 @@
 
 #include "core/curl_runner.h"
 #include "core/currency_library.h"
+#include "core/library_use.h"
 #include "core/settings_file.h"
 #include "core/skin.h"
 #include "core/unit_library.h"
@@ -173,6 +174,7 @@ void loadOptions(const QString& programFile, const QString& settingsFile,
     AppOptions._SuggestionLoaded = false;
     AppOptions._CodeComplVisible = false;
     readSettingLists(ini, AppOptions.AppExeFile, RecentFiles, DefaultUsedFiles, IgnoreList);
+    LibraryUse.read(ini);
 
     LoadLibraryFileList();
     SelectSkin(skinName);
@@ -199,6 +201,7 @@ void SaveAppOptions() {
     loadSettingsIni(ini, AppOptions.SettingsFile);
     writeSettings(ini, AppOptions);
     writeSettingLists(ini, AppOptions.AppExeFile, RecentFiles, DefaultUsedFiles, IgnoreList);
+    LibraryUse.write(ini);
     QDir().mkpath(folderOfPath(AppOptions.SettingsFile));
     ini.save(AppOptions.SettingsFile, true);
 }

@@ -2,8 +2,8 @@
 
 #include "core/document.h"
 #include "core/formula_pool.h"
+#include "core/library_search.h"
 #include "core/library_tree.h"
-#include "core/result_format.h"
 #include "core/sheet.h"
 
 #include <QSet>
@@ -60,35 +60,17 @@ void addLibraryFiles(std::vector<TCompletionEntry>& entries, const QString& term
     });
 }
 
-// A cached value as the results column shows it.
-QString shownValue(const TVCacheItem& item, TRoundingKind rounding) {
-    if (item._IsString) return item.StrValue;
-    QString text = FormatResult(item.NumValue, rounding);
-    if (!item.ResUnit.isEmpty()) text += u' ' + item.ResUnit;
-    return text;
-}
-
 void addLocalNames(std::vector<TCompletionEntry>& entries, const QString& term,
-                   const TVDocument& doc, TRoundingKind rounding) {
+                   const std::vector<TLocalName>& names) {
     EntryList list(entries);
-    QSet<QString> seen;
-    for (const TVSheetEntry& sheet : doc.Sheets()) {
-        const TVCache& cache = sheet.Sheet->Cache;
-        for (int i = 0; i < cache.Count() && !list.full(); ++i) {
-            const TVCacheItem& item = *cache.Items(i);
-            if (!matches(item.ID, term) || seen.contains(item.ID)) continue;
-            seen.insert(item.ID);
-            list.add({item.ID + QStringLiteral(" = ") + shownValue(item, rounding)},
-                     equalsTerm(item.ID, term));
-        }
-    }
-    QSet<QString> functions;
-    for (const QString& declared : UserFunctions) {
+    for (const TLocalName& local : names) {
         if (list.full()) break;
-        const QString name = declared.section(u'=', 0, 0);
-        if (!matches(name, term) || functions.contains(name.toLower())) continue;
-        functions.insert(name.toLower());
-        list.add({name + QStringLiteral("()")}, equalsTerm(name, term));
+        if (!matches(local.name, term)) continue;
+        const QString text =
+            local.value.isEmpty() ? local.name : local.name + QStringLiteral(" = ") + local.value;
+        QString bare = local.name;
+        if (bare.endsWith(QLatin1String("()"))) bare.chop(2);
+        list.add({text}, equalsTerm(bare, term));
     }
 }
 
@@ -101,31 +83,13 @@ bool isCandidate(const TVLibInfo& node) {
            !node.nameSpace.isEmpty();
 }
 
-bool libraryMatches(const TVLibInfo& node, const QString& term) {
-    if (matches(node.caption, term)) return true;
-    const bool byCaptionOnly =
-        node.kind == likSnippet || node.kind == likSample || node.kind == likDocument;
-    if (!byCaptionOnly && matches(node.id, term)) return true;
-    return node.isFolder && !node.nameSpace.isEmpty() && matches(node.nameSpace, term);
-}
-
 void addLibraryEntries(std::vector<TCompletionEntry>& entries, const QString& term,
                        const TVLibTree& tree) {
-    EntryList list(entries);
-    bool topFound = false;
-    tree.forEach([&](TVLibInfo& node) {
-        if (!isCandidate(node) || !libraryMatches(node, term)) return true;
-        if (!topFound && (equalsTerm(node.caption, term) || equalsTerm(node.id, term))) {
-            topFound = true;
-            const bool wasFull = list.full();
-            list.add({node.caption, &node}, true);
-            // With the list full and its top found, nothing can change.
-            return !wasFull;
-        }
-        if (!list.full()) list.add({node.caption, &node}, false);
-        // Once full, only an entry equal to the term could still come in.
-        return !(list.full() && (topFound || term.isEmpty()));
-    });
+    LibrarySearch search;
+    search.candidate = isCandidate;
+    search.limit = MaxCompletionEntries;
+    for (TVLibInfo* node : rankLibraryMatches(tree, term, search))
+        entries.push_back({node->caption, node});
 }
 
 } // namespace
@@ -160,8 +124,8 @@ TCompletionSource completionSourceFor(const TVSheet* activeSheet, const QString&
 }
 
 std::vector<TCompletionEntry> BuildCompletionList(TCompletionSource source, const QString& term,
-                                                  const TVLibTree& tree, const TVDocument& doc,
-                                                  TRoundingKind rounding) {
+                                                  const TVLibTree& tree,
+                                                  const std::vector<TLocalName>& localNames) {
     std::vector<TCompletionEntry> entries;
     const QString lower = term.toLower();
     switch (source) {
@@ -169,7 +133,7 @@ std::vector<TCompletionEntry> BuildCompletionList(TCompletionSource source, cons
         addLibraryFiles(entries, lower, tree);
         break;
     case TCompletionSource::Local:
-        addLocalNames(entries, lower, doc, rounding);
+        addLocalNames(entries, lower, localNames);
         break;
     case TCompletionSource::Library:
         addLibraryEntries(entries, lower, tree);
@@ -196,8 +160,8 @@ int rowsWanted(const TCompletionPlaceInput& in) {
     return 6;
 }
 
-int heightOfRows(int rowHeight, int rows) {
-    return rowHeight * (rows + 1) + 2;
+int heightOfRows(const TCompletionPlaceInput& in, int rows) {
+    return in.rowHeight * rows + in.frame;
 }
 
 double lineSpacingFactor(int lineSpacing) {
@@ -215,6 +179,8 @@ double lineSpacingFactor(int lineSpacing) {
 
 } // namespace
 
+// The list shows no more rows than it has entries, so a short list fits
+// below the line where a list of sixteen rows would not.
 TCompletionPlace placeCompletionList(const TCompletionPlaceInput& in) {
     TCompletionPlace place;
     int left = in.wordTopLeft.x();
@@ -229,25 +195,25 @@ TCompletionPlace placeCompletionList(const TCompletionPlaceInput& in) {
 
     const int d =
         int(std::lround(in.editorFontPixelHeight * lineSpacingFactor(in.lineSpacing))) + 6;
-    const int wordTop = in.wordTopLeft.y();
-    int top = wordTop + d;
-    int height = heightOfRows(in.rowHeight, rowsWanted(in));
-    const int fourRows = heightOfRows(in.rowHeight, 4);
-    const int usable = in.clientHeight - 3 * in.statusHeight;
-    if (top + height > usable) {
-        if (usable - top >= fourRows) {
-            height = usable - top;
-        } else if (wordTop - d - height >= 0) {
-            top = wordTop - d - height;
-            place.above = true;
-        } else if (wordTop - 2 * d >= fourRows) {
-            top = d;
-            height = wordTop - 2 * d;
-            place.above = true;
-        } else {
-            height = fourRows;
-        }
+    const int rows = std::max(1, std::min(rowsWanted(in), std::max(1, in.entryCount)));
+    const int height = heightOfRows(in, rows);
+    const int belowTop = in.wordTopLeft.y() + d;
+    // Above, the list ends just over the word's line.
+    const int aboveBottom = in.wordTopLeft.y() - 2;
+    const int below = in.areaBottom - belowTop;
+    const int above = aboveBottom - in.areaTop;
+    const int fourRows = heightOfRows(in, std::min(rows, 4));
+    // A shortened list shows whole rows.
+    const auto fitting = [&in, height](int space) {
+        if (height <= space) return height;
+        return heightOfRows(in, std::max(1, (space - in.frame) / std::max(1, in.rowHeight)));
+    };
+    if (height <= below || (height > above && (below >= fourRows || below >= above))) {
+        place.rect = QRect(left, belowTop, width, below >= fourRows ? fitting(below) : fourRows);
+    } else {
+        const int shown = fitting(above);
+        place.rect = QRect(left, aboveBottom - shown, width, shown);
+        place.above = true;
     }
-    place.rect = QRect(left, top, width, height);
     return place;
 }

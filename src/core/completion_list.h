@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/app_options.h"
-
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -48,12 +46,30 @@ constexpr int MaxCompletionEntries = 16;
 TCompletionSource completionSourceFor(const TVSheet* activeSheet, const QString& sheetName,
                                       const QStringList& fileListNames, bool local);
 
-// At most 16 entries whose text (or id, or namespace) contains the term,
-// compared in lower case; an empty term matches everything. An entry equal
-// to the term goes to the top.
+// A name the document's own completion offers: the name ("rate", or
+// "area()" for a declared function) and its value as its line shows it
+// (empty for a function).
+struct TLocalName {
+    QString name;
+    QString value;
+};
+
+// The names a sheet can use: those its lines declare, in line order, each
+// with the result its line shows (a silent declaration's value formatted as
+// the results column would show it), then those brought in by the files its
+// own "use" lines and those of the hidden sheets name, evaluated for the
+// sheet; then the declared functions, but for those other sheets declare.
+// shownLines are the sheet's lines with their results, as the editor holds
+// them.
+std::vector<TLocalName> localCompletionNames(TVDocument& doc, int sheetIndex,
+                                             const QStringList& shownLines);
+
+// At most 16 entries. From the library, the entries whose name matches the
+// term, best first (see rankLibraryMatches); from the document's names
+// (localNames) those that contain it, a name equal to it on top.
 std::vector<TCompletionEntry> BuildCompletionList(TCompletionSource source, const QString& term,
-                                                  const TVLibTree& tree, const TVDocument& doc,
-                                                  TRoundingKind rounding);
+                                                  const TVLibTree& tree,
+                                                  const std::vector<TLocalName>& localNames);
 
 // Sizes of the list: the font size for the editor's zoom (percent) and the
 // row height for the font's pixel height.
@@ -64,11 +80,15 @@ int completionRowHeight(int fontPixelHeight);
 struct TCompletionPlaceInput {
     QPoint wordTopLeft;  // the top left of the word's first character
     int clientWidth = 0; // the window's client area
-    int clientHeight = 0;
-    int statusHeight = 0; // the status bar's height
+    // The band the list may cover: from the top of the editor (below the
+    // sheet tabs) to the top of the status bar, which shows the help of the
+    // selected entry.
+    int areaTop = 0;
+    int areaBottom = 0;
     int editorFontPixelHeight = 0;
     int lineSpacing = 0; // the LineSpacing setting
     int rowHeight = 0;
+    int frame = 2; // the list's frame, above and below together
     int width = 0; // wanted width of the list
     int entryCount = 0;
     int prefixLength = 0; // the length of the completed word's part before the caret
@@ -80,5 +100,7 @@ struct TCompletionPlace {
     bool above = false;
 };
 
-// Below the word's line, or above it when too little room is left below.
+// Below the word's line when the list fits there; above it only when it
+// fits there and not below; otherwise shortened on the side with more
+// room, below as long as four rows fit.
 TCompletionPlace placeCompletionList(const TCompletionPlaceInput& in);

@@ -2,6 +2,7 @@
 
 #include "core/app_options.h"
 #include "core/document.h"
+#include "core/library_search.h"
 #include "core/used_files.h"
 #include "engine/file_utils.h"
 
@@ -187,24 +188,15 @@ int TVLibTree::count() const {
 }
 
 bool libraryNodeMatches(const TVLibInfo& node, const QString& term) {
-    if (node.caption.contains(term, Qt::CaseInsensitive)) return true;
-    const bool byId = node.kind != likSnippet && node.kind != likSample && node.kind != likDocument;
-    return byId && node.id.contains(term, Qt::CaseInsensitive);
+    return libraryMatch(node, term, false) != LibraryMatch::None;
 }
 
 TVLibInfo* findLibraryNode(const TVLibTree& tree, const QString& term) {
-    TVLibInfo* equal = nullptr;
-    TVLibInfo* containing = nullptr;
-    tree.forEach([&](TVLibInfo& node) {
-        if (node.caption.compare(term, Qt::CaseInsensitive) == 0 ||
-            node.id.compare(term, Qt::CaseInsensitive) == 0) {
-            equal = &node;
-            return false;
-        }
-        if (!containing && libraryNodeMatches(node, term)) containing = &node;
-        return true;
-    });
-    return equal ? equal : containing;
+    LibrarySearch search;
+    search.helpText = true;
+    search.limit = 1;
+    const std::vector<TVLibInfo*> found = rankLibraryMatches(tree, term, search);
+    return found.empty() ? nullptr : found.front();
 }
 
 bool IsFileUsed(const TVDocument& doc, const QString& nameSpace, int sheetIndex,

@@ -110,11 +110,10 @@ public:
 // units and currencies, snippets, samples and documents.
 void BuildLibraryTree(TVLibTree& tree);
 
-// Whether an entry matches a search term (lower case): its caption, or for
-// entries other than snippets, samples and documents its id, contains it.
+// Whether an entry's name matches a search term (see libraryMatch).
 bool libraryNodeMatches(const TVLibInfo& node, const QString& term);
-// The entry a search finds: the first whose caption or id equals the term
-// (case-insensitively), else the first that matches it; nullptr for none.
+// The entry a search selects: the best of rankLibraryMatches, help texts
+// included; nullptr for none.
 TVLibInfo* findLibraryNode(const TVLibTree& tree, const QString& term);
 
 // Whether a "use" line for the file of the namespace is present in the sheets

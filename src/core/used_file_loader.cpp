@@ -88,7 +88,7 @@ bool TVDocument::LoadUsedFile(const QString& AName, QString* AError) {
         const TVCache& declared = scratch.Cache();
         for (int i = 0; i < declared.Count(); ++i) {
             const PVCacheItem item = declared.Items(i);
-            FCache.Add(item->ID, item->Expr, item->PeriodStart, item->PeriodEnd);
+            FCache.Add(item->ID, item->Expr, item->PeriodStart, item->PeriodEnd)->Source = id;
         }
         FCache.Sources().add(id);
         return true;

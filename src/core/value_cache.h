@@ -19,6 +19,9 @@ struct TVCacheItem {
     TDateTime PeriodEnd = 0;
     bool _IsString = false; // the value is the text StrValue
     bool _IsConst = false;  // Expr is a plain number
+    // In the document's cache: the used file the declaration came from (its
+    // UsedFileId); empty in a sheet's cache.
+    QString Source;
 };
 using PVCacheItem = TVCacheItem*;
 using TPVCacheItems = std::vector<PVCacheItem>;

@@ -1,6 +1,7 @@
 #include "panels/library_panel.h"
 
 #include "core/app_options.h"
+#include "core/library_search.h"
 #include "panels/sheet_host.h"
 #include "panels/skin_colors.h"
 #include "panels/ui_texts.h"
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -25,8 +27,8 @@ namespace {
 constexpr int infoRole = Qt::UserRole + 1;
 
 // Rows painted by the program: the kind's colour, the hover and selection
-// fill of the skin, and non-matches of a search dimmed toward the
-// background.
+// fill of the skin, and the folders a search shows only for the matches
+// inside them dimmed toward the background.
 class LibraryItemDelegate : public QStyledItemDelegate {
 public:
     explicit LibraryItemDelegate(LibraryTreeView* view) : QStyledItemDelegate(view), FView(view) {}
@@ -41,7 +43,8 @@ public:
                               toQColor(FView->hasFocus() ? AppOptions.Skin._tabHover
                                                          : AppOptions.Skin._thinDivider));
         QColor color = node ? libraryKindColor(node->kind) : toQColor(AppOptions.Skin.plainText);
-        if (node && !FView->searchTerm.isEmpty() && !libraryNodeMatches(*node, FView->searchTerm))
+        if (node && !FView->searchTerm.isEmpty() &&
+            libraryMatch(*node, FView->searchTerm, true) == LibraryMatch::None)
             color = halfway(halfway(color, background), background);
         painter->save();
         painter->setPen(color);
@@ -134,6 +137,10 @@ LibraryPanel::LibraryPanel(SheetHost& host, QWidget* parent) : QWidget(parent), 
     mHelp->setObjectName(QStringLiteral("mHelp"));
     mHelp->setReadOnly(true);
     mHelp->setFrameShape(QFrame::NoFrame);
+    // Help texts break between words; only a word wider than the panel is
+    // broken inside.
+    mHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mHelp->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     splHelp->addWidget(tvSuggest);
     splHelp->addWidget(mHelp);
     splHelp->setStretchFactor(0, 4);
@@ -174,8 +181,11 @@ void LibraryPanel::build() {
     tvSuggest->setUpdatesEnabled(false);
     tvSuggest->clear();
     FItems.clear();
+    FOpenBeforeSearch.clear();
+    FFiltered = false;
     BuildLibraryTree(FTree);
     mirror(FTree.tops, nullptr);
+    if (!tvSuggest->searchTerm.isEmpty()) filterTree(tvSuggest->searchTerm);
     tvSuggest->setUpdatesEnabled(true);
     // Rows as high as the search box.
     const int height = btnedSearch->sizeHint().height();
@@ -252,26 +262,99 @@ void LibraryPanel::applySkin() {
     for (QWidget* widget : {static_cast<QWidget*>(btnedSearch), static_cast<QWidget*>(tvSuggest),
                             static_cast<QWidget*>(mHelp)})
         widget->setPalette(palette);
+    // The style fills the indentation of the selected row: in the fill the
+    // rows are painted with, not in the system's highlight.
+    QPalette tree = palette;
+    tree.setColor(QPalette::Active, QPalette::Highlight, toQColor(skin._tabHover));
+    tree.setColor(QPalette::Inactive, QPalette::Highlight, toQColor(skin._thinDivider));
+    tvSuggest->setPalette(tree);
     QFont font(AppOptions.LBFontName, AppOptions.LBFontSize);
     if (!QFontInfo(font).exactMatch()) font.setFamily(QFont().defaultFamily());
     tvSuggest->setFont(font);
+    setMinimumWidth(minimumPanelWidth());
 }
 
 void LibraryPanel::tmrSearchTimer() {
     tmrSearch->stop();
-    const QString term = btnedSearch->text().toLower();
+    const QString term = btnedSearch->text().trimmed().toLower();
     tvSuggest->searchTerm = term;
-    if (term.isEmpty()) {
-        QTreeWidgetItem* item = tvSuggest->currentItem();
-        if (!item) item = tvSuggest->topLevelItem(0);
-        if (item) {
-            tvSuggest->setCurrentItem(item);
-            tvSuggest->scrollToItem(item);
-        }
-    } else if (TVLibInfo* node = findLibraryNode(FTree, term)) {
-        selectNode(node);
+    tvSuggest->setUpdatesEnabled(false);
+    TVLibInfo* best = nullptr;
+    if (term.isEmpty())
+        showWholeTree();
+    else
+        best = filterTree(term);
+    tvSuggest->setUpdatesEnabled(true);
+    if (!term.isEmpty()) {
+        if (best)
+            selectNode(best);
+        else
+            tvSuggest->setCurrentItem(nullptr);
+        return;
     }
-    tvSuggest->viewport()->update();
+    QTreeWidgetItem* item = tvSuggest->currentItem();
+    // An entry inside a folder that is closed again gives way to the folder.
+    for (QTreeWidgetItem* up = item ? item->parent() : nullptr; up; up = up->parent())
+        if (!up->isExpanded()) item = up;
+    if (!item) item = tvSuggest->topLevelItem(0);
+    if (item) {
+        tvSuggest->setCurrentItem(item);
+        tvSuggest->scrollToItem(item);
+    }
+}
+
+// The entries a term finds stay, with the folders above them, opened; a
+// folder found by its own name keeps its entries, closed. The rest is
+// hidden. Gives the best match, or nullptr.
+TVLibInfo* LibraryPanel::filterTree(const QString& term) {
+    if (!FFiltered) {
+        FOpenBeforeSearch.clear();
+        for (auto it = FItems.cbegin(); it != FItems.cend(); ++it)
+            if (it.value()->isExpanded()) FOpenBeforeSearch.insert(it.key());
+        FFiltered = true;
+    }
+    LibrarySearch search;
+    search.helpText = true;
+    const std::vector<TVLibInfo*> found = rankLibraryMatches(FTree, term, search);
+    QSet<const TVLibInfo*> shown;
+    QSet<const TVLibInfo*> opened;
+    QSet<const TVLibInfo*> foundFolders;
+    for (const TVLibInfo* node : found) {
+        shown.insert(node);
+        if (node->isFolder) foundFolders.insert(node);
+        for (const TVLibInfo* up = node->parent; up && !opened.contains(up); up = up->parent) {
+            opened.insert(up);
+            shown.insert(up);
+        }
+    }
+    for (auto it = FItems.cbegin(); it != FItems.cend(); ++it) {
+        const TVLibInfo* node = it.key();
+        bool visible = shown.contains(node);
+        for (const TVLibInfo* up = node->parent; up && !visible; up = up->parent)
+            visible = foundFolders.contains(up);
+        it.value()->setHidden(!visible);
+        it.value()->setExpanded(opened.contains(node));
+    }
+    return found.empty() ? nullptr : found.front();
+}
+
+void LibraryPanel::showWholeTree() {
+    if (!FFiltered) return;
+    for (auto it = FItems.cbegin(); it != FItems.cend(); ++it) {
+        it.value()->setHidden(false);
+        it.value()->setExpanded(FOpenBeforeSearch.contains(it.key()));
+    }
+    FOpenBeforeSearch.clear();
+    FFiltered = false;
+}
+
+int LibraryPanel::minimumPanelWidth() const {
+    constexpr int leastWidth = 220;
+    const QMargins margins = layout()->contentsMargins();
+    const int text = std::max(tvSuggest->fontMetrics().averageCharWidth(),
+                              mHelp->fontMetrics().averageCharWidth()) *
+                     26;
+    return std::max(leastWidth, text + margins.left() + margins.right());
 }
 
 bool LibraryPanel::hasFocusInside() const {

@@ -3,6 +3,7 @@
 #include "core/library_tree.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
@@ -18,8 +19,8 @@ class QToolButton;
 class SheetHost;
 
 // The library tree as shown: each row painted in the skin's colour of its
-// kind, rows that do not match an active search dimmed, and small triangles
-// in place of the branch images.
+// kind, the folders a search keeps around its matches dimmed, and small
+// triangles in place of the branch images.
 class LibraryTreeView : public QTreeWidget {
 public:
     explicit LibraryTreeView(QWidget* parent);
@@ -51,8 +52,14 @@ public:
     void removeNode(TVLibInfo* node);
     // Colours and fonts of the skin and the library font.
     void applySkin();
-    // Runs the search now, as the search timer does.
+    // Runs the search now, as the search timer does: the tree shows only
+    // the entries that match and the folders above them, and the best match
+    // is selected. An empty term shows the whole tree again, opened as it
+    // was before the search.
     void tmrSearchTimer();
+    // The narrowest the panel gets: room for the captions and for whole
+    // words of the help text in the library font.
+    int minimumPanelWidth() const;
     bool searching() const { return !tvSuggest->searchTerm.isEmpty(); }
     // True when the focus is in the tree, the search box or the help text.
     bool hasFocusInside() const;
@@ -78,6 +85,8 @@ protected:
 
 private:
     void mirror(const std::vector<std::unique_ptr<TVLibInfo>>& nodes, QTreeWidgetItem* parent);
+    TVLibInfo* filterTree(const QString& term);
+    void showWholeTree();
     void tvSuggestChange();
     void tvSuggestDblClick(QTreeWidgetItem* item);
     bool tvSuggestKeyPress(QKeyEvent* event);
@@ -87,4 +96,7 @@ private:
     SheetHost& FHost;
     TVLibTree FTree;
     QHash<const TVLibInfo*, QTreeWidgetItem*> FItems;
+    // The folders that were open when the search began.
+    QSet<const TVLibInfo*> FOpenBeforeSearch;
+    bool FFiltered = false;
 };

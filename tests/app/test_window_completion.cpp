@@ -7,6 +7,7 @@
 #include "support_window.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QWheelEvent>
@@ -61,9 +62,7 @@ TEST_F(CompletionTest, LibraryListFiltersAsTheWordGrowsAndInsertsTheFunction) {
         EXPECT_TRUE(entry.text.contains("sq", Qt::CaseInsensitive) ||
                     entry.node->id.contains("sq", Qt::CaseInsensitive))
             << entry.text.toStdString();
-    // The shipped constants sqrt2 and sqrt3 come before the functions.
-    for (int i = 0; i < 16 && selectedNode() && selectedNode()->id != "sqrt"; ++i)
-        QTest::keyClick(&editor(), Qt::Key_Down);
+    // The function comes before the shipped constants sqrt2 and sqrt3.
     ASSERT_NE(selectedNode(), nullptr);
     EXPECT_EQ(selectedNode()->id, "sqrt");
     // Under the word, inside the window.
@@ -190,7 +189,89 @@ TEST_F(CompletionTest, ClosesWhenTheCaretLeavesTheWordOrTheEditorLosesTheFocus) 
     ASSERT_TRUE(waitFor([this] { return !list().isVisible(); }));
 }
 
-// Near the bottom of the window the list goes above the word's line.
+// The document's names offered with their values as their lines show them
+// (dates, units and currencies, percentages), from this sheet and the files
+// it uses; names and functions of the other sheets stay out.
+TEST_F(CompletionTest, LocalNamesShowTheirValuesAsTheirLinesDo) {
+    const QString path = writeDocument("budget.vxlx", "[~]\nactiveSheet=1\n\n"
+                                                      "[Other]\nsalary = 5\n"
+                                                      "twice(x) = x * 2\n\n"
+                                                      "[Budget]\nuse math\n"
+                                                      "rent = 950 EUR\n"
+                                                      "due = 2026-03-02\n"
+                                                      "share = 5%\n"
+                                                      "&room = 3 m\n"
+                                                      "rent2(a) = a + rent\n"
+                                                      "\n");
+    startWindow(path);
+    ASSERT_EQ(window->CurrentPage(), 1);
+    // The values the lines show, without the separator and indicator.
+    const auto shown = [this](int line) {
+        const QString text = editor().lineText(line);
+        return text.mid(text.indexOf(u'\t') + 1).remove(0, 2).trimmed();
+    };
+    ASSERT_TRUE(shown(1).endsWith("EUR")) << shown(1).toStdString();
+    ASSERT_EQ(shown(2), "2026-03-02");
+
+    complete(6, true);
+    const QStringList all = texts();
+    EXPECT_EQ(all.mid(0, 4), QStringList({"rent = " + shown(1), "due = 2026-03-02",
+                                          "share = " + shown(3), "room = 3.00 m"}))
+        << all.join(" | ").toStdString();
+    for (const QString& text : all)
+        EXPECT_FALSE(text.startsWith("salary") || text.startsWith("twice")) << text.toStdString();
+    QTest::keyClick(&editor(), Qt::Key_Escape);
+
+    // A used file's names come evaluated, and the sheet's own functions.
+    const auto completeLine = [this](const QString& word) {
+        QTextCursor cursor(editor().document()->findBlockByNumber(6));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(word);
+        caretToEndOfLine(6);
+        EXPECT_TRUE(waitUntilIdle());
+        QTest::keyClick(&editor(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+        return list().isVisible() ? texts() : QStringList();
+    };
+    EXPECT_EQ(completeLine("sq"), QStringList({"sqrt2 = 1.41", "sqrt3 = 1.73"}));
+    QTest::keyClick(&editor(), Qt::Key_Escape);
+    EXPECT_EQ(completeLine("ren"), QStringList({"rent = " + shown(1), "rent2()"}));
+    QTest::keyClick(&editor(), Qt::Key_Escape);
+    EXPECT_EQ(completeLine("tw"), QStringList());
+}
+
+// The list opens under the line whenever it fits between the line and the
+// status bar, and never covers the sheet tabs.
+TEST_F(CompletionTest, OpensBelowTheLineWhenItFitsThere) {
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines.append(i == 50 ? "sqr" : QString::number(i));
+    startWithLines(lines);
+    const int editorTop = editor().mapTo(window.get(), QPoint(0, 0)).y();
+    const int statusTop = window->pStatus->mapTo(window.get(), QPoint(0, 0)).y();
+    caretToEndOfLine(50);
+    const auto lineTop = [this](int line) {
+        const QTextCursor at(editor().document()->findBlockByNumber(line));
+        return editor().viewport()->mapTo(window.get(), editor().cursorRect(at).topLeft()).y();
+    };
+    // Line 50 about 160 pixels over the status bar: room for a few rows,
+    // not for sixteen.
+    editor().verticalScrollBar()->setValue(50);
+    const int lineHeight = lineTop(51) - lineTop(50);
+    editor().verticalScrollBar()->setValue(50 - (statusTop - 160 - lineTop(50)) / lineHeight);
+    complete(50);
+    const int wordTop =
+        editor().viewport()->mapTo(window.get(), editor().cursorRect().topLeft()).y();
+    ASSERT_LT(list().height(), statusTop - wordTop - lineHeight);
+    EXPECT_GT(list().y(), wordTop);
+    EXPECT_LE(list().geometry().bottom(), statusTop);
+    EXPECT_GE(list().y(), editorTop);
+    // A short list shows all its rows, without a scroll bar.
+    ASSERT_LE(list().entries().size(), 8u);
+    EXPECT_GE(list().viewport()->height(), int(list().entries().size()) * list().rowHeight());
+}
+
+// Near the bottom of the window the list goes above the word's line, below
+// the sheet tabs.
 TEST_F(CompletionTest, GoesAboveTheLineWhenNoRoomIsLeftBelow) {
     QStringList lines;
     for (int i = 0; i < 80; ++i)
@@ -203,7 +284,7 @@ TEST_F(CompletionTest, GoesAboveTheLineWhenNoRoomIsLeftBelow) {
     const int wordTop =
         editor().viewport()->mapTo(window.get(), editor().cursorRect().topLeft()).y();
     EXPECT_LT(list().geometry().bottom(), wordTop);
-    EXPECT_GE(list().y(), 0);
+    EXPECT_GE(list().y(), editor().mapTo(window.get(), QPoint(0, 0)).y());
 }
 
 } // namespace

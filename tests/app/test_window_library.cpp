@@ -2,6 +2,7 @@
 // every kind of entry, the ignore list, "Use file ..." and context help.
 #include "core/app_options.h"
 #include "core/lang_consts.h"
+#include "core/library_search.h"
 #include "core/library_tree.h"
 #include "panels/library_panel.h"
 #include "support_window.h"
@@ -12,6 +13,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 namespace {
@@ -118,6 +122,143 @@ TEST_F(LibraryTest, SearchAndInsertFromThePanel) {
     window->action("acSuggest")->trigger();
     closeWindow();
     EXPECT_TRUE(AppOptions.SuggestPnlShow);
+}
+
+// The shown library: every entry, hidden or not, in tree order.
+QList<QTreeWidgetItem*> treeItems(QTreeWidget& tree) {
+    QList<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        items.append(*it);
+    return items;
+}
+
+// The entries without children that a search leaves in the tree.
+QStringList shownEntries(QTreeWidget& tree) {
+    QStringList ids;
+    for (QTreeWidgetItem* item : treeItems(tree))
+        if (!item->isHidden() && item->childCount() == 0)
+            ids.append(LibraryTreeView::infoOf(item)->id);
+    return ids;
+}
+
+// The search keeps what matches, with the folders above it open, and
+// selects the best match; clearing it brings the whole tree back, opened
+// as it was.
+TEST_F(LibraryTest, SearchFiltersTheTreeAndClearingRestoresIt) {
+    start({"1 + "});
+    window->action("acSuggest")->trigger();
+    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    QTreeWidget& tree = *panel().tvSuggest;
+    tree.topLevelItem(0)->setExpanded(true);
+    tree.topLevelItem(0)->child(1)->setExpanded(true);
+    QList<bool> openBefore;
+    for (QTreeWidgetItem* item : treeItems(tree))
+        openBefore.append(item->isExpanded());
+
+    panel().btnedSearch->setText("sq");
+    panel().tmrSearchTimer();
+    ASSERT_NE(panel().selectedNode(), nullptr);
+    EXPECT_EQ(panel().selectedNode()->id, "sqrt"); // the function before the constant sqrt2
+    const QStringList shown = shownEntries(tree);
+    EXPECT_TRUE(shown.contains("sqrt2")) << shown.join(' ').toStdString();
+    for (QTreeWidgetItem* item : treeItems(tree)) {
+        const TVLibInfo* node = LibraryTreeView::infoOf(item);
+        if (!item->isHidden() && item->childCount() == 0) {
+            EXPECT_NE(libraryMatch(*node, "sq", true), LibraryMatch::None)
+                << node->caption.toStdString();
+        }
+        if (node->caption == "Operators" || node->caption == "Snippets") {
+            EXPECT_TRUE(item->isHidden());
+        }
+    }
+    const QTreeWidgetItem* sqrt = tree.currentItem();
+    EXPECT_TRUE(sqrt->parent()->isExpanded());
+    EXPECT_TRUE(sqrt->parent()->parent()->isExpanded());
+    EXPECT_TRUE(panel().mHelp->toPlainText().startsWith("The square root."));
+
+    panel().btnedSearch->setText("zzqqx");
+    panel().tmrSearchTimer();
+    EXPECT_TRUE(shownEntries(tree).isEmpty());
+
+    panel().btnedSearch->clear();
+    panel().tmrSearchTimer();
+    QList<bool> openAfter;
+    for (QTreeWidgetItem* item : treeItems(tree)) {
+        EXPECT_FALSE(item->isHidden());
+        openAfter.append(item->isExpanded());
+    }
+    EXPECT_EQ(openAfter, openBefore);
+}
+
+// In German "Wurzel" finds the roots by their help texts, the square root
+// first.
+TEST_F(LibraryTest, SearchReadsTheHelpTextsInTheInterfaceLanguage) {
+    forgetLanguage();
+    loadOptions({"[settings]", "lang=de"});
+    start({""});
+    window->action("acSuggest")->trigger();
+    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    panel().btnedSearch->setText("Wurzel");
+    panel().tmrSearchTimer();
+    ASSERT_NE(panel().selectedNode(), nullptr);
+    EXPECT_EQ(panel().selectedNode()->id, "sqrt");
+    EXPECT_EQ(shownEntries(*panel().tvSuggest), QStringList({"sqrt", "hypot", "cbrt"}));
+    EXPECT_TRUE(panel().mHelp->toPlainText().startsWith("Die Quadratwurzel."));
+}
+
+// What the user inserts most comes first in later searches, after a
+// restart too.
+TEST_F(LibraryTest, MostUsedEntriesComeFirstAfterARestart) {
+    start({""});
+    window->buildLibrary();
+    TVLibInfo* sqrt2 = findLibraryNode(panel().model(), "sqrt2");
+    ASSERT_NE(sqrt2, nullptr);
+    EXPECT_TRUE(window->InsertLibraryItem(sqrt2));
+    closeWindow();
+    loadOptions();
+    start({""});
+    window->action("acSuggest")->trigger();
+    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    panel().btnedSearch->setText("sq");
+    panel().tmrSearchTimer();
+    ASSERT_NE(panel().selectedNode(), nullptr);
+    EXPECT_EQ(panel().selectedNode()->id, "sqrt2");
+}
+
+// Whether the lines of a text edit break only between words.
+bool wrapsBetweenWords(const QPlainTextEdit& edit) {
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const QTextLayout* layout = block.layout();
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            const int at = layout->lineAt(i).textStart();
+            if (at > 0 && at < text.size() && text.at(at - 1).isLetterOrNumber() &&
+                text.at(at).isLetterOrNumber())
+                return false;
+        }
+    }
+    return true;
+}
+
+// A panel kept at 140 pixels comes back wide enough for its captions, and
+// help texts break between words.
+TEST_F(LibraryTest, PanelComesBackWideEnoughAndWrapsHelpBetweenWords) {
+    loadOptions({"[misc]", "suggestPnlShow=1", "suggestPnlSize=140"});
+    start({"1"});
+    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    EXPECT_GE(panel().minimumPanelWidth(), 220);
+    EXPECT_GE(window->pSuggest->width(), panel().minimumPanelWidth());
+    for (const char* name : {"hypot", "cbrt", "combinations", "stringofchar"}) {
+        SCOPED_TRACE(name);
+        TVLibInfo* node = findLibraryNode(panel().model(), name);
+        ASSERT_NE(node, nullptr);
+        panel().selectNode(node);
+        ASSERT_FALSE(panel().mHelp->toPlainText().isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(wrapsBetweenWords(*panel().mHelp)) << node->_descr.toStdString();
+    }
+    closeWindow();
+    EXPECT_GE(AppOptions.SuggestPnlSize, 220);
 }
 
 // A function keeps the text after the caret: "()" at a line end, a bare

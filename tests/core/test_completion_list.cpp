@@ -5,6 +5,7 @@
 #include "core/document.h"
 #include "core/formula_pool.h"
 #include "core/library_tree.h"
+#include "core/library_use.h"
 #include "core/sheet.h"
 #include "engine/ini_file.h"
 #include "qt_print.h"
@@ -84,16 +85,15 @@ protected:
     }
     QStringList texts(TCompletionSource source, const QString& term) const {
         QStringList result;
-        for (const TCompletionEntry& e : BuildCompletionList(source, term, tree, doc, rkDecimal2))
+        for (const TCompletionEntry& e : BuildCompletionList(source, term, tree, {}))
             result.append(e.text);
         return result;
     }
     TVLibTree tree;
-    TVDocument doc;
     TVLibInfo* finance = nullptr;
 };
 
-TEST_F(CompletionLibrary, MatchesCaptionIdOrFileNamespaceInTreeOrder) {
+TEST_F(CompletionLibrary, MatchesCaptionIdOrFileNamespace) {
     // "Finance" is a file: it matches by its namespace and inserts its use line.
     EXPECT_EQ(texts(TCompletionSource::Library, "fin"), QStringList({"Finance"}));
     EXPECT_EQ(texts(TCompletionSource::Library, "PAY"), QStringList({"Monthly payment"}));
@@ -105,7 +105,9 @@ TEST_F(CompletionLibrary, MatchesCaptionIdOrFileNamespaceInTreeOrder) {
     EXPECT_EQ(texts(TCompletionSource::Library, "rent"), QStringList({"Rent"}));
 }
 
-TEST_F(CompletionLibrary, AnEqualEntryGoesOnTopEvenPastTheSixteenth) {
+// An equal name first, then names that start with the term, words that do,
+// and names that hold it.
+TEST_F(CompletionLibrary, BestMatchesFirstEvenPastTheSixteenth) {
     EXPECT_EQ(texts(TCompletionSource::Library, "sin"),
               QStringList({"sin()", "sinh()", "asin()", "asinh()"}));
     EXPECT_EQ(texts(TCompletionSource::Library, "SINH"), QStringList({"sinh()", "asinh()"}));
@@ -118,9 +120,10 @@ TEST_F(CompletionLibrary, AnEqualEntryGoesOnTopEvenPastTheSixteenth) {
     // The entry equal to the term comes from beyond the first sixteen.
     EXPECT_EQ(all.first(), "variant()");
     EXPECT_EQ(all.at(1), "a variant");
+    // Without a term every entry comes, functions first.
     const QStringList empty = texts(TCompletionSource::Library, "");
     EXPECT_EQ(empty.size(), MaxCompletionEntries);
-    EXPECT_EQ(empty.first(), "Finance");
+    EXPECT_EQ(empty.first(), "sqrt()");
 }
 
 TEST_F(CompletionLibrary, FileListsOfferEachFileNameOnce) {
@@ -128,7 +131,7 @@ TEST_F(CompletionLibrary, FileListsOfferEachFileNameOnce) {
               QStringList({"finance", "snippets/home"}));
     EXPECT_EQ(texts(TCompletionSource::LibraryFiles, "FIN"), QStringList({"finance"}));
     const std::vector<TCompletionEntry> entries =
-        BuildCompletionList(TCompletionSource::LibraryFiles, "fin", tree, doc, rkDecimal2);
+        BuildCompletionList(TCompletionSource::LibraryFiles, "fin", tree, {});
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries.front().node, finance);
     for (int i = 0; i < 30; ++i)
@@ -136,58 +139,33 @@ TEST_F(CompletionLibrary, FileListsOfferEachFileNameOnce) {
     EXPECT_EQ(texts(TCompletionSource::LibraryFiles, "file").size(), MaxCompletionEntries);
 }
 
-class CompletionLocal : public testing::Test {
-protected:
-    void SetUp() override {
-        AppOptions.RegionalSettings.DecimalSeparator = u'.';
-        AppOptions.RegionalSettings.ThousandSeparator = QChar();
-        savedFunctions = UserFunctions;
-        UserFunctions.clear();
-        doc.AddSheet();
-    }
-    void TearDown() override { UserFunctions = savedFunctions; }
-    void declare(int sheet, const QString& id, double value, const QString& unit = {}) {
-        TVCache& cache = doc.GetSheet(sheet)->Cache;
-        cache.Update(cache.Add(id, QString::number(value), 0, 0), value, unit);
-    }
-    QStringList texts(const QString& term, TRoundingKind rounding = rkDecimal2) const {
+// The document's names as the window reads them: filtered by the term, a
+// name equal to it on top.
+TEST(CompletionLocal, FiltersTheNamesAndPutsAnEqualOneOnTop) {
+    const std::vector<TLocalName> names = {{"rate", "5%"},
+                                           {"rent", "950.00 EUR"},
+                                           {"areaSum", "3"},
+                                           {"area", "12.35 m^2"},
+                                           {"area2()", ""}};
+    const auto texts = [&names](const QString& term) {
         QStringList result;
         for (const TCompletionEntry& e :
-             BuildCompletionList(TCompletionSource::Local, term, tree, doc, rounding)) {
+             BuildCompletionList(TCompletionSource::Local, term, TVLibTree(), names)) {
             EXPECT_EQ(e.node, nullptr);
             result.append(e.text);
         }
         return result;
-    }
-    TVDocument doc;
-    TVLibTree tree;
-    QStringList savedFunctions;
-};
-
-TEST_F(CompletionLocal, ListsEverySheetsValuesThenTheDeclaredFunctions) {
-    declare(0, "rate", 0.05);
-    declare(0, "rent", 800, "EUR");
-    declare(1, "area", 12.346, "m^2");
-    declare(1, "rate", 0.07); // the same name on a later sheet comes once
-    TVCache& cache = doc.GetSheet(1)->Cache;
-    cache.Update(cache.Add("title", "\"Costs\"", 0, 0), QStringLiteral("Costs"));
-    UserFunctions = {"area2=w, h|w * h", "rateOf=x|x / 100"};
-    EXPECT_EQ(texts(""), QStringList({"rate = 0.05", "rent = 800.00 EUR", "area = 12.35 m^2",
-                                      "title = Costs", "area2()", "rateOf()"}));
-    EXPECT_EQ(texts("RA"), QStringList({"rate = 0.05", "rateOf()"}));
-    EXPECT_EQ(texts("ra", rkIntegers), QStringList({"rate = 0", "rateOf()"}));
-    // A name equal to the term goes on top.
-    EXPECT_EQ(texts("AREA2"), QStringList({"area2()"}));
-    EXPECT_EQ(texts("area"), QStringList({"area = 12.35 m^2", "area2()"}));
-}
-
-TEST_F(CompletionLocal, StopsAtSixteenEntries) {
+    };
+    EXPECT_EQ(texts("").size(), 5);
+    EXPECT_EQ(texts("RE"),
+              QStringList({"rent = 950.00 EUR", "areaSum = 3", "area = 12.35 m^2", "area2()"}));
+    EXPECT_EQ(texts("AREA"), QStringList({"area = 12.35 m^2", "areaSum = 3", "area2()"}));
+    EXPECT_EQ(texts("area2"), QStringList({"area2()"}));
+    std::vector<TLocalName> many;
     for (int i = 0; i < 20; ++i)
-        declare(0, QString("v%1").arg(i, 2, 10, QChar('0')), i);
-    UserFunctions = {"v=x|x"};
-    const QStringList all = texts("v");
-    ASSERT_EQ(all.size(), MaxCompletionEntries);
-    EXPECT_EQ(all.first(), "v00 = 0.00");
+        many.push_back({QString("v%1").arg(i, 2, 10, QChar('0')), "0"});
+    EXPECT_EQ(BuildCompletionList(TCompletionSource::Local, "v", TVLibTree(), many).size(),
+              size_t(MaxCompletionEntries));
 }
 
 // The shipped library, as the window builds it.
@@ -211,30 +189,35 @@ protected:
 };
 
 TEST_F(CompletionShippedLibrary, OpensWithTheEntryTheUserMeans) {
-    TVDocument doc;
-    const auto first = [&doc](const QString& term) {
-        const auto entries =
-            BuildCompletionList(TCompletionSource::Library, term, *tree, doc, rkDecimal2);
+    const auto list = [](const QString& term) {
+        return BuildCompletionList(TCompletionSource::Library, term, *tree, {});
+    };
+    const auto first = [&list](const QString& term) {
+        const auto entries = list(term);
         return entries.empty() ? nullptr : entries.front().node;
     };
-    // The constants come before the functions in the library: sqrt follows
-    // the constants named so.
-    const auto entries =
-        BuildCompletionList(TCompletionSource::Library, "sq", *tree, doc, rkDecimal2);
-    const auto sqrt = std::find_if(entries.begin(), entries.end(),
-                                   [](const TCompletionEntry& e) { return e.node->id == "sqrt"; });
-    ASSERT_NE(sqrt, entries.end());
-    EXPECT_EQ(sqrt->node->_infoPath, "Functions \\ Math");
-    for (auto e = entries.begin(); e != sqrt; ++e)
-        EXPECT_EQ(e->node->kind, likConstant) << e->text.toStdString();
-    EXPECT_EQ(first("sqrt")->id, "sqrt");
+    // "sq" is the function before the constants sqrt2 and sqrt3.
+    const auto entries = list("sq");
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().node->id, "sqrt");
+    EXPECT_EQ(entries.front().node->_infoPath, "Functions \\ Math");
     EXPECT_EQ(first("SQRT")->kind, likFunction);
     const TVLibInfo* pi = first("pi");
     ASSERT_NE(pi, nullptr);
     EXPECT_EQ(pi->kind, likConstant);
     EXPECT_EQ(pi->id, "pi");
-    EXPECT_EQ(BuildCompletionList(TCompletionSource::Library, "s", *tree, doc, rkDecimal2).size(),
-              size_t(MaxCompletionEntries));
+    EXPECT_EQ(list("s").size(), size_t(MaxCompletionEntries));
+
+    // The entries the user inserts most come first among equal matches.
+    const auto sqrt2 = std::find_if(entries.begin(), entries.end(), [](const TCompletionEntry& e) {
+        return e.node->id == "sqrt2";
+    });
+    ASSERT_NE(sqrt2, entries.end());
+    LibraryUse.clear();
+    LibraryUse.note(*sqrt2->node);
+    EXPECT_EQ(first("sq")->id, "sqrt2");
+    EXPECT_EQ(first("sqrt")->id, "sqrt"); // an equal name still wins
+    LibraryUse.clear();
 }
 
 TEST(CompletionSize, FontFollowsTheZoomAndRowsHoldTwoLines) {
@@ -253,21 +236,21 @@ struct PlaceCase {
     bool local;
     QRect expected;
     bool above;
-    int clientHeight = 600;
+    int areaBottom = 560;
 };
 
 class CompletionPlace : public testing::TestWithParam<PlaceCase> {};
 
-// A client area of 800 x 600 (unless the case says) with a 20-pixel status
-// bar (540 usable), an
-// editor font of 16 pixels at single spacing (d = 22), rows of 20 pixels.
-TEST_P(CompletionPlace, GoesBelowTheWordOrAboveWhenThereIsNoRoom) {
+// A client area 800 wide whose editor runs from 40 (below the sheet tabs)
+// to 560 (the status bar, unless the case says), an editor font of 16
+// pixels at single spacing (d = 22), rows of 20 pixels.
+TEST_P(CompletionPlace, GoesBelowTheWordOrAboveWhenOnlyThereItFits) {
     const PlaceCase& c = GetParam();
     TCompletionPlaceInput in;
     in.wordTopLeft = c.word;
     in.clientWidth = 800;
-    in.clientHeight = c.clientHeight;
-    in.statusHeight = 20;
+    in.areaTop = 40;
+    in.areaBottom = c.areaBottom;
     in.editorFontPixelHeight = 16;
     in.lineSpacing = 0;
     in.rowHeight = 20;
@@ -281,22 +264,27 @@ TEST_P(CompletionPlace, GoesBelowTheWordOrAboveWhenThereIsNoRoom) {
 }
 
 const PlaceCase placeCases[] = {
-    // Rows by prefix length: 16, 12, 8, 6; the height is 20 * (rows + 1) + 2.
-    {"OneLetterSixteenRows", {100, 10}, 200, 16, 1, false, {100, 32, 200, 342}, false},
-    {"TwoLettersTwelveRows", {100, 10}, 200, 16, 2, false, {100, 32, 200, 262}, false},
-    {"ThreeLettersEightRows", {100, 10}, 200, 3, 3, false, {100, 32, 200, 182}, false},
-    {"LongerSixRows", {100, 10}, 200, 3, 7, false, {100, 32, 200, 142}, false},
-    {"LocalOneRowPerEntry", {100, 10}, 200, 3, 1, true, {100, 32, 200, 82}, false},
-    {"MovedLeftToTheRightEdge", {700, 10}, 200, 3, 7, false, {600, 32, 200, 142}, false},
-    {"WiderThanTheAreaTakesItAll", {700, 10}, 900, 3, 7, false, {0, 32, 800, 142}, false},
-    // Below: 540 - 322 = 218 leaves room for four rows (102): shortened.
-    {"ShortenedToTheSpaceBelow", {100, 300}, 200, 16, 1, false, {100, 322, 200, 218}, false},
-    // 540 - 472 = 68 is less than four rows (102); 342 fits above 450 - 22.
-    {"AboveWhenItFitsThere", {100, 450}, 200, 16, 1, false, {100, 86, 200, 342}, true},
-    // 31 rows fit neither: the space from d to the line, 450 - 44 = 406.
-    {"FromTheTopWhenFourRowsFitAbove", {100, 450}, 200, 30, 1, true, {100, 22, 200, 406}, true},
-    // A client area too low for anything keeps four rows below.
-    {"FourRowsBelowAsLastResort", {100, 60}, 200, 16, 1, false, {100, 82, 200, 102}, false, 200},
+    // Rows by prefix length: 16, 12, 8, 6, never more than the entries; the
+    // height is 20 * rows + 2.
+    {"OneLetterSixteenRows", {100, 50}, 200, 16, 1, false, {100, 72, 200, 322}, false},
+    {"TwoLettersTwelveRows", {100, 50}, 200, 16, 2, false, {100, 72, 200, 242}, false},
+    {"LongerSixRows", {100, 50}, 200, 16, 7, false, {100, 72, 200, 122}, false},
+    {"NoMoreRowsThanEntries", {100, 50}, 200, 3, 1, false, {100, 72, 200, 62}, false},
+    {"MovedLeftToTheRightEdge", {700, 50}, 200, 3, 7, false, {600, 72, 200, 62}, false},
+    {"WiderThanTheAreaTakesItAll", {700, 50}, 900, 3, 7, false, {0, 72, 800, 62}, false},
+    // Three entries fit in the 118 pixels below a low line: no reason to
+    // go above it.
+    {"ShortListStaysBelowALowLine", {100, 420}, 200, 3, 2, false, {100, 442, 200, 62}, false},
+    // 322 does not fit in 88 below, but in 408 above: it ends over the line.
+    {"AboveWhenOnlyThereItFits", {100, 450}, 200, 16, 1, false, {100, 126, 200, 322}, true},
+    // 30 rows fit nowhere: below, shortened to the whole rows that fit in
+    // 288 while four rows fit there ...
+    {"ShortenedBelow", {100, 250}, 200, 30, 1, true, {100, 272, 200, 282}, false},
+    // ... else above, shortened to the rows that fit in the 458 down from
+    // the editor's top, not over the tabs.
+    {"ShortenedAboveDownFromTheTabs", {100, 500}, 200, 30, 1, true, {100, 56, 200, 442}, true},
+    // An editor too low for anything keeps four rows below.
+    {"FourRowsBelowAsLastResort", {100, 60}, 200, 16, 1, false, {100, 82, 200, 82}, false, 120},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CompletionPlace, testing::ValuesIn(placeCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -3,7 +3,9 @@
 #include "core/app_options.h"
 #include "core/document.h"
 #include "core/formula_pool.h"
+#include "core/library_search.h"
 #include "core/library_tree.h"
+#include "core/library_use.h"
 #include "core/unit_library.h"
 #include "engine/ini_file.h"
 #include "qt_print.h"
@@ -142,6 +144,40 @@ TEST_F(LibraryTree, SearchFindsByCaptionAndById) {
     EXPECT_FALSE(libraryNodeMatches(*vat, "breakdown~"));
     EXPECT_FALSE(libraryNodeMatches(*vat, "vat-"));
     EXPECT_TRUE(libraryNodeMatches(*at({"Formulas", "Finance", "Monthly payment"}), "payment()"));
+}
+
+// Names before help texts; among names an equal one, then those that start
+// with the term; then the most used entries, then functions before
+// constants. Help texts are read in the interface language.
+TEST_F(LibraryTree, SearchRanksTheEntriesTheUserMeansFirst) {
+    BuildLibraryTree(tree);
+    EXPECT_EQ(findLibraryNode(tree, "sq")->id, "sqrt");
+    EXPECT_EQ(findLibraryNode(tree, "sqrt2")->id, "sqrt2");
+    EXPECT_EQ(findLibraryNode(tree, "right angle")->id, "hypot"); // its help text
+    LibrarySearch search;
+    EXPECT_EQ(rankLibraryMatches(tree, "right angle", search).size(), 0u); // names only
+    // Two letters find names only: "sq" is no search for "squared".
+    EXPECT_EQ(findLibraryNode(tree, "sq")->kind, likFunction);
+    search.helpText = true;
+    for (const TVLibInfo* node : rankLibraryMatches(tree, "sq", search))
+        EXPECT_NE(libraryMatch(*node, "sq", false), LibraryMatch::None)
+            << node->caption.toStdString();
+    search.helpText = false;
+
+    LibraryUse.clear();
+    const TVLibInfo* sqrt2 = findLibraryNode(tree, "sqrt2");
+    LibraryUse.note(*sqrt2);
+    EXPECT_EQ(findLibraryNode(tree, "sq"), sqrt2);
+    LibraryUse.clear();
+
+    AppOptions.LangCode = "de";
+    BuildLibraryTree(tree);
+    search.helpText = true;
+    const std::vector<TVLibInfo*> root = rankLibraryMatches(tree, "Wurzel", search);
+    QStringList ids;
+    for (const TVLibInfo* node : root)
+        ids.append(node->id);
+    EXPECT_EQ(ids, QStringList({"sqrt", "hypot", "cbrt"}));
 }
 
 // A library folder, snippets and samples of the test's own.
@@ -364,6 +400,39 @@ TEST_F(LibraryTree, FileIsUsedOnlyByAWholeUseLine) {
     const QString editor = "1\nuse financeX\n";
     EXPECT_FALSE(IsFileUsed(doc, "geometry", 1, &editor));
     EXPECT_FALSE(IsFileUsed(doc, "fin", 1, nullptr));
+}
+
+// The counts survive the settings file: keys holding "=" (an operator) or
+// blanks (a document's path), and no more than the most used 200.
+TEST(LibraryUseCounts, KeptInTheSettingsFile) {
+    TLibraryUse use;
+    TVLibInfo atLeast;
+    atLeast.kind = likOperator;
+    atLeast.id = ">=";
+    TVLibInfo document;
+    document.kind = likDocument;
+    document.id = "/home/me/My budget.vxlx";
+    use.note(atLeast);
+    use.note(atLeast);
+    use.note(document);
+    for (int i = 0; i < 250; ++i) {
+        TVLibInfo once;
+        once.id = QString("f%1").arg(i);
+        use.note(once);
+    }
+    IniFile ini;
+    use.write(ini);
+    IniFile reread;
+    reread.parse(ini.toText());
+    TLibraryUse read;
+    read.read(reread);
+    EXPECT_EQ(read.count(atLeast), 2);
+    EXPECT_EQ(read.count(document), 1);
+    EXPECT_EQ(reread.values("libraryUse").size(), 200);
+
+    TLibraryUse none;
+    none.write(ini);
+    EXPECT_FALSE(ini.hasSection("libraryUse"));
 }
 
 } // namespace
