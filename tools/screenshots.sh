@@ -21,7 +21,8 @@ mkdir -p "$out"
 # shoot SKIN FILE [DOCUMENT [SETTINGS [KEYS]]]: the document (by default the
 # basic sample) shown with the extra settings lines of [misc]; KEYS, when
 # given, are typed into the editor (after a click on it) with xdotool's
-# "type" for plain words and "key" for words that begin with "@". The
+# "type" for plain words, "key" for words that begin with "@", and a click
+# at the window's point X,Y for a word "+X,Y". The
 # interface language is SHOT_LANG (by default the display's, that is English).
 shoot() {
   local skin=$1 file=$2 document=${3:-} settings=${4:-} keys=${5:-} dir
@@ -38,22 +39,26 @@ shoot() {
   else
     cp "$dir/docs/samples/vexal.basic.vxlx" "$dir/docs/__last.vxlx"
   fi
-  xvfb-run -a -s "-screen 0 900x640x24" bash -c "
+  # The window opens at its first size, centred on a 1366 x 768 screen; the
+  # picture is the window.
+  xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
     '$dir/vexal' & pid=\$!
     sleep 3
+    w=\$(xdotool search --sync --onlyvisible --class vexal | head -1)
     if [ -n '$keys' ]; then
-      w=\$(xdotool search --sync --onlyvisible --class vexal | head -1)
       xdotool windowfocus \$w mousemove --window \$w 200 200 click 1
       for k in $keys; do
         case \$k in
           @*) xdotool key --delay 80 \${k:1} ;;
+          +*) p=\${k:1}; xdotool mousemove --window \$w \${p%,*} \${p#*,} click 1 ;;
           *) xdotool type --delay 80 \$k ;;
         esac
         sleep 0.3
       done
       sleep 1
     fi
-    import -window root -crop 800x576+50+32 +repage '$file'
+    eval \$(xdotool getwindowgeometry --shell \$w)
+    import -window root -crop \${WIDTH}x\${HEIGHT}+\${X}+\${Y} +repage '$file'
     kill \$pid" || true
   rm -rf "$dir"
 }
@@ -122,13 +127,14 @@ suggestPnlSize=300"
 # whose help text says it.
 shoot Dark "$out/library-search.png" build/bin/docs/samples/loan-and-mortgage.vxlx \
   "suggestPnlShow=1
-suggestPnlSize=300" "@F11 root"
+suggestPnlSize=300" "@F11 sq"
 # The Standard and the Scientific toolbar beside a sheet.
 toolbar_sheet=$(mktemp)
 printf '[~]\nactiveSheet=0\n\n[Sheet 1]\n12*3\n250 + 15%%\nsqrt(2)^2 + ln(10)\nsin(pi/6)\n' > "$toolbar_sheet"
 shoot Dark "$out/toolbar-standard.png" "$toolbar_sheet" "btnsPnlShow=1"
-shoot Light "$out/toolbar-scientific.png" "$toolbar_sheet" "btnsPnlShow=1
-btnsPnlCfg=__scient"
+# The Scientific toolbar after the keys √ 1 6 = below the sheet's lines.
+shoot Dark "$out/toolbar-scientific.png" "$toolbar_sheet" "btnsPnlShow=1
+btnsPnlCfg=__scient" "@ctrl+End @End @Return +850,119 +850,319 +976,289 +1039,379"
 rm -f "$toolbar_sheet"
 
 # The completion list opened under "sq" at the end of a small sheet.
