@@ -106,3 +106,10 @@ void WindowTest::caretToEndOfLine(int line) {
     cursor.setPosition(block.position() + int(tab >= 0 ? tab : block.text().size()));
     editor().setTextCursor(cursor);
 }
+
+QStringList WindowTest::inputs() {
+    QStringList lines;
+    for (const QString& line : editor().lines())
+        lines.append(line.section(QLatin1Char('\t'), 0, 0));
+    return lines;
+}

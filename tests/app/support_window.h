@@ -37,6 +37,8 @@ protected:
     InputEditor& editor() { return *window->reInput; }
     // The caret at the end of a line.
     void caretToEndOfLine(int line);
+    // The inputs of the shown sheet's lines, without their results.
+    QStringList inputs();
 
     QTemporaryDir folder;
     QString programFile;

@@ -47,13 +47,6 @@ protected:
     void press(const char* name, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(field(name), Qt::Key(key), mods);
     }
-    // The inputs of the shown sheet's lines, without their results.
-    QStringList inputs() {
-        QStringList lines;
-        for (const QString& line : editor().lines())
-            lines.append(line.section('\t', 0, 0));
-        return lines;
-    }
 
     QStringList messages;
     QList<QMessageBox::StandardButton> answers;

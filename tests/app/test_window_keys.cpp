@@ -22,12 +22,6 @@ protected:
             return answer;
         };
     }
-    QStringList inputs() {
-        QStringList lines;
-        for (const QString& line : editor().lines())
-            lines.append(line.section('\t', 0, 0));
-        return lines;
-    }
 
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
