@@ -165,6 +165,7 @@ struct ResultFormats {
     lxw_format* number;
     lxw_format* total;
     lxw_format* date;
+    lxw_format* percent;
 };
 
 void writeSheet(lxw_worksheet* worksheet, const TVOutputSheet& sheet,
@@ -194,8 +195,12 @@ void writeSheet(lxw_worksheet* worksheet, const TVOutputSheet& sheet,
         } else if (value) {
             const QString formula =
                 row.R_Kind == vrTotalValue ? totalFormula(sheet.rows, line) : QString();
+            // A result shown as a percentage keeps its "%" (0.05 shows 5.00%).
+            const bool percent =
+                resultTextOf(text, int(tab), settings.resultInd).trimmed().endsWith(u'%');
             if (formula.isEmpty())
-                worksheet_write_number(worksheet, r, 1, row.R_Value, formats.number);
+                worksheet_write_number(worksheet, r, 1, row.R_Value,
+                                       percent ? formats.percent : formats.number);
             else
                 worksheet_write_formula_num(worksheet, r, 1, formula.toUtf8().constData(),
                                             formats.total, row.R_Value);
@@ -227,7 +232,8 @@ bool ExportXlsx(const QString& target, const TVExportJob& job, const TVOutputSet
         return false;
     }
     const ResultFormats formats = {workbook_add_format(workbook), workbook_add_format(workbook),
-                                   workbook_add_format(workbook)};
+                                   workbook_add_format(workbook), workbook_add_format(workbook)};
+    format_set_num_format(formats.percent, (numberFormat() + u'%').toUtf8().constData());
     format_set_num_format(formats.number, numberFormat().toUtf8().constData());
     format_set_num_format(formats.total, numberFormat().toUtf8().constData());
     format_set_bold(formats.total);

@@ -43,6 +43,10 @@ def main(path):
         fail(f"due: {due.value!r} as {due.number_format!r}, unit {savings['C4'].value!r}")
     if savings["B5"].value != 12.5 or savings["C5"].value != "EUR":
         fail(f"fee: {savings['B5'].value!r} {savings['C5'].value!r}")
+    # A percentage stays one: 0.15 shown as 15.00%.
+    tip = savings["B6"]
+    if abs(tip.value - 0.15) > 1e-12 or tip.number_format != "#,##0.00%":
+        fail(f"tip: {tip.value!r} as {tip.number_format!r}")
 
 
 main(sys.argv[1])
