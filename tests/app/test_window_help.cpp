@@ -25,28 +25,17 @@ struct Shown {
     QString text;
 };
 
-class HelpTest : public WindowTest {
+class HelpTest : public ServedFolderTest<HelpTest, WindowTest> {
+public:
+    static void fillServedFolder(ServedFolder& served) {
+        served.serve("newer/updates.txt", "99.0\nCharts in colour.\n");
+        served.serve("older/updates.txt", "0.0.1\nA tour of the samples.\n");
+    }
+
 protected:
-    static void SetUpTestSuite() {
-        WindowTest::SetUpTestSuite();
-        served = new QTemporaryDir;
-        const auto serve = [](const QString& path, const QByteArray& text) {
-            QDir().mkpath(QFileInfo(served->filePath(path)).path());
-            QFile file(served->filePath(path));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(text);
-        };
-        serve("newer/updates.txt", "99.0\nCharts in colour.\n");
-        serve("older/updates.txt", "0.0.1\nA tour of the samples.\n");
-        server = new TestHttpServer(served->path());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        delete served;
-    }
     void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(server->isRunning());
+        ServedFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         UrlCapture::instance().opened.clear();
         AppOptions.HomePageUrl = "https://home.example/vexal/";
         AppOptions.DonatePageUrl = "https://home.example/donate/";
@@ -67,8 +56,6 @@ protected:
     void trigger(const char* id) { window->action(id)->trigger(); }
     QList<QUrl> opened() const { return UrlCapture::instance().opened; }
 
-    static inline QTemporaryDir* served = nullptr;
-    static inline TestHttpServer* server = nullptr;
     QList<Shown> shown;
 };
 

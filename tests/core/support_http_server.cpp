@@ -1,6 +1,8 @@
 #include "support_http_server.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -51,4 +53,16 @@ void TestHttpServer::readOutput(int waitMs) {
         else if (line.startsWith(QLatin1String("GET ")))
             FRequests.append(line.mid(4));
     }
+}
+
+void ServedFolder::serve(const QString& path, const QByteArray& content) {
+    const QString file = FFolder.filePath(path);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly)) out.write(content);
+}
+
+bool ServedFolder::start() {
+    FServer = std::make_unique<TestHttpServer>(FFolder.path());
+    return FServer->isRunning();
 }

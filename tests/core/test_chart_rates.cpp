@@ -22,23 +22,20 @@ QByteArray answer(double eur) {
     return QStringLiteral(R"({"usd": {"eur": %1, "gbp": 0.75}})").arg(eur).toUtf8();
 }
 
-class RateCharts : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        served = new QTemporaryDir;
+class RateCharts : public ServedFolderTest<RateCharts> {
+public:
+    static void fillServedFolder(ServedFolder& served) {
         for (int k = 0; k < 12; ++k)
-            writeTestFile(served->filePath(QDate(2025, 3, 11).addMonths(k).toString(Qt::ISODate) +
-                                           "/currencies/usd.json"),
-                          answer(0.80 + k * 0.01));
-        writeTestFile(served->filePath("latest/currencies/usd.json"), answer(0.95));
-        server = new TestHttpServer(served->path());
+            served.serve(QDate(2025, 3, 11).addMonths(k).toString(Qt::ISODate) +
+                             "/currencies/usd.json",
+                         answer(0.80 + k * 0.01));
+        served.serve("latest/currencies/usd.json", answer(0.95));
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete served;
-    }
+
+protected:
     void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << "python3 could not start the test server";
+        ServedFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         saved = AppOptions;
         AppOptions.FolderLibrary = library.path() + QStringLiteral("/");
         AppOptions.RatesBaseUrl = server->baseUrl();
@@ -55,8 +52,6 @@ protected:
         AppOptions = saved;
     }
 
-    static inline QTemporaryDir* served = nullptr;
-    static inline TestHttpServer* server = nullptr;
     QTemporaryDir library;
     TAppOptions saved;
     TVDocument doc;

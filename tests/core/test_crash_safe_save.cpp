@@ -74,22 +74,23 @@ Saver settingsSaver(int version) {
 // asks for the rates, which downloads them from a local web server and
 // writes the file; version 0 removes the file again.
 Saver ratesSaver(int version) {
-    static QTemporaryDir served;
-    static const TestHttpServer* server = [] {
+    static ServedFolder* served = [] {
+        auto* folder = new ServedFolder;
         QByteArray answer = "{\"date\": \"2024-05-06\", \"usd\": {\"eur\": 0.93";
         for (int i = 0; i < 10000; ++i)
             answer += QStringLiteral(", \"c%1\": %2").arg(i).arg(1 + i / 7.0, 0, 'f', 6).toUtf8();
-        writeTestFile(served.filePath("2024-05-06/currencies/usd.json"), answer + "}}");
-        return new TestHttpServer(served.path());
+        folder->serve("2024-05-06/currencies/usd.json", answer + "}}");
+        folder->start();
+        return folder;
     }();
-    if (!server->isRunning()) return {};
+    if (!served->isRunning()) return {};
     const QDate day(2024, 5, 6);
     return [version, day](const QString& folder) {
         AppOptions.FolderLibrary = folder + "/";
         const QString file = ratesFolder() + day.toString(Qt::ISODate) + ".vxlr";
         if (version == 0) return QFile::remove(file) || !QFile::exists(file);
         QDir().mkpath(ratesFolder());
-        AppOptions.RatesBaseUrl = server->baseUrl();
+        AppOptions.RatesBaseUrl = served->server().baseUrl();
         CurlPath = QStringLiteral("curl");
         setRatesOffline(false);
         setRatesToday(QDate(2025, 1, 1));

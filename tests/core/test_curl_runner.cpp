@@ -26,22 +26,19 @@ struct CountingHost : HostInterface {
     void processEvents() override { ++events; }
 };
 
-class CurlRunner : public ::testing::Test {
+class CurlRunner : public ServedFolderTest<CurlRunner> {
+public:
+    static void fillServedFolder(ServedFolder& served) {
+        served.serve("files/doc.txt", "the document\n");
+        served.serve("files/a b.txt", "with a blank\n");
+        served.serve("dir/index.html", "index page\n");
+        served.serve("hang/late.txt", "too late\n");
+    }
+
 protected:
-    static void SetUpTestSuite() {
-        served = new QTemporaryDir;
-        writeTestFile(served->filePath("files/doc.txt"), "the document\n");
-        writeTestFile(served->filePath("files/a b.txt"), "with a blank\n");
-        writeTestFile(served->filePath("dir/index.html"), "index page\n");
-        writeTestFile(served->filePath("hang/late.txt"), "too late\n");
-        server = new TestHttpServer(served->path());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        delete served;
-    }
     void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << "python3 could not start the test server";
+        ServedFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         CurlPath = QStringLiteral("curl");
         setHost(&counting);
     }
@@ -55,8 +52,6 @@ protected:
         return QDir(out.path()).entryList(QDir::Files) == names;
     }
 
-    static inline QTemporaryDir* served = nullptr;
-    static inline TestHttpServer* server = nullptr;
     QTemporaryDir out;
     CountingHost counting;
 };

@@ -25,20 +25,18 @@ const QByteArray answer2025 = "{\n  \"date\": \"2025-01-02\",\n  \"usd\": {\n"
                               "    \"eur\": 0.9,\n    \"gbp\": 0.8\n  }\n}\n";
 const QByteArray answerLatest = R"({"date": "2026-03-09", "usd": {"eur": 0.95, "gbp": 0.85}})";
 
-class RatesDownload : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        served = new QTemporaryDir;
-        writeTestFile(served->filePath("2025-01-02/currencies/usd.json"), answer2025);
-        writeTestFile(served->filePath("latest/currencies/usd.json"), answerLatest);
-        writeTestFile(served->filePath("api@2025-01-03/v1/currencies/usd.json"), answer2025);
-        writeTestFile(served->filePath("2025-02-01/currencies/usd.json"), "{\"usd\": {\"eur\"");
-        writeTestFile(served->filePath("2025-02-02/currencies/usd.json"), "<html>moved</html>");
-        writeTestFile(served->filePath("2025-02-03/currencies/usd.json"),
-                      R"({"usd": {"eur": "0.9"}})");
-        writeTestFile(served->filePath("2025-02-04/currencies/usd.json"),
-                      R"({"pad": ")" + QByteArray(9 * 1024 * 1024, 'x') +
-                          R"(", "usd": {"eur": 0.9, "gbp": 0.8}})");
+class RatesDownload : public ServedFolderTest<RatesDownload> {
+public:
+    static void fillServedFolder(ServedFolder& served) {
+        served.serve("2025-01-02/currencies/usd.json", answer2025);
+        served.serve("latest/currencies/usd.json", answerLatest);
+        served.serve("api@2025-01-03/v1/currencies/usd.json", answer2025);
+        served.serve("2025-02-01/currencies/usd.json", "{\"usd\": {\"eur\"");
+        served.serve("2025-02-02/currencies/usd.json", "<html>moved</html>");
+        served.serve("2025-02-03/currencies/usd.json", R"({"usd": {"eur": "0.9"}})");
+        served.serve("2025-02-04/currencies/usd.json",
+                     R"({"pad": ")" + QByteArray(9 * 1024 * 1024, 'x') +
+                         R"(", "usd": {"eur": 0.9, "gbp": 0.8}})");
         // Answers that are whole JSON but no day's rates: a rate past the
         // double range's ends, negative, zero or not a number, or too few
         // of the known currencies.
@@ -48,16 +46,13 @@ protected:
             R"({"usd": {"eur": null, "gbp": 0.8}})",  R"({"usd": {"eur": 0.9, "xyz": 0.8}})",
         };
         for (int i = 0; i < int(std::size(hostile)); ++i)
-            writeTestFile(served->filePath(QString("2025-03-%1/currencies/usd.json").arg(i + 10)),
-                          hostile[i]);
-        server = new TestHttpServer(served->path());
+            served.serve(QString("2025-03-%1/currencies/usd.json").arg(i + 10), hostile[i]);
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete served;
-    }
+
+protected:
     void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << "python3 could not start the test server";
+        ServedFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(library.isValid());
         AppOptions.FolderLibrary = library.path() + QStringLiteral("/");
         AppOptions.RatesBaseUrl = server->baseUrl();
@@ -79,8 +74,6 @@ protected:
         return QDir(ratesFolder()).entryList(QDir::Files, QDir::Name);
     }
 
-    static inline QTemporaryDir* served = nullptr;
-    static inline TestHttpServer* server = nullptr;
     const QDate today{2026, 3, 10};
     QTemporaryDir library;
     int requestsBefore = 0;

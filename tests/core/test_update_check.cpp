@@ -40,24 +40,20 @@ const NoticeCase noticeCases[] = {
      "the update server did not answer"},
 };
 
-class UpdateCheck : public ::testing::TestWithParam<NoticeCase> {
-protected:
-    static void SetUpTestSuite() {
-        served = new QTemporaryDir;
+class UpdateCheck : public ServedFolderTest<UpdateCheck, ::testing::TestWithParam<NoticeCase>> {
+public:
+    static void fillServedFolder(ServedFolder& served) {
         for (const NoticeCase& c : noticeCases) {
-            if (c.content)
-                writeTestFile(served->filePath(QString(c.folder) + "/updates.txt"), c.content);
+            if (c.content) served.serve(QString(c.folder) + "/updates.txt", c.content);
         }
-        writeTestFile(served->filePath("lang/updates.cs.txt"), "9.0\nNové funkce");
-        writeTestFile(served->filePath("lang/updates.txt"), "9.0\nNew features");
-        server = new TestHttpServer(served->path());
+        served.serve("lang/updates.cs.txt", "9.0\nNové funkce");
+        served.serve("lang/updates.txt", "9.0\nNew features");
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete served;
-    }
+
+protected:
     void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << "python3 could not start the test server";
+        ServedFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(temp.isValid());
         AppOptions.FolderTemp = temp.path() + QStringLiteral("/temp/");
         AppOptions.LangCode = QString();
@@ -71,8 +67,6 @@ protected:
         return QDir(AppOptions.FolderTemp).entryList(QDir::Files | QDir::NoDotAndDotDot);
     }
 
-    static inline QTemporaryDir* served = nullptr;
-    static inline TestHttpServer* server = nullptr;
     QTemporaryDir temp;
 };
 

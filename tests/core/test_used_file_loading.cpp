@@ -115,13 +115,13 @@ TEST_F(UsedFileLoading, DeclarationsUsingEachOtherAcrossFilesAreARecursiveDeclar
 // address reaches curl whole with its quote or blank, and one that would
 // start curl's arguments with "-" is not fetched.
 TEST_F(UsedFileLoading, HostileNamesNeverBecomeOptionsNorWriteOutsideTheLibrary) {
-    QTemporaryDir online;
-    writeTestFile(online.filePath("evil.vxlx"), "evil = 1\r\n");
-    writeTestFile(online.filePath("files/a\"b.vxlx"), "quoted = 2\r\n");
-    writeTestFile(online.filePath("files/a b.vxlx"), "blank = 3\r\n");
+    ServedFolder online;
+    online.serve("evil.vxlx", "evil = 1\r\n");
+    online.serve("files/a\"b.vxlx", "quoted = 2\r\n");
+    online.serve("files/a b.vxlx", "blank = 3\r\n");
     writeTestFile(root.path() + "/outside.vxlx", "outside = 4\r\n");
-    TestHttpServer server(online.path());
-    ASSERT_TRUE(server.isRunning()) << "python3 could not start the test server";
+    ASSERT_TRUE(online.start()) << "python3 could not start the test server";
+    TestHttpServer& server = online.server();
     AppOptions.LibraryBaseUrl = server.baseUrl() + "vexal/library/";
     CurlPath = QStringLiteral("curl");
     const QString files = server.baseUrl() + "files/";
@@ -168,10 +168,10 @@ TEST_F(UsedFileLoading, DeclarationsFollowTheReferenceDateOfTheirFile) {
 }
 
 TEST_F(UsedFileLoading, AMissingFileIsDownloadedFromTheOnlineLibrary) {
-    QTemporaryDir online;
-    writeTestFile(online.filePath("vexal/library/finance/loans.vxlx"), "interest = 4%\r\n");
-    TestHttpServer server(online.path());
-    ASSERT_TRUE(server.isRunning()) << "python3 could not start the test server";
+    ServedFolder online;
+    online.serve("vexal/library/finance/loans.vxlx", "interest = 4%\r\n");
+    ASSERT_TRUE(online.start()) << "python3 could not start the test server";
+    TestHttpServer& server = online.server();
     AppOptions.LibraryBaseUrl = server.baseUrl() + "vexal/library/";
     CurlPath = QStringLiteral("curl");
     const QStringList shown = show({"use finance/loans", "1000 * interest"});

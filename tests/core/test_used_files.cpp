@@ -21,17 +21,13 @@ namespace {
 
 // A program in <root>/bin with its library and documents, an open document
 // in <root>/work, and the online library served from <root>/online.
-class UsedFiles : public testing::Test {
+class UsedFiles : public ServedFolderTest<UsedFiles> {
+public:
+    static void fillServedFolder(ServedFolder&) {}
+
 protected:
-    static void SetUpTestSuite() {
-        online = new QTemporaryDir;
-        server = new TestHttpServer(online->path());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        delete online;
-    }
     void SetUp() override {
+        ServedFolderTest::SetUp();
         ASSERT_TRUE(root.isValid());
         AppOptions = TAppOptions{};
         // An existing, writable program folder: the library beside it is
@@ -50,12 +46,9 @@ protected:
         AppOptions.FolderUserLibrary.clear();
     }
 
-    void goOnline() {
-        ASSERT_TRUE(server->isRunning()) << "python3 could not start the test server";
-        CurlPath = QStringLiteral("curl");
-    }
+    void goOnline() { CurlPath = QStringLiteral("curl"); }
     void serve(const QString& path, const QByteArray& content) {
-        writeTestFile(online->path() + "/vexal/library/" + path, content);
+        served->serve("vexal/library/" + path, content);
     }
     QStringList newRequests() { return server->requests().mid(requestsBefore); }
     // Where a download from the online library lands in the library folder
@@ -77,8 +70,6 @@ protected:
                                      QFileDevice::FileModificationTime));
     }
 
-    static inline QTemporaryDir* online = nullptr;
-    static inline TestHttpServer* server = nullptr;
     QTemporaryDir root;
     QString bin = root.path() + "/bin/";
     QString library = bin + "library/";
@@ -118,7 +109,7 @@ TEST_F(UsedFiles, NamesGainTheDocumentExtension) {
 TEST_F(UsedFiles, NamesLeavingTheirFoldersAreRefused) {
     goOnline();
     writeTestFile(root.path() + "/secret.vxlx", "pin = 1234\n");
-    writeTestFile(online->path() + "/secret.vxlx", "pin = 1234\n");
+    served->serve("secret.vxlx", "pin = 1234\n");
     const QString absolute = root.path() + "/secret";
     for (const QString& name :
          {QString("../secret"), QString("..\\secret"), QString("sub/../../secret"),
@@ -217,8 +208,8 @@ TEST_F(UsedFiles, ADownloadNeverTakesTheNameOfAnotherFile) {
     EXPECT_EQ(ResolveUsedFile("physics"), library + "__constants/physics.vxlx");
     EXPECT_EQ(readTestFile(library + "finance.vxlx"), "vat(x) = x * 1.2\n");
 
-    writeTestFile(online->path() + "/a/x.vxlx", "x = 1\n");
-    writeTestFile(online->path() + "/b/x.vxlx", "x = 2\n");
+    served->serve("a/x.vxlx", "x = 1\n");
+    served->serve("b/x.vxlx", "x = 2\n");
     const QString other = QString(server->baseUrl()).replace("127.0.0.1", "localhost");
     AppOptions.AllowedHosts = "localhost";
     const QString first = ResolveUsedFile(server->baseUrl() + "a/x");
@@ -281,7 +272,7 @@ TEST_F(UsedFiles, AnHourOldDownloadIsRefreshedFromWhereItCame) {
 
     // A failed refresh keeps the old file.
     downloadedAgo(loans, "loans.vxlx", 7200);
-    QFile::remove(online->path() + "/vexal/library/loans.vxlx");
+    QFile::remove(served->filePath("vexal/library/loans.vxlx"));
     EXPECT_EQ(ResolveUsedFile("loans"), loans);
     EXPECT_EQ(readTestFile(loans), "rate = 5%\n");
     EXPECT_EQ(newRequests().size(), 3);
@@ -343,7 +334,7 @@ TEST_F(UsedFiles, AnOversizedDownloadRecordIsKept) {
 // until the user allows that host; a refusal is asked once per run.
 TEST_F(UsedFiles, AnotherHostIsContactedOnlyOnceAllowed) {
     goOnline();
-    writeTestFile(online->path() + "/other/extra.vxlx", "x = 1\n");
+    served->serve("other/extra.vxlx", "x = 1\n");
     const QString address = QString(server->baseUrl()).replace("127.0.0.1", "localhost");
     struct AskingHost : HostInterface {
         QStringList asked;
