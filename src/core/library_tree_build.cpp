@@ -28,9 +28,9 @@ struct BuiltIn {
     const char* caption = "";
 };
 
+// A folder of built-in entries, captioned by its named text.
 struct BuiltInGroup {
     const char* textId;
-    const char* caption = "";
     std::vector<BuiltIn> items;
 };
 
@@ -39,7 +39,6 @@ struct BuiltInGroup {
 const std::vector<BuiltInGroup>& functionGroups() {
     static const std::vector<BuiltInGroup> groups = {
         {"str_fnc_math",
-         "Math",
          {{"abs", "abs()"},
           {"round", "round(x,[n=0])"},
           {"trunc", "trunc(x,[n=0])"},
@@ -89,7 +88,6 @@ const std::vector<BuiltInGroup>& functionGroups() {
           {"rnd", "rnd()"},
           {"randomize", "randomize()"}}},
         {"str_cat_aggreg",
-         "Statistical",
          {{"count", ""},
           {"sum", ""},
           {"max", ""},
@@ -104,13 +102,11 @@ const std::vector<BuiltInGroup>& functionGroups() {
           {"variance", ""},
           {"variancep", ""}}},
         {"str_fnc_cond",
-         "Logical",
          {{"if", "if(cond, a, b)"},
           {"iff", "iff(cond, a, b)"},
           {"condition", "condition(cond, a, b)"},
           {"isnumber", "isnumber()"}}},
         {"str_fnc_date",
-         "Date & time",
          {{"refdate", ""},
           {"refdateyear", ""},
           {"now", ""},
@@ -127,7 +123,6 @@ const std::vector<BuiltInGroup>& functionGroups() {
           {"encodedate", "encodedate(y, m, d)"},
           {"shift", "shift(sExpr, sOffset)"}}},
         {"str_fnc_string",
-         "Strings",
          {{"chr", "chr(x)"},
           {"length", "length(s)"},
           {"trim", "trim(s)"},
@@ -143,13 +138,12 @@ const std::vector<BuiltInGroup>& functionGroups() {
           {"stringofchar", "stringofchar([c=\" \"], count)"},
           {"concat", "concat(s1,s2,...)"}}},
         {"str_fnc_conv",
-         "Conversion",
          {{"inttohex", "inttohex()"},
           {"hex", "hex(s)"},
           {"inttobin", "inttobin()"},
           {"bintoint", "bintoint(s)"},
           {"in", "x in units"}}},
-        {"str_fnc_fmt", "Formatting", {{"formatdate", "formatdate(s, d)"}}},
+        {"str_fnc_fmt", {{"formatdate", "formatdate(s, d)"}}},
     };
     return groups;
 }
@@ -160,11 +154,10 @@ const char* const totalIds[] = {"total",      "sum",        "count",      "avera
                                 "subminimum", "submaximum", "subproduct"};
 
 const BuiltInGroup operatorGroups[] = {
-    {"str_op_math", "Arithmetic", {{"+"}, {"-"}, {"*"}, {"/"}, {"div"}, {"mod"}, {"^"}}},
-    {"str_op_comparison", "Conditional", {{"="}, {"<>"}, {">"}, {"<"}, {">="}, {"<="}}},
-    {"str_op_logical", "Logical", {{"and"}, {"or"}, {"xor"}, {"not"}}},
+    {"str_op_math", {{"+"}, {"-"}, {"*"}, {"/"}, {"div"}, {"mod"}, {"^"}}},
+    {"str_op_comparison", {{"="}, {"<>"}, {">"}, {"<"}, {">="}, {"<="}}},
+    {"str_op_logical", {{"and"}, {"or"}, {"xor"}, {"not"}}},
     {"str_op_bitwise",
-     "Bitwise",
      {{"&&"}, {"||"}, {"!!"}, {"<<"}, {">>"}, {"band"}, {"bor"}, {"bxor"}, {"shl"}, {"shr"}}},
 };
 
@@ -183,13 +176,12 @@ const char* const chartIds[] = {"pie",
 
 // A category or group: its caption and help from the library texts under
 // its text id, English otherwise.
-TVLibInfo* addGroup(TVLibTree& tree, TVLibInfo* parent, TVLibInfoKind kind, const char* textId,
-                    const char* caption) {
+// A folder captioned by its named text (the library's texts first).
+TVLibInfo* addGroup(TVLibTree& tree, TVLibInfo* parent, TVLibInfoKind kind, const char* textId) {
     const QString key = QLatin1String(textId);
     const QString text = LibraryTexts.value(key);
-    TVLibInfo* node =
-        tree.AddLibraryNode(parent, kind, true, QString(), QString(),
-                            text.isEmpty() ? LangConst(key, QString::fromUtf8(caption)) : text);
+    TVLibInfo* node = tree.AddLibraryNode(parent, kind, true, QString(), QString(),
+                                          text.isEmpty() ? LangConst(key) : text);
     node->_descr = LibraryTexts.value(key + QStringLiteral(".descr"));
     return node;
 }
@@ -288,8 +280,8 @@ void addLibraryFile(TVLibTree& tree, TVLibInfo* parent, const QString& path, boo
 }
 
 void addConstants(TVLibTree& tree) {
-    TVLibInfo* category = addGroup(tree, nullptr, likConstant, "str_constants", "Constants");
-    TVLibInfo* general = addGroup(tree, category, likConstant, "str_cat_general", "General");
+    TVLibInfo* category = addGroup(tree, nullptr, likConstant, "str_constants");
+    TVLibInfo* general = addGroup(tree, category, likConstant, "str_cat_general");
     tree.AddLibraryNode(general, likConstant, false, QString(), QStringLiteral("pi"),
                         QStringLiteral("pi = ") + FormatResult(std::numbers::pi, rkNoRounding));
     tree.AddLibraryNode(general, likConstant, false, QString(), QStringLiteral("true"),
@@ -314,13 +306,13 @@ void addConstants(TVLibTree& tree) {
 }
 
 void addBuiltIns(TVLibTree& tree) {
-    TVLibInfo* functions = addGroup(tree, nullptr, likFunction, "str_cat_functions", "Functions");
-    TVLibInfo* totals = addGroup(tree, functions, likFunction, "str_fnc_totals", "Totals");
+    TVLibInfo* functions = addGroup(tree, nullptr, likFunction, "str_cat_functions");
+    TVLibInfo* totals = addGroup(tree, functions, likFunction, "str_fnc_totals");
     for (const char* id : totalIds)
         tree.AddLibraryNode(totals, likFunction, false, QStringLiteral("totals"), QLatin1String(id),
                             QString());
     for (const BuiltInGroup& group : functionGroups()) {
-        TVLibInfo* folder = addGroup(tree, functions, likFunction, group.textId, group.caption);
+        TVLibInfo* folder = addGroup(tree, functions, likFunction, group.textId);
         const bool statistical = qstrcmp(group.textId, "str_cat_aggreg") == 0;
         for (const BuiltIn& item : group.items) {
             const QString id = QLatin1String(item.id);
@@ -329,9 +321,9 @@ void addBuiltIns(TVLibTree& tree) {
             tree.AddLibraryNode(folder, likFunction, false, QString(), id, caption);
         }
     }
-    TVLibInfo* operators = addGroup(tree, nullptr, likOperator, "str_operators", "Operators");
+    TVLibInfo* operators = addGroup(tree, nullptr, likOperator, "str_operators");
     for (const BuiltInGroup& group : operatorGroups) {
-        TVLibInfo* folder = addGroup(tree, operators, likOperator, group.textId, group.caption);
+        TVLibInfo* folder = addGroup(tree, operators, likOperator, group.textId);
         for (const BuiltIn& item : group.items)
             tree.AddLibraryNode(folder, likOperator, false, QString(), QLatin1String(item.id),
                                 QString());
@@ -358,7 +350,7 @@ QString unitDescription(const TUnitInfo& unit) {
 
 void addUnits(TVLibTree& tree) {
     if (!AppOptions.UseUnits && !AppOptions.UseCurrencies) return;
-    TVLibInfo* units = addGroup(tree, nullptr, likUnit, "str_cat_units", "Units");
+    TVLibInfo* units = addGroup(tree, nullptr, likUnit, "str_cat_units");
     if (AppOptions.UseUnits) {
         QHash<QString, TVLibInfo*> sources;
         for (int i = 0; i < UnitInfos.count(); ++i) {
@@ -389,7 +381,7 @@ void addUnits(TVLibTree& tree) {
         }
     }
     if (AppOptions.UseCurrencies) {
-        TVLibInfo* currencies = addGroup(tree, units, likCurrency, "str_currencies", "Currencies");
+        TVLibInfo* currencies = addGroup(tree, units, likCurrency, "str_currencies");
         for (const QString& code : CurrencyCodes.codes()) {
             TVLibInfo* node =
                 tree.AddLibraryNode(currencies, likCurrency, false, QString(), code, code);
@@ -402,13 +394,12 @@ void addUnits(TVLibTree& tree) {
 }
 
 void addCommands(TVLibTree& tree) {
-    TVLibInfo* commands =
-        addGroup(tree, nullptr, likCommand, "str_cat_commands", "Commands & settings");
+    TVLibInfo* commands = addGroup(tree, nullptr, likCommand, "str_cat_commands");
     tree.AddLibraryNode(commands, likCommand, false, QStringLiteral("commands"),
                         QStringLiteral("use"), QStringLiteral("use <file>"));
     tree.AddLibraryNode(commands, likConfig, false, QStringLiteral("configs"),
                         QStringLiteral("cfg.ref-date"), QStringLiteral("cfg.ref-date=<date>"));
-    TVLibInfo* charts = addGroup(tree, nullptr, likCommand, "str_cat_charts", "Charts");
+    TVLibInfo* charts = addGroup(tree, nullptr, likCommand, "str_cat_charts");
     for (const char* id : chartIds)
         tree.AddLibraryNode(charts, likCommand, false, QStringLiteral("commands"),
                             QLatin1String(id), QString());
@@ -471,7 +462,7 @@ void addDocumentFolder(TVLibTree& tree, TVLibInfo* parent, const QString& folder
 }
 
 void addDocuments(TVLibTree& tree) {
-    TVLibInfo* documents = addGroup(tree, nullptr, likDocument, "str_cat_docs", "Documents");
+    TVLibInfo* documents = addGroup(tree, nullptr, likDocument, "str_cat_docs");
     const QString docs = AppOptions.FolderDocs;
     for (const QString& sub : sortedFolders(docs)) {
         const QString path = sub + u'/';
@@ -507,7 +498,7 @@ void BuildLibraryTree(TVLibTree& tree) {
     // are calculated; the documents must not see them without "use".
     const QStringList declaredFunctions = UserFunctions;
 
-    TVLibInfo* formulas = addGroup(tree, nullptr, likFormula, "str_cat_formulas", "Formulas");
+    TVLibInfo* formulas = addGroup(tree, nullptr, likFormula, "str_cat_formulas");
     for (const QString& path : sortedLibraryFiles(QString(), QStringLiteral("*.vxlx")))
         if (!ignored(QFileInfo(path).completeBaseName()))
             addLibraryFile(tree, formulas, path, false);
@@ -517,10 +508,10 @@ void BuildLibraryTree(TVLibTree& tree) {
     addBuiltIns(tree);
     addUnits(tree);
     addCommands(tree);
-    TVLibInfo* snippets = addGroup(tree, nullptr, likSnippet, "str_cat_snippets", "Snippets");
+    TVLibInfo* snippets = addGroup(tree, nullptr, likSnippet, "str_cat_snippets");
     walkDocuments(tree, snippets, AppOptions.FolderSnippets, AppOptions.FolderSnippets,
                   QStringLiteral("snippets"), likSnippet);
-    TVLibInfo* samples = addGroup(tree, nullptr, likSample, "str_cat_samples", "Samples");
+    TVLibInfo* samples = addGroup(tree, nullptr, likSample, "str_cat_samples");
     walkDocuments(tree, samples, AppOptions.FolderSamples, AppOptions.FolderSamples,
                   QStringLiteral("samples"), likSample);
     addDocuments(tree);

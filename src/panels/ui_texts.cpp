@@ -1,5 +1,7 @@
 #include "panels/ui_texts.h"
 
+#include "core/lang_consts.h"
+
 #include <QHash>
 
 namespace {
@@ -185,30 +187,16 @@ const NamedText englishTexts[] = {
     {"miLoadIgnoreList.Caption", "Load ignore list"},
     {"miSaveIgnoreList.Caption", "Save as ignore list"},
     {"acHelp.Caption", "Help"},
-    {"pg_loadinglibrary", "Loading library ..."},
-    {"msg_alreadyused", "File is already used."},
-    {"msg_savepageasIgnores",
-     "Do you want to save the current sheet as the list of ignored declaration files?"},
-    {"str_use_file_select", "Use file ..."},
-    {"str_moreinfo", "More info ..."},
     {"heSuggestions.Hint", "Show suggestions panel"},
     {"heToolbar.Caption", "Toolbar"},
     {"heToolbar.Hint", "Show the calculator toolbar"},
 
     // Calculator toolbar.
-    {"str_toolbar_0", "Standard"},
-    {"str_toolbar_1", "Scientific"},
-    {"str_toolbar_2", "Programming"},
-    {"str_toolbar_3", "Exchange rates"},
-    {"str_toolbar_select", "Toolbar menu ..."},
     {"miEditToolbar.Caption", "Edit toolbar"},
     {"miDeleteToolbar.Caption", "Delete toolbar"},
     {"miToolbarPos.Caption", "Toolbar position"},
     {"miToolbarPosLeft.Caption", "Left"},
     {"miToolbarPosRight.Caption", "Right"},
-    {"msg_cannotdeletetoolbar", "This system defined panel cannot be deleted"},
-    {"msg_deletetoolbar", "Do you really want to delete the toolbar \"%1\"?"},
-    {"msg_savepageasToolbar", "Do you want to save the current sheet as a toolbar?"},
     {"msg_clearsheet", "Do you want to clear the whole sheet? Undo brings it back."},
     {"str_unsavedchanges", "%1 (unsaved changes %2)"},
     {"msg_unsavedkept", "The unsaved changes of the last session were kept as a document of their "
@@ -237,64 +225,20 @@ const NamedText englishTexts[] = {
     {"str_find_wrapped_bottom", "Reached the top, continued from the bottom"},
     {"str_find_wrapped_sheet", "Search wrapped around to sheet \"%1\""},
     {"str_replaced_count", "Replaced: %1"},
-    {"str_find", "Find"},
-    {"str_find_text", "Find text"},
-    {"str_replace", "Replace"},
-    {"str_replace_text", "Replace text"},
 
     // Messages and named texts.
-    {"msg_downloadupdates", "Do you want to update now?"},
-    {"msg_nonewver", "You are using the current product version (%1)."},
     {"msg_updatecheckfailed", "The check for updates failed: %1."},
-    {"str_version", "Version"},
-    {"str_assocfinished", "Files association has been finished."},
     {"str_assocerror", "Error creating file association:"},
-    {"msg_savechanges", "Do you want to save changes in \"%1\"?"},
-    {"msg_savepageasDefUSEs", "Do you want to save the current sheet as the default used files?"},
-    {"msg_cannotcreatefolder", "Cannot create a folder!"},
     {"msg_cannotwritefile", "Cannot write the file."},
-    {"msg_notfound", "No other occurrence of \"%1\" found."},
-    {"msg_replacetext", "Replace found text?\n\n\"%1\" -> \"%2\""},
-    {"msg_resetzoom", "Current zoom: %1 %\n\nReset to default?"},
     {"msg_commandfailed", "The command failed:"},
     {"msg_allowhost", "This document wants to download a used file from %1:\n\n%2\n\n"
                       "Allow downloads from %1?"},
     {"str_allowhost", "Download from %1"},
-    {"str_untitled", "Untitled"},
-    {"str_selection", "Selection"},
-    {"pg_downloadingexrates", "Downloading exchange rates ..."},
     {"str_ratesRefreshed", "Stored rates refreshed: %1 amounts changed."},
     {"str_ratesObtained", "Exchange rates of %1 obtained."},
     {"str_ratesNotUpdated", "The exchange rates were not updated: %1."},
-    {"str_sheet", "Sheet"},
-    {"str_sheet_first_hidden", "Preferences"},
-    {"str_acopy", "copy"},
-    {"ff_documents", "Vexal files (*.vxlx);;All files (*)"},
-    {"ff_export", "HTML files (*.html);;RTF files (*.rtf);;PDF files (*.pdf);;TXT files (*.txt);;"
-                  "Excel CSV (*.csv);;Excel workbook (*.xlsx);;All files (*)"},
-    {"ff_pdf", "PDF files (*.pdf);;All files (*)"},
     {"str_export", "Export"},
     {"str_print", "Print"},
-    {"pg_exporting", "Exporting to a file ..."},
-    {"pg_printing", "Printing ..."},
-    {"str_totals_1", "TOTAL"},
-    {"str_totals_2", "SUM"},
-    {"str_totals_3", "COUNT"},
-    {"str_totals_4", "AVERAGE"},
-    {"str_totals_5", "MEDIAN"},
-    {"str_totals_6", "MEAN"},
-    {"str_totals_7", "MINIMUM"},
-    {"str_totals_8", "MAXIMUM"},
-    {"str_totals_9", "PRODUCT"},
-    {"str_totals_10", "Subtotal"},
-    {"str_totals_11", "Group sum"},
-    {"str_totals_12", "Group count"},
-    {"str_totals_13", "Group average"},
-    {"str_totals_14", "Group median"},
-    {"str_totals_15", "Group mean"},
-    {"str_totals_16", "Group minimum"},
-    {"str_totals_17", "Group maximum"},
-    {"str_totals_18", "Group product"},
     // Charts.
     {"miCharts.Caption", "Charts"},
     {"pumCharts.Caption", "Charts"},
@@ -313,7 +257,6 @@ const NamedText englishTexts[] = {
     {"miChartPrefs.Caption", "Preferences"},
     {"miChartValueLabels.Caption", "Value labels "},
     {"miChartCurves.Caption", "Curves"},
-    {"str_chart_others", "Others"},
 };
 
 QHash<QString, QString>& replacements() {
@@ -336,7 +279,11 @@ const QHash<QString, QString>& defaults() {
 QString uiText(const QString& id, const QString& fallback) {
     const auto replaced = replacements().constFind(id);
     if (replaced != replacements().constEnd()) return *replaced;
-    return defaults().value(id, fallback);
+    const auto english = defaults().constFind(id);
+    if (english != defaults().constEnd()) return *english;
+    // The named texts the core shares (messages, categories, totals) live in
+    // the core's table, in the current language.
+    return LangConst(id, fallback);
 }
 
 QString uiText(const QString& id) {

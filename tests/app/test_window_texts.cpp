@@ -1,3 +1,4 @@
+#include "core/lang_consts.h"
 #include "engine/file_utils.h"
 #include "panels/ui_texts.h"
 #include "support_window.h"
@@ -98,6 +99,13 @@ TEST_F(TextsTest, EveryMenuCaptionHasItsText) {
     }
     const QStringList ids = uiTextIds();
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+    // Each id has one English default: in the window's table or in the
+    // core's, never in both; the window reads the core's through uiText.
+    QStringList twice;
+    for (const QString& id : LangConstIds())
+        if (ids.contains(id)) twice << id;
+    EXPECT_TRUE(twice.isEmpty()) << twice.join(", ").toStdString();
+    EXPECT_EQ(uiText("str_untitled"), LangConst("str_untitled"));
 }
 
 // A text a user's language file replaces reaches its callers.
