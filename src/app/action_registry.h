@@ -11,8 +11,8 @@ class QWidget;
 
 // One command of the window: its id (the action's object name, which the
 // language files and the tests address), its shortcuts (the first
-// primary), what it runs and when it is enabled. A command without run
-// belongs to a part of the program still to come: it is shown disabled.
+// primary), what it runs and when it is enabled. A command without run is
+// shown disabled.
 // The caption and hint are the named texts "<id>.Caption" and "<id>.Hint".
 struct ActionSpec {
     const char* id;

@@ -5,8 +5,7 @@
 #include <QApplication>
 
 // Every command of the window: id, shortcuts, what it runs and when it is
-// enabled. Commands without a handler belong to parts still to come and
-// stay disabled. Cut, copy, paste and the number keys get their keys only
+// enabled. Cut, copy, paste and the number keys get their keys only
 // while the editor has the focus (reInputEnter), so other controls keep
 // their own.
 void TfrmVexal::createActions() {
