@@ -3,6 +3,7 @@
 // with the filter, the new size and the repaint (16 ms, one frame). Runs off
 // screen on a copy of the data folder.
 #include "app/vexal_window.h"
+#include "bench_program.h"
 #include "core/app_options.h"
 #include "core/completion_list.h"
 #include "core/document.h"
@@ -17,24 +18,19 @@
 
 namespace {
 
-QString programRoot;
-
 void loadOptions() {
-    WriteTextFile(QStringLiteral("[misc]\ncheckUpdates=0\n"), programRoot + "vexal.ini");
-    LoadAppOptions(programRoot + QStringLiteral("vexal"),
-                   programRoot + QStringLiteral("vexal.ini"));
+    WriteTextFile(QStringLiteral("[misc]\ncheckUpdates=0\n"), benchRoot + "vexal.ini");
+    LoadAppOptions(benchRoot + QStringLiteral("vexal"), benchRoot + QStringLiteral("vexal.ini"));
 }
 
 void BM_CompletionListOneLetter(benchmark::State& state) {
     loadOptions();
     TVLibTree tree;
     BuildLibraryTree(tree);
-    TVDocument doc;
     size_t entries = 0;
     for (auto _ : state)
-        entries = BuildCompletionList(TCompletionSource::Library, QStringLiteral("s"), tree, doc,
-                                      AppOptions.RoundingKind)
-                      .size();
+        entries =
+            BuildCompletionList(TCompletionSource::Library, QStringLiteral("s"), tree, {}).size();
     state.SetLabel(std::to_string(entries) + " of " + std::to_string(tree.count()) + " entries");
 }
 BENCHMARK(BM_CompletionListOneLetter)->Unit(benchmark::kMillisecond);
@@ -43,7 +39,7 @@ BENCHMARK(BM_CompletionListOneLetter)->Unit(benchmark::kMillisecond);
 // does while the list is open and the list's repaint.
 void BM_KeyWhileListIsOpen(benchmark::State& state) {
     loadOptions();
-    const QString document = programRoot + QStringLiteral("completion.vxlx");
+    const QString document = benchRoot + QStringLiteral("completion.vxlx");
     WriteTextFile(QStringLiteral("[~]\nactiveSheet=0\n\n[Sheet 1]\n1 + 2\ns\n"), document,
                   TextEncoding::Utf8);
     auto window = std::make_unique<TfrmVexal>();
@@ -75,15 +71,5 @@ BENCHMARK(BM_KeyWhileListIsOpen)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir folder;
-    programRoot = folder.path() + QStringLiteral("/");
-    for (const char* sub : {"skins", "library", "docs", "help"})
-        CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), programRoot + sub,
-                  true, true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // language with the library panel shown and a 1,000-line sheet (at most
 // 300 ms for the translation, the library tree and the recalculation).
 #include "app/vexal_window.h"
+#include "bench_program.h"
 #include "core/app_options.h"
 #include "core/lang_manager.h"
 #include "engine/file_utils.h"
@@ -13,8 +14,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QTemporaryDir* programFolder = nullptr;
 
 void BM_LoadLanguage(benchmark::State& state) {
     TLanguageManager manager;
@@ -33,14 +32,14 @@ QString documentOfLines(int count) {
     QStringList lines;
     for (int i = 0; i < count; ++i)
         lines << (i % 10 == 9 ? QStringLiteral("sum") : QStringLiteral("%1 km + %1 m").arg(i));
-    const QString path = programFolder->path() + QStringLiteral("/lines.vxlx");
+    const QString path = benchRoot + QStringLiteral("lines.vxlx");
     WriteTextFile(QStringLiteral("[~]\nactiveSheet=0\n\n[Sheet 1]\n") + lines.join('\n') + '\n',
                   path, TextEncoding::Utf8);
     return path;
 }
 
 void BM_SwitchWindowLanguage(benchmark::State& state) {
-    const QString root = programFolder->path() + QStringLiteral("/");
+    const QString root = benchRoot;
     WriteTextFile(QStringLiteral("[misc]\ncheckUpdates=0\nsuggestPnlShow=1\n"), root + "vexal.ini");
     LoadAppOptions(root + QStringLiteral("vexal"), root + QStringLiteral("vexal.ini"));
     auto window = std::make_unique<TfrmVexal>();
@@ -61,16 +60,5 @@ BENCHMARK(BM_SwitchWindowLanguage)->Unit(benchmark::kMillisecond)->MinTime(2);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir folder;
-    programFolder = &folder;
-    const QString root = folder.path() + QStringLiteral("/");
-    for (const char* sub : {"skins", "library", "docs", "help", "Langs"})
-        CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), root + sub, true,
-                  true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // panel again with the tree kept (10 ms). Runs off screen on a copy of the
 // data folder.
 #include "app/vexal_window.h"
+#include "bench_program.h"
 #include "core/app_options.h"
 #include "core/library_tree.h"
 #include "engine/file_utils.h"
@@ -16,12 +17,9 @@
 
 namespace {
 
-QString programRoot;
-
 void loadOptions() {
-    WriteTextFile(QStringLiteral("[misc]\ncheckUpdates=0\n"), programRoot + "vexal.ini");
-    LoadAppOptions(programRoot + QStringLiteral("vexal"),
-                   programRoot + QStringLiteral("vexal.ini"));
+    WriteTextFile(QStringLiteral("[misc]\ncheckUpdates=0\n"), benchRoot + "vexal.ini");
+    LoadAppOptions(benchRoot + QStringLiteral("vexal"), benchRoot + QStringLiteral("vexal.ini"));
 }
 
 std::unique_ptr<TfrmVexal> openWindow() {
@@ -81,15 +79,5 @@ BENCHMARK(BM_ShowPanelAgain)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir folder;
-    programRoot = folder.path() + QStringLiteral("/");
-    for (const char* sub : {"skins", "library", "docs", "help", "Langs"})
-        CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), programRoot + sub,
-                  true, true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

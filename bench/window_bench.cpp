@@ -2,6 +2,7 @@
 // coloured again, the start until the basic sample is shown, and the memory
 // of a large document. Runs off screen on a copy of the data folder.
 #include "app/vexal_window.h"
+#include "bench_program.h"
 #include "core/app_options.h"
 #include "engine/file_utils.h"
 #include "panels/toolbar_panel.h"
@@ -15,10 +16,8 @@
 
 namespace {
 
-QTemporaryDir* programFolder = nullptr;
-
 void loadOptions(bool firstStart) {
-    const QString root = programFolder->path() + QStringLiteral("/");
+    const QString root = benchRoot;
     QFile::remove(root + QStringLiteral("vexal.ini"));
     QFile::remove(root + QStringLiteral("docs/__last.vxlx"));
     if (!firstStart) WriteTextFile(QStringLiteral("[misc]\ncheckUpdates=0\n"), root + "vexal.ini");
@@ -47,7 +46,7 @@ QString documentOfLines(int count) {
             break;
         }
     }
-    const QString path = programFolder->path() + QStringLiteral("/big%1.vxlx").arg(count);
+    const QString path = benchRoot + QStringLiteral("big%1.vxlx").arg(count);
     WriteTextFile(QStringLiteral("[~]\nactiveSheet=0\n\n[Sheet 1]\n") + lines.join('\n') + '\n',
                   path, TextEncoding::Utf8);
     return path;
@@ -158,16 +157,5 @@ BENCHMARK(BM_ToolbarClickToTypedText)->Unit(benchmark::kMillisecond)->MinTime(1)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir folder;
-    programFolder = &folder;
-    const QString root = folder.path() + QStringLiteral("/");
-    for (const char* sub : {"skins", "library", "docs", "Langs"})
-        CopyFiles(QStringLiteral(VEXAL_BIN_DIR "/") + sub, QStringLiteral("*.*"), root + sub, true,
-                  true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }
