@@ -28,7 +28,7 @@ void loadOptions() {
 void BM_CompletionListOneLetter(benchmark::State& state) {
     loadOptions();
     TVLibTree tree;
-    BuildLibraryTree(tree);
+    benchmark::DoNotOptimize(BuildLibraryTree(tree));
     TVDocument doc;
     size_t entries = 0;
     for (auto _ : state)

@@ -336,7 +336,7 @@ private:
     // Start and close.
     void tmrAfterStartTimer();
     void loadStartDocument(const QString& parameter);
-    bool refusedAsTooLarge(const QString& name, qint64 size);
+    bool refusedToLoad(const QString& name, const FileResult& read);
     void FormClose();
     void tmrResizeTimer();
 
@@ -509,6 +509,8 @@ private:
     int FEventsDetached = 0;
     bool FEditInProgress = false; // an edit was reported in the event being handled
     bool FPointerHidden = false;
+    // Each library file that cannot be read is said once.
+    QStringList FUnreadLibraryFilesShown;
     std::vector<SheetTab*> FTabs;
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
