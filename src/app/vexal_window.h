@@ -337,6 +337,7 @@ private:
     void tmrAfterStartTimer();
     void loadStartDocument(const QString& parameter);
     bool refusedToLoad(const QString& name, const FileResult& read);
+    void saveSettings();
     void FormClose();
     void tmrResizeTimer();
 
@@ -509,7 +510,9 @@ private:
     int FEventsDetached = 0;
     bool FEditInProgress = false; // an edit was reported in the event being handled
     bool FPointerHidden = false;
-    // Each library file that cannot be read is said once.
+    // A settings file that cannot be written is said once a session, and
+    // each library file that cannot be read once.
+    bool FSettingsFailureShown = false;
     QStringList FUnreadLibraryFilesShown;
     std::vector<SheetTab*> FTabs;
     std::vector<PageDot*> FDots;

@@ -355,7 +355,7 @@ void TfrmVexal::acOpenFileAtCursorExecute() {
         target = QFileInfo(target).absoluteFilePath();
         if (AppOptions.OpenAtCursorInNewWindow) {
             StoreEditorToSheet();
-            SaveAppOptions();
+            saveSettings();
             QProcess::startDetached(QCoreApplication::applicationFilePath(), {target});
         } else {
             OpenDocument(target);

@@ -336,7 +336,7 @@ void TfrmVexal::addToIgnoreList(TVLibInfo* node) {
     const QString entry = node ? ignoreListEntry(*node) : QString();
     if (entry.isEmpty()) return;
     if (addSortedUnique(IgnoreList, entry)) {
-        SaveAppOptions();
+        saveSettings();
         LoadUnits();
         LoadCurrencies();
         AppOptions._SuggestionLoaded = false;
@@ -363,7 +363,7 @@ void TfrmVexal::saveIgnoreList() {
     sortUnique(entries);
     IgnoreList = entries;
     closeListSheet(index);
-    SaveAppOptions();
+    saveSettings();
     LoadUnits();
     LoadCurrencies();
     libraryStale();

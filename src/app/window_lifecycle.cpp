@@ -157,7 +157,10 @@ void TfrmVexal::FormClose() {
         timer->stop();
     if (SheetPageShown()) StoreEditorToSheet();
     const QString folder = lastStateFolder();
-    if (QDir().mkpath(folder)) FDocument->SaveToFile(folder + lastStateFile);
+    QString error = QStringLiteral("cannot create the folder %1").arg(folder);
+    if (!QDir().mkpath(folder) || !FDocument->SaveToFile(folder + lastStateFile, &error))
+        showMessage(uiText(QStringLiteral("msg_laststatenotsaved")).arg(error),
+                    QMessageBox::Warning);
     AppOptions.FormMax = isMaximized();
     const QRect bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
     AppOptions.FormRect = {bounds.left(), bounds.top(), bounds.left() + bounds.width(),
@@ -170,8 +173,19 @@ void TfrmVexal::FormClose() {
     AppOptions.SuggestPnlSize = pSuggest->width();
     AppOptions.ButtonsPnlShow = pButtons->isVisible();
     AppOptions.ButtonsPnlPos = pButtons->dockedRight() ? 4 : 3;
-    SaveAppOptions();
+    saveSettings();
     if (!AppOptions.FolderTemp.isEmpty()) ClearFolder(AppOptions.FolderTemp);
+}
+
+// The settings written now. A settings file that cannot be written is said
+// the first time only: each later change would fail the same way.
+void TfrmVexal::saveSettings() {
+    const FileResult saved = SaveAppOptions();
+    if (saved || FSettingsFailureShown) return;
+    FSettingsFailureShown = true;
+    showMessage(
+        uiText(QStringLiteral("msg_settingsnotsaved")).arg(saved.error, AppOptions.SettingsFile),
+        QMessageBox::Warning);
 }
 
 void TfrmVexal::miAboutClick() {

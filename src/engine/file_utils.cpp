@@ -125,17 +125,19 @@ bool ReadTextFile(const QString& fileName, QString& text, bool forceUtf8, QStrin
 }
 
 bool WriteTextFile(const QString& text, const QString& fileName, TextEncoding encoding,
-                   bool withBom) {
+                   bool withBom, QString* error) {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    const auto failed = [&file, error] {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return failed();
     if (!text.isEmpty()) {
         const QByteArray bytes = encodeText(text, encoding, withBom);
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return false;
-        }
+        if (file.write(bytes) != bytes.size()) return failed();
     }
-    return file.commit();
+    return file.commit() || failed();
 }
 
 bool isPlainFile(const QString& path) {

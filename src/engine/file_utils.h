@@ -16,9 +16,11 @@ bool ReadTextFile(const QString& fileName, QString& text, bool forceUtf8 = false
                   QString* error = nullptr);
 
 // Creates or replaces the file atomically: an interrupted write leaves the
-// old file in place. An empty text leaves an empty file.
+// old file in place. An empty text leaves an empty file. On failure error,
+// when given, receives the system's message.
 bool WriteTextFile(const QString& text, const QString& fileName,
-                   TextEncoding encoding = TextEncoding::System, bool withBom = false);
+                   TextEncoding encoding = TextEncoding::System, bool withBom = false,
+                   QString* error = nullptr);
 
 // A file of its own: it exists and is not a link.
 bool isPlainFile(const QString& path);

@@ -215,6 +215,9 @@ const NamedText englishTexts[] = {
                         "own, listed among the recent files:\n\n%1"},
     {"msg_filetoolarge", "The file is too large to open (over %1 MB)."},
     {"msg_fileisfolder", "This is a folder, not a document."},
+    {"msg_laststatenotsaved", "The text could not be kept for the next start: %1"},
+    {"msg_settingsnotsaved", "The settings could not be saved: %1\n\n%2\n\nChanged settings last "
+                             "only until the program ends."},
     {"msg_librarynotread", "These library files could not be read and are left out of the "
                            "library:\n\n%1"},
     {"str_about_description", "A tape calculator: write calculations line by line, with units, "

@@ -195,6 +195,23 @@ TEST_F(LifecycleTest, AStartDocumentOverTheSizeLimitIsRefused) {
     EXPECT_FALSE(editor().toPlainText().contains("1 + 1"));
 }
 
+// A settings file that cannot be written is said when the window closes.
+TEST_F(LifecycleTest, SettingsThatCannotBeSavedAreSaidAtExit) {
+    const QString path = writeDocument("doc.vxlx", "[Sheet 1]\n1 + 1\n");
+    startAnswering(path, QMessageBox::Ok);
+    ASSERT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+    ASSERT_TRUE(messages.isEmpty());
+    // A folder where the settings file should be fails for every user.
+    const QString blocked = folder.path() + "/blocked.ini";
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    AppOptions.SettingsFile = blocked;
+    window->close();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The settings could not be saved: "))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(blocked)) << messages[0].toStdString();
+}
+
 TEST_F(LifecycleTest, ACalculationDelayOfZeroWaitsForEnter) {
     loadOptions({"[misc]", "autoCalcInterval=0"});
     startWindow();
