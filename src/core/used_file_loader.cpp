@@ -97,7 +97,10 @@ bool TVDocument::LoadUsedFile(const QString& AName, QString* AError) {
         }
         FCache.Sources().add(id);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A used file whose declarations cannot be taken in (out of memory,
+        // most likely) fails its "use" line with the reason.
+        if (AError) *AError = QString::fromUtf8(error.what());
         return false;
     }
 }
