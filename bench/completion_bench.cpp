@@ -26,7 +26,7 @@ void loadOptions() {
 void BM_CompletionListOneLetter(benchmark::State& state) {
     loadOptions();
     TVLibTree tree;
-    BuildLibraryTree(tree);
+    benchmark::DoNotOptimize(BuildLibraryTree(tree));
     size_t entries = 0;
     for (auto _ : state)
         entries =

@@ -40,7 +40,7 @@ void BM_LoadDocument(benchmark::State& state) {
     }
     for (auto _ : state) {
         TVDocument doc;
-        doc.LoadFromFile(path);
+        if (!doc.LoadFromFile(path)) state.SkipWithError("the document cannot be read");
         benchmark::DoNotOptimize(doc.SheetsCount());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -34,7 +34,7 @@ void BM_BuildLibraryTree(benchmark::State& state) {
     loadOptions();
     TVLibTree tree;
     for (auto _ : state)
-        BuildLibraryTree(tree);
+        benchmark::DoNotOptimize(BuildLibraryTree(tree));
     state.SetLabel(std::to_string(tree.count()) + " entries");
 }
 BENCHMARK(BM_BuildLibraryTree)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeScratch(input, data, size);
 
     TVDocument doc;
-    doc.LoadFromFile(input);
+    require(doc.LoadFromFile(input).ok(), "the scratch input file can be read");
     require(doc.SheetsCount() >= 1, "a loaded document has a sheet");
 
     const QString text = doc.fileText();
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString error;
     require(doc.SaveToFile(saved, &error), "saving into the scratch folder works");
     TVDocument back;
-    back.LoadFromFile(saved);
+    require(back.LoadFromFile(saved).ok(), "the saved document can be read");
     require(back.fileText() == QString::fromUtf8(again.fileText().toUtf8()),
             "a saved document loads back as the same document");
     return 0;

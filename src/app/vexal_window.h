@@ -336,7 +336,8 @@ private:
     // Start and close.
     void tmrAfterStartTimer();
     void loadStartDocument(const QString& parameter);
-    bool refusedAsTooLarge(const QString& name, qint64 size);
+    bool refusedToLoad(const QString& name, const FileResult& read);
+    void saveSettings();
     void FormClose();
     void tmrResizeTimer();
 
@@ -509,6 +510,10 @@ private:
     int FEventsDetached = 0;
     bool FEditInProgress = false; // an edit was reported in the event being handled
     bool FPointerHidden = false;
+    // A settings file that cannot be written is said once a session, and
+    // each library file that cannot be read once.
+    bool FSettingsFailureShown = false;
+    QStringList FUnreadLibraryFilesShown;
     std::vector<SheetTab*> FTabs;
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;

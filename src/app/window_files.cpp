@@ -175,14 +175,18 @@ void TfrmVexal::newDocument() {
     showLoadedDocument();
 }
 
-// Every document opened from a name the user gave (Open, the command line,
-// a double-click in the file manager) is refused over the size limit.
-bool TfrmVexal::refusedAsTooLarge(const QString& name, qint64 size) {
-    if (size <= maxDocumentFileSize) return false;
-    showMessage(QStringLiteral("The file is too large to open (over %1 MB).\n\n%2")
-                    .arg(maxDocumentFileSize / (1024 * 1024))
-                    .arg(name),
-                QMessageBox::Critical);
+// A document that could not be read is said once, with its name; true when
+// it was refused. The window words the folder and size refusals itself; an
+// unreadable file shows the system's message.
+bool TfrmVexal::refusedToLoad(const QString& name, const FileResult& read) {
+    if (read) return false;
+    QString reason = read.error;
+    if (read.failure == FileFailure::TooLarge)
+        reason =
+            uiText(QStringLiteral("msg_filetoolarge")).arg(maxDocumentFileSize / (1024 * 1024));
+    else if (read.failure == FileFailure::Folder)
+        reason = uiText(QStringLiteral("msg_fileisfolder"));
+    showMessage(reason + QStringLiteral("\n\n") + name, QMessageBox::Critical);
     return true;
 }
 
@@ -195,17 +199,14 @@ void TfrmVexal::OpenDocument(const QString& fileName, bool asCopy, const QString
                                     documentFolder(FFileName), documentFilter());
         if (name.isEmpty()) return;
     }
-    // A file that cannot be read leaves the open document as it is.
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(file.errorString() + QStringLiteral("\n\n") + name, QMessageBox::Critical);
-        return;
-    }
-    if (refusedAsTooLarge(name, file.size())) return;
-    file.close();
+    // A file that cannot be read leaves the open document as it is; every
+    // document opened from a name the user gave (Open, the command line, a
+    // double-click in the file manager) is refused over the size limit.
+    QByteArray bytes;
+    if (refusedToLoad(name, readDocumentFile(name, bytes))) return;
     FRecalc->cancel();
     FRecalc->setLoading(true);
-    FDocument->LoadFromFile(name);
+    FDocument->loadFromBytes(bytes);
     SetFileName(asCopy ? QString() : QFileInfo(name).absoluteFilePath());
     UpdateWindowTitle();
     showLoadedDocument();
@@ -354,7 +355,7 @@ void TfrmVexal::acOpenFileAtCursorExecute() {
         target = QFileInfo(target).absoluteFilePath();
         if (AppOptions.OpenAtCursorInNewWindow) {
             StoreEditorToSheet();
-            SaveAppOptions();
+            saveSettings();
             QProcess::startDetached(QCoreApplication::applicationFilePath(), {target});
         } else {
             OpenDocument(target);

@@ -1,5 +1,6 @@
 // The function library in the window: the panel and its menu form,
 // inserting entries, the ignore list and the used-file chooser.
+#include "app/vexal_application.h"
 #include "app/vexal_window.h"
 #include "core/calc_today.h"
 #include "core/currency_library.h"
@@ -37,20 +38,33 @@ void TfrmVexal::connectLibrary() {
 }
 
 // Builds the library while the status field says so; the previous status
-// comes back afterwards, whatever happens.
+// comes back afterwards, whatever happens. Library files that cannot be
+// read are said once each, not at every build; a build that fails is said
+// and tried again when the library is next shown.
 void TfrmVexal::buildLibrary() {
     const QString previous = lbRowCol->text();
     lbRowCol->setText(uiText(QStringLiteral("pg_loadinglibrary")));
     lbRowCol->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList unread;
+    QString failure;
     try {
-        FLibrary->build();
-    } catch (const std::exception&) {
+        unread = FLibrary->build();
+    } catch (const std::exception& error) {
         AppOptions._SuggestionLoaded = false;
+        failure = failureText(QString::fromUtf8(error.what()));
     }
     QApplication::restoreOverrideCursor();
     lbRowCol->setText(previous);
     if (AppOptions.LibraryAsMenu) UpdateLibraryMenu(nullptr, pumLibrary);
+    if (!failure.isEmpty()) showMessage(failure, QMessageBox::Critical);
+    QStringList unsaid;
+    for (const QString& file : std::as_const(unread))
+        if (!FUnreadLibraryFilesShown.contains(file)) unsaid.append(file);
+    if (unsaid.isEmpty()) return;
+    FUnreadLibraryFilesShown.append(unsaid);
+    showMessage(uiText(QStringLiteral("msg_librarynotread")).arg(unsaid.join(u'\n')),
+                QMessageBox::Warning);
 }
 
 // The library changed on disk or in the settings: built again at once when
@@ -182,11 +196,12 @@ void TfrmVexal::insertSnippet(const TVLibInfo& node) {
 }
 
 // The first sheet of a document goes in below the caret's line, on a line
-// of its own; false when there is no such file or its sheet is blank.
+// of its own; false when there is no such file or its sheet is blank. A
+// file there that cannot be read is said.
 bool TfrmVexal::insertSnippetFile(const QString& path) {
     if (!QFileInfo(path).isFile()) return false;
     TVDocument snippet;
-    snippet.LoadFromFile(path);
+    if (refusedToLoad(path, snippet.LoadFromFile(path))) return false;
     const TVSheet* first = snippet.GetSheet(0);
     if (!first) return false;
     const QString text = first->join(u'\n');
@@ -321,7 +336,7 @@ void TfrmVexal::addToIgnoreList(TVLibInfo* node) {
     const QString entry = node ? ignoreListEntry(*node) : QString();
     if (entry.isEmpty()) return;
     if (addSortedUnique(IgnoreList, entry)) {
-        SaveAppOptions();
+        saveSettings();
         LoadUnits();
         LoadCurrencies();
         AppOptions._SuggestionLoaded = false;
@@ -348,7 +363,7 @@ void TfrmVexal::saveIgnoreList() {
     sortUnique(entries);
     IgnoreList = entries;
     closeListSheet(index);
-    SaveAppOptions();
+    saveSettings();
     LoadUnits();
     LoadCurrencies();
     libraryStale();

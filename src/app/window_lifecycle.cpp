@@ -84,34 +84,39 @@ void TfrmVexal::tmrAfterStartTimer() {
 
 void TfrmVexal::loadStartDocument(const QString& parameter) {
     const QString last = lastStateFolder() + lastStateFile;
+    // A file the start reads that turns out unreadable is said, and the
+    // start goes on with an empty document.
+    const auto load = [this](const QString& name) {
+        return !refusedToLoad(name, FDocument->LoadFromFile(name));
+    };
     if (parameter.isEmpty() && AppOptions._VeryFirstStart) {
         const QString sample =
             languageVariantFile(AppOptions.FolderSamples + QStringLiteral("vexal.basic.vxlx"));
-        if (QFileInfo::exists(sample)) {
-            FDocument->LoadFromFile(sample);
-            SetFileName(QString());
-        }
+        if (QFileInfo::exists(sample) && load(sample)) SetFileName(QString());
         SetModified(false);
     } else if (parameter.isEmpty() && !AppOptions.LastFileName.isEmpty() &&
                QFileInfo::exists(AppOptions.LastFileName)) {
-        FDocument->LoadFromFile(QFileInfo::exists(last) ? last : AppOptions.LastFileName);
+        if (!load(QFileInfo::exists(last) ? last : AppOptions.LastFileName)) return;
         SetFileName(AppOptions.LastFileName);
         SetModified(AppOptions.LastFileModified);
     } else if (parameter.isEmpty()) {
-        if (QFileInfo::exists(last)) {
-            FDocument->LoadFromFile(last);
-            SetModified(AppOptions.LastFileModified);
-        }
-    } else if (QFileInfo::exists(parameter) &&
-               !refusedAsTooLarge(parameter, QFileInfo(parameter).size())) {
+        if (QFileInfo::exists(last) && load(last)) SetModified(AppOptions.LastFileModified);
+    } else {
         const QString path = QFileInfo(parameter).absoluteFilePath();
         // The file whose unsaved changes the last state keeps opens with
         // them, still marked as changed: opening it from disk would lose
         // them at the next exit.
         const bool keptChanges = AppOptions.LastFileModified && QFileInfo::exists(last) &&
                                  QFileInfo(AppOptions.LastFileName) == QFileInfo(path);
+        // Read before the last state is kept aside: a document that cannot
+        // be opened is refused (over the size limit too, as Open refuses it)
+        // and changes nothing else.
+        QByteArray bytes;
+        if (refusedToLoad(keptChanges ? last : parameter,
+                          readDocumentFile(keptChanges ? last : path, bytes)))
+            return;
         const QString kept = keptChanges ? QString() : keepUnsavedLastState(last);
-        FDocument->LoadFromFile(keptChanges ? last : path);
+        FDocument->loadFromBytes(bytes);
         SetFileName(path);
         SetModified(keptChanges);
         if (!kept.isEmpty()) {
@@ -152,7 +157,10 @@ void TfrmVexal::FormClose() {
         timer->stop();
     if (SheetPageShown()) StoreEditorToSheet();
     const QString folder = lastStateFolder();
-    if (QDir().mkpath(folder)) FDocument->SaveToFile(folder + lastStateFile);
+    QString error = QStringLiteral("cannot create the folder %1").arg(folder);
+    if (!QDir().mkpath(folder) || !FDocument->SaveToFile(folder + lastStateFile, &error))
+        showMessage(uiText(QStringLiteral("msg_laststatenotsaved")).arg(error),
+                    QMessageBox::Warning);
     AppOptions.FormMax = isMaximized();
     const QRect bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
     AppOptions.FormRect = {bounds.left(), bounds.top(), bounds.left() + bounds.width(),
@@ -165,8 +173,19 @@ void TfrmVexal::FormClose() {
     AppOptions.SuggestPnlSize = pSuggest->width();
     AppOptions.ButtonsPnlShow = pButtons->isVisible();
     AppOptions.ButtonsPnlPos = pButtons->dockedRight() ? 4 : 3;
-    SaveAppOptions();
+    saveSettings();
     if (!AppOptions.FolderTemp.isEmpty()) ClearFolder(AppOptions.FolderTemp);
+}
+
+// The settings written now. A settings file that cannot be written is said
+// the first time only: each later change would fail the same way.
+void TfrmVexal::saveSettings() {
+    const FileResult saved = SaveAppOptions();
+    if (saved || FSettingsFailureShown) return;
+    FSettingsFailureShown = true;
+    showMessage(
+        uiText(QStringLiteral("msg_settingsnotsaved")).arg(saved.error, AppOptions.SettingsFile),
+        QMessageBox::Warning);
 }
 
 void TfrmVexal::miAboutClick() {

@@ -47,8 +47,10 @@ bool loadInput(const CalcOptions& options, TVDocument& doc, QString& error) {
         doc.loadFromBytes(input.readAll());
         return true;
     }
-    if (!readableFile(options.inputFile, error)) return false;
-    doc.LoadFromFile(options.inputFile);
+    if (const FileResult read = doc.LoadFromFile(options.inputFile); !read) {
+        error = QStringLiteral("cannot read %1: %2").arg(options.inputFile, read.error);
+        return false;
+    }
     // Used files are searched beside the document first.
     AppOptions._CurrentFileName = QFileInfo(options.inputFile).absoluteFilePath();
     return true;

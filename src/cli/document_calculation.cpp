@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
 bool readableFile(const QString& fileName, QString& error) {
     const QFileInfo info(fileName);
     if (info.isDir()) {
@@ -42,8 +44,6 @@ bool readableFile(const QString& fileName, QString& error) {
     }
     return true;
 }
-
-namespace {
 
 // Error texts and total captions follow the interface language of the
 // settings (settings.lang); a language without files leaves them English

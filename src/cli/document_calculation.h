@@ -5,9 +5,6 @@
 
 class TVDocument;
 
-// False with a one-line reason when the file cannot be read.
-bool readableFile(const QString& fileName, QString& error);
-
 // The settings, data folders, today's date and the download switch of the
 // options; false with a one-line reason.
 bool loadSettings(const CalcOptions& options, QString& error);

@@ -10,9 +10,6 @@
 #include "core/document.h"
 #include "core/iso_date.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace {
 
 QString sheetJson(const TVDocument& doc, int index) {
@@ -33,13 +30,13 @@ QString sheetJson(const TVDocument& doc, int index) {
 // The total the status bar shows once the document is calculated, with the
 // program's settings and without downloading rates. The calculation writes
 // results into the lines, so it runs on a copy of its own.
-QString statusBarTotalOf(const QString& fileName) {
+QString statusBarTotalOf(const QByteArray& documentBytes) {
     CalcOptions options;
     options.offline = true;
     QString error;
     if (!loadSettings(options, error)) return {};
     TVDocument doc;
-    doc.LoadFromFile(fileName);
+    doc.loadFromBytes(documentBytes);
     return calculateDocument(doc, false).total;
 }
 
@@ -65,22 +62,15 @@ int runDumpMode(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << "vexal-calc: --dump takes one document file\n";
         return 2;
     }
-    // Loading never fails (a missing file is an empty document), so the
-    // command checks first that there is something to read.
     const QString fileName = args.first();
-    QFile file(fileName);
-    if (QFileInfo(fileName).isDir()) {
-        err << "vexal-calc: cannot read " << shownText(fileName) << ": it is a folder\n";
-        return 2;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "vexal-calc: cannot read " << shownText(fileName) << ": " << file.errorString()
+    QByteArray bytes;
+    if (const FileResult read = readDocumentFile(fileName, bytes); !read) {
+        err << "vexal-calc: cannot read " << shownText(fileName) << ": " << shownText(read.error)
             << "\n";
         return 2;
     }
-    file.close();
     TVDocument doc;
-    doc.LoadFromFile(fileName);
-    writeDocumentJson(doc, statusBarTotalOf(fileName), out);
+    doc.loadFromBytes(bytes);
+    writeDocumentJson(doc, statusBarTotalOf(bytes), out);
     return 0;
 }

@@ -195,15 +195,21 @@ void loadReadOnlyAppOptions(const QString& programFile, const QString& settingsF
     loadOptions(programFile, settingsFile, &overrides);
 }
 
-void SaveAppOptions() {
-    if (AppOptions.SettingsFile.isEmpty()) return;
+FileResult SaveAppOptions() {
+    if (AppOptions.SettingsFile.isEmpty()) return FileResult::success();
     IniFile ini;
     loadSettingsIni(ini, AppOptions.SettingsFile);
     writeSettings(ini, AppOptions);
     writeSettingLists(ini, AppOptions.AppExeFile, RecentFiles, DefaultUsedFiles, IgnoreList);
     LibraryUse.write(ini);
-    QDir().mkpath(folderOfPath(AppOptions.SettingsFile));
-    ini.save(AppOptions.SettingsFile, true);
+    const QString folder = folderOfPath(AppOptions.SettingsFile);
+    if (!QDir().mkpath(folder))
+        return FileResult::failed(FileFailure::Unwritable,
+                                  QStringLiteral("cannot create the folder %1").arg(folder));
+    QString error;
+    if (!ini.save(AppOptions.SettingsFile, true, &error))
+        return FileResult::failed(FileFailure::Unwritable, error);
+    return FileResult::success();
 }
 
 void LoadLibraryFileList() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/colors.h"
+#include "core/file_result.h"
 
 #include <QChar>
 #include <QString>
@@ -204,8 +205,9 @@ void LoadAppOptions(const QString& programFile, const QString& settingsFile = QS
 // nothing in the program's folders is changed.
 void loadReadOnlyAppOptions(const QString& programFile, const QString& settingsFile,
                             const IniFile& overrides);
-// Writes SettingsFile; errors are ignored (the settings are not saved).
-void SaveAppOptions();
+// Writes SettingsFile atomically. A failure leaves the file as it was and
+// says why (the folder could not be made, the file not written).
+FileResult SaveAppOptions();
 // Rebuilds LibraryFiles from FolderLibrary + "__files.lst".
 void LoadLibraryFileList();
 

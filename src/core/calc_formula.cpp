@@ -58,22 +58,16 @@ void TVCalcFormula::registerConstants() {
     // A name defined twice (in the lists or as an operator word) keeps its
     // first meaning.
     if (FWithCurrencies) {
-        for (int i = 0; i < CurrencyCodes.count(); ++i) {
-            try {
+        for (int i = 0; i < CurrencyCodes.count(); ++i)
+            if (!HasConstant(CurrencyCodes[i], false))
                 AddUserConstant(CurrencyCodes[i], kTightMult + QStringLiteral("curr(%1)").arg(i),
                                 false, false);
-            } catch (const VexalError&) {
-            }
-        }
     }
     if (FWithUnits) {
-        for (int i = 0; i < UnitInfos.count(); ++i) {
-            try {
+        for (int i = 0; i < UnitInfos.count(); ++i)
+            if (!HasConstant(UnitInfos[i].id, true))
                 AddUserConstant(UnitInfos[i].id, kTightMult + QStringLiteral("unit(%1)").arg(i),
                                 false, true);
-            } catch (const VexalError&) {
-            }
-        }
     }
 }
 

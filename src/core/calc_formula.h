@@ -107,7 +107,7 @@ public:
     // shift(expr, offset): the value of expr at a reference date moved by an
     // offset such as "-1y", "+2m" or "3d".
     double shiftValue(const QString& AExpr, const QString& AOffset);
-    // Registers a declared function under its name (errors are the caller's).
+    // Registers a declared function under its name unless the name is taken.
     void registerDeclaredFunction(const QString& AName);
     // A length of time moves a date by its calendar months when the unit it
     // was written in counts months or years, else by its days.

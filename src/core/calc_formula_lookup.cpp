@@ -160,9 +160,12 @@ void TVCalcFormula::prefetchDependencies(TVCacheItem* AItem) {
         try {
             evaluateOnDemand(*done.Cache, done.Item, false);
         } catch (const VexalError&) {
+            // Its user evaluates it again, meets the same failure and
+            // reports it on its line; going on would only repeat it.
+            return;
         }
-        // A value that cannot be kept (it failed, or reads line references)
-        // is evaluated again by each user anyway: going on would only repeat it.
+        // A value that cannot be kept (it reads line references) is
+        // evaluated again by each user anyway.
         if (!isReady(done.Item)) return;
     }
 }

@@ -57,8 +57,12 @@ TCalcItem callDeclaredFunction(TFormulaCalc& c, const QString& AName) {
 } // namespace
 
 // Declared functions never replace a built-in or one of this calculator's
-// own functions: the built-in table is shared by every engine.
+// own functions: the built-in table is shared by every engine. Such a name,
+// one registered already, or one past a full function table is left as it
+// is; a call then reaches what the name already means, or fails where it is
+// written.
 void TVCalcFormula::registerDeclaredFunction(const QString& AName) {
+    if (!CanAddFunctionBesideConstants(AName)) return;
     AddUserFunction(
         AName, -1, [AName](TFormulaCalc& c) { return callDeclaredFunction(c, AName); }, nullptr,
         false, false, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file_result.h"
 #include "core/keywords.h"
 #include "core/sheet.h"
 #include "core/stored_rates.h"
@@ -18,13 +19,18 @@ struct TVSheetEntry {
 };
 using TVSheetList = std::vector<TVSheetEntry>;
 
-// An open document: named sheets in order, the reference date, the total the
-// status bar shows, and the values declared by used files. A document always
-// has at least one sheet once created, cleared with InitNew, or loaded.
 // The largest document file that is opened; a larger one is refused with a
 // message, never read in part.
 constexpr qint64 maxDocumentFileSize = 64 * 1024 * 1024;
 
+// The bytes of a document file, read once; a file that is missing, a
+// folder, unreadable or over maxDocumentFileSize is refused with the reason
+// and leaves bytes empty.
+FileResult readDocumentFile(const QString& fileName, QByteArray& bytes);
+
+// An open document: named sheets in order, the reference date, the total the
+// status bar shows, and the values declared by used files. A document always
+// has at least one sheet once created, cleared with InitNew, or loaded.
 class TVDocument {
 public:
     TVDocument();
@@ -90,9 +96,10 @@ public:
     // Writes the document file atomically; on failure the previous file is
     // left as it was and AErrorText, when given, receives the system's message.
     bool SaveToFile(const QString& AFileName, QString* AErrorText = nullptr) const;
-    // Reads a document file. Never fails: a missing or unreadable file gives
-    // one empty unnamed sheet with default options.
-    void LoadFromFile(const QString& AFileName);
+    // Reads a document file. A file that cannot be read (missing, a folder,
+    // unreadable, over maxDocumentFileSize) leaves one empty unnamed sheet
+    // with default options, and the result says why.
+    FileResult LoadFromFile(const QString& AFileName);
     // The document file as text, without the byte-order mark.
     QString fileText() const;
     // Replaces the document by the one the text describes.

@@ -5,6 +5,7 @@
 #include "core/text_lines.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -245,7 +246,24 @@ void TVDocument::loadFromBytes(QByteArrayView bytes) {
     loadFromText(decodeDocumentBytes(bytes));
 }
 
-void TVDocument::LoadFromFile(const QString& AFileName) {
-    QFile file(AFileName);
-    loadFromBytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+FileResult readDocumentFile(const QString& fileName, QByteArray& bytes) {
+    bytes.clear();
+    if (QFileInfo(fileName).isDir())
+        return FileResult::failed(FileFailure::Folder, QStringLiteral("it is a folder"));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::failed(FileFailure::Unreadable, file.errorString());
+    if (file.size() > maxDocumentFileSize)
+        return FileResult::failed(
+            FileFailure::TooLarge,
+            QStringLiteral("larger than %1 MB").arg(maxDocumentFileSize / (1024 * 1024)));
+    bytes = file.readAll();
+    return FileResult::success();
+}
+
+FileResult TVDocument::LoadFromFile(const QString& AFileName) {
+    QByteArray bytes;
+    const FileResult read = readDocumentFile(AFileName, bytes);
+    loadFromBytes(bytes);
+    return read;
 }

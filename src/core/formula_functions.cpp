@@ -244,10 +244,6 @@ QSet<QString>& calculatorFunctionNames() {
 // After the constants, as in formulas that were there when the function was
 // declared: a function named like a unit or currency is refused in all alike.
 void TVCalcFormula::registerDeclaredFunctions() {
-    for (const QString& declared : UserFunctions) {
-        try {
-            registerDeclaredFunction(declared.left(declared.indexOf(u'=')));
-        } catch (const VexalError&) {
-        }
-    }
+    for (const QString& declared : UserFunctions)
+        registerDeclaredFunction(declared.left(declared.indexOf(u'=')));
 }

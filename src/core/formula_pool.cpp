@@ -2,7 +2,6 @@
 
 #include "core/calc_formula.h"
 #include "core/declaration_memo.h"
-#include "engine/engine_errors.h"
 
 TVCalcFormulaPool* FormulaPool = nullptr;
 QStringList UserFunctions;
@@ -111,12 +110,8 @@ void TVCalcFormulaPool::AddFunction(const QString& ADeclaration) {
         if (entry.mid(entry.indexOf(u'=') + 1) == definition) return;
         UserFunctions[index] = entry.left(entry.indexOf(u'=') + 1) + definition;
     } else {
-        for (auto& f : FItems) {
-            try {
-                f->registerDeclaredFunction(name);
-            } catch (const VexalError&) {
-            }
-        }
+        for (auto& f : FItems)
+            f->registerDeclaredFunction(name);
         UserFunctions.append(name + u'=' + definition);
     }
     // What was computed with the old body, or with the name as a variable, goes.

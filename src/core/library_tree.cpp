@@ -49,9 +49,11 @@ QString libraryLangCode() {
 // "[constants]" line; any other file gives every line with "=". A key
 // written with a leading "/" loses it, so "//x" defines "/x". "\n" in a
 // text is a line break (a function's help text starts with its head).
-void loadLibraryTextFile(const QString& fileName) {
+FileResult loadLibraryTextFile(const QString& fileName) {
     QString text;
-    if (!ReadTextFile(fileName, text, true)) return;
+    QString error;
+    if (!ReadTextFile(fileName, text, true, &error))
+        return FileResult::failed(FileFailure::Unreadable, error);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const QStringList lines = text.split(u'\n');
     bool taking = lines.isEmpty() || !lines.first().startsWith(u'[');
@@ -65,12 +67,14 @@ void loadLibraryTextFile(const QString& fileName) {
         taken.replace(QLatin1String("\\n"), QLatin1String("\n"));
         LibraryTexts.addLine(taken);
     }
+    return FileResult::success();
 }
 
 // The files of the interface language come first; the English ones follow,
 // so that a key a translation leaves out keeps its English text rather than
 // falling back to a bare id.
-void LoadLibraryTexts() {
+QStringList LoadLibraryTexts() {
+    QStringList unread;
     LibraryTexts.clear();
     QStringList codes = {libraryLangCode().toLower()};
     if (codes.first() != QLatin1String("en")) codes.append(QStringLiteral("en"));
@@ -79,8 +83,10 @@ void LoadLibraryTexts() {
         ListFilesRecursive(AppOptions.FolderLibrary, files,
                            QStringLiteral("*.") + code + QStringLiteral(".lng"));
         for (const QString& file : std::as_const(files))
-            loadLibraryTextFile(file);
+            if (const FileResult read = loadLibraryTextFile(file); !read)
+                unread.append(file + QStringLiteral(": ") + read.error);
     }
+    return unread;
 }
 
 QString languageVariantFile(const QString& file) {

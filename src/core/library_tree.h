@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/file_result.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -75,13 +77,14 @@ extern TLibraryTexts LibraryTexts;
 // language, English when none is set.
 QString libraryLangCode();
 // Fills LibraryTexts from the "*.<lang>.lng" files under the library folder,
-// then from the "*.en.lng" ones for the keys the language leaves out.
-void LoadLibraryTexts();
+// then from the "*.en.lng" ones for the keys the language leaves out. The
+// files that could not be read, each as "file: reason".
+[[nodiscard]] QStringList LoadLibraryTexts();
 // The file of a snippet or sample in the interface language: "a~de~.vxlx"
 // beside "a.vxlx" for German, else "a~en~.vxlx", else the file itself.
 QString languageVariantFile(const QString& file);
 // Reads one library language file into LibraryTexts.
-void loadLibraryTextFile(const QString& fileName);
+FileResult loadLibraryTextFile(const QString& fileName);
 
 // The whole library as a tree of entries.
 class TVLibTree {
@@ -107,8 +110,10 @@ public:
 };
 
 // Clears the tree and builds it from the library, the built-in functions,
-// units and currencies, snippets, samples and documents.
-void BuildLibraryTree(TVLibTree& tree);
+// units and currencies, snippets, samples and documents. A library file
+// that cannot be read is left out and listed in the result as "file:
+// reason"; the result is empty when every file was read.
+[[nodiscard]] QStringList BuildLibraryTree(TVLibTree& tree);
 
 // Whether an entry's name matches a search term (see libraryMatch).
 bool libraryNodeMatches(const TVLibInfo& node, const QString& term);

@@ -226,16 +226,17 @@ QStringList sortedFolders(const QString& folder) {
 
 // A declarations file: its functions, then its variables, calculated into a
 // scratch document; titles and comments become captions and help texts
-// unless the library texts give them.
-void addLibraryFile(TVLibTree& tree, TVLibInfo* parent, const QString& path, bool constants) {
+// unless the library texts give them. A file that cannot be read gets no
+// entry.
+FileResult addLibraryFile(TVLibTree& tree, TVLibInfo* parent, const QString& path, bool constants) {
+    TVDocument scratch;
+    if (FileResult read = scratch.LoadFromFile(path); !read) return read;
     const QString base = QFileInfo(path).completeBaseName();
     const QString caption = LibraryTexts.value(base);
     TVLibInfo* file = tree.AddLibraryNode(parent, constants ? likConstant : likFormula, true, base,
                                           QString(), caption.isEmpty() ? base : caption);
     file->_descr = LibraryTexts.value(base + QStringLiteral(".descr"));
 
-    TVDocument scratch;
-    scratch.LoadFromFile(path);
     if (constants && !AppOptions.UseUnits) dropConstantUnits(scratch);
     TVRowList rows;
     QString widest;
@@ -277,9 +278,21 @@ void addLibraryFile(TVLibTree& tree, TVLibInfo* parent, const QString& path, boo
         else
             tree.AddLibraryNode(file, likFormula, false, base, item->ID, item->ID);
     }
+    return FileResult::success();
 }
 
-void addConstants(TVLibTree& tree) {
+// Adds each declarations file not on the ignore list; those that cannot be
+// read are listed in unread as "file: reason".
+void addLibraryFiles(TVLibTree& tree, TVLibInfo* parent, const QStringList& paths, bool constants,
+                     QStringList& unread) {
+    for (const QString& path : paths) {
+        if (ignored(QFileInfo(path).completeBaseName())) continue;
+        if (const FileResult read = addLibraryFile(tree, parent, path, constants); !read)
+            unread.append(path + QStringLiteral(": ") + read.error);
+    }
+}
+
+void addConstants(TVLibTree& tree, QStringList& unread) {
     TVLibInfo* category = addGroup(tree, nullptr, likConstant, "str_constants");
     TVLibInfo* general = addGroup(tree, category, likConstant, "str_cat_general");
     tree.AddLibraryNode(general, likConstant, false, QString(), QStringLiteral("pi"),
@@ -299,10 +312,9 @@ void addConstants(TVLibTree& tree) {
         if (LibraryTexts.contains(id))
             node->caption = id + QStringLiteral(" = ") + LibraryTexts.value(id);
     }
-    for (const QString& path :
-         sortedLibraryFiles(QStringLiteral("__constants/"), QStringLiteral("*.vxlx")))
-        if (!ignored(QFileInfo(path).completeBaseName()))
-            addLibraryFile(tree, category, path, true);
+    addLibraryFiles(tree, category,
+                    sortedLibraryFiles(QStringLiteral("__constants/"), QStringLiteral("*.vxlx")),
+                    true, unread);
 }
 
 void addBuiltIns(TVLibTree& tree) {
@@ -490,19 +502,18 @@ void addDocuments(TVLibTree& tree) {
 
 } // namespace
 
-void BuildLibraryTree(TVLibTree& tree) {
+QStringList BuildLibraryTree(TVLibTree& tree) {
     AppOptions._SuggestionLoaded = true;
     tree.clear();
-    LoadLibraryTexts();
+    QStringList unread = LoadLibraryTexts();
     // The declared functions of the library files are registered while they
     // are calculated; the documents must not see them without "use".
     const QStringList declaredFunctions = UserFunctions;
 
     TVLibInfo* formulas = addGroup(tree, nullptr, likFormula, "str_cat_formulas");
-    for (const QString& path : sortedLibraryFiles(QString(), QStringLiteral("*.vxlx")))
-        if (!ignored(QFileInfo(path).completeBaseName()))
-            addLibraryFile(tree, formulas, path, false);
-    addConstants(tree);
+    addLibraryFiles(tree, formulas, sortedLibraryFiles(QString(), QStringLiteral("*.vxlx")), false,
+                    unread);
+    addConstants(tree, unread);
     UserFunctions = declaredFunctions;
 
     addBuiltIns(tree);
@@ -515,4 +526,5 @@ void BuildLibraryTree(TVLibTree& tree) {
     walkDocuments(tree, samples, AppOptions.FolderSamples, AppOptions.FolderSamples,
                   QStringLiteral("samples"), likSample);
     addDocuments(tree);
+    return unread;
 }

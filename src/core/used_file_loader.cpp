@@ -31,8 +31,8 @@ bool isLibraryConstantsFile(const QString& path) {
     return IsInFolderOf(path, usedFileDownloadsFolder() + QStringLiteral("__constants/"));
 }
 
-void declareFrom(TVDocument& scratch, const QString& path) {
-    scratch.LoadFromFile(path);
+FileResult declareFrom(TVDocument& scratch, const QString& path) {
+    if (FileResult read = scratch.LoadFromFile(path); !read) return read;
     if (!AppOptions.UseUnits && isLibraryConstantsFile(path)) dropConstantUnits(scratch);
     TVRowList rows;
     QString widest;
@@ -41,6 +41,7 @@ void declareFrom(TVDocument& scratch, const QString& path) {
     for (TVSheetEntry& entry : scratch.Sheets())
         CalculateSheet(&scratch, -1, *entry.Sheet, rows, false, true, false, widest, caretColumn,
                        caretLine);
+    return FileResult::success();
 }
 
 } // namespace
@@ -84,7 +85,11 @@ bool TVDocument::LoadUsedFile(const QString& AName, QString* AError) {
         LoadingMark mark(identity);
 
         TVDocument scratch;
-        declareFrom(scratch, path);
+        // Found a moment ago, the file may still be gone or locked by now.
+        if (const FileResult read = declareFrom(scratch, path); !read) {
+            if (AError) *AError = read.error;
+            return false;
+        }
         const TVCache& declared = scratch.Cache();
         for (int i = 0; i < declared.Count(); ++i) {
             const PVCacheItem item = declared.Items(i);
@@ -92,7 +97,10 @@ bool TVDocument::LoadUsedFile(const QString& AName, QString* AError) {
         }
         FCache.Sources().add(id);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A used file whose declarations cannot be taken in (out of memory,
+        // most likely) fails its "use" line with the reason.
+        if (AError) *AError = QString::fromUtf8(error.what());
         return false;
     }
 }

@@ -106,28 +106,38 @@ bool copyTree(const QString& source, const QString& mask, const QString& target,
 
 } // namespace
 
-bool ReadTextFile(const QString& fileName, QString& text, bool forceUtf8) {
+bool ReadTextFile(const QString& fileName, QString& text, bool forceUtf8, QString* error) {
     text.clear();
+    if (QFileInfo(fileName).isDir()) {
+        if (error) *error = QStringLiteral("it is a folder");
+        return false;
+    }
     QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    text = decodeText(bytes, forceUtf8);
-    return true;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            text = decodeText(bytes, forceUtf8);
+            return true;
+        }
+    }
+    if (error) *error = file.errorString();
+    return false;
 }
 
 bool WriteTextFile(const QString& text, const QString& fileName, TextEncoding encoding,
-                   bool withBom) {
+                   bool withBom, QString* error) {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    const auto failed = [&file, error] {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return failed();
     if (!text.isEmpty()) {
         const QByteArray bytes = encodeText(text, encoding, withBom);
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return false;
-        }
+        if (file.write(bytes) != bytes.size()) return failed();
     }
-    return file.commit();
+    return file.commit() || failed();
 }
 
 bool isPlainFile(const QString& path) {

@@ -10,13 +10,17 @@ enum class TextEncoding { System, Utf8, Utf16LE, Utf16BE };
 // Reads a whole text file. A byte-order mark selects UTF-8, UTF-16LE or
 // UTF-16BE; without one the text is decoded with the locale's encoding, and
 // as UTF-8 when forceUtf8 is set or its first 512 characters declare
-// charset=utf-8" (HTML pages). False, with text empty, on any error.
-bool ReadTextFile(const QString& fileName, QString& text, bool forceUtf8 = false);
+// charset=utf-8" (HTML pages). False, with text empty, on any error; error,
+// when given, then receives the reason.
+bool ReadTextFile(const QString& fileName, QString& text, bool forceUtf8 = false,
+                  QString* error = nullptr);
 
 // Creates or replaces the file atomically: an interrupted write leaves the
-// old file in place. An empty text leaves an empty file.
+// old file in place. An empty text leaves an empty file. On failure error,
+// when given, receives the system's message.
 bool WriteTextFile(const QString& text, const QString& fileName,
-                   TextEncoding encoding = TextEncoding::System, bool withBom = false);
+                   TextEncoding encoding = TextEncoding::System, bool withBom = false,
+                   QString* error = nullptr);
 
 // A file of its own: it exists and is not a link.
 bool isPlainFile(const QString& path);

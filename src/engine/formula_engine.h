@@ -52,6 +52,11 @@ public:
     void AddUserConstant(const QString& name, const QString& value, bool test = false,
                          bool ACaseSensitive = false);
     void ModifyUserConstant(const QString& name, const QString& value, bool ACaseSensitive = false);
+    // Whether a constant holds the name as AddUserConstant looks it up: by
+    // the exact name with ACaseSensitive, else by the upper-cased name.
+    bool HasConstant(const QString& name, bool ACaseSensitive = false) const {
+        return findConstantIndex(name, ACaseSensitive) >= 0;
+    }
     const std::vector<TConstItem>& ConstTable() const { return fconsts; }
 
     // How far a cell with a unit moves a date (a date plus 2 weeks): false
@@ -87,6 +92,9 @@ public:
     PTableItem AddUserFunction(const QString& name, int paramcount, pformulafunction fun,
                                PDefArray defval = nullptr, bool ismodule = false,
                                bool replace = false, bool besideConstants = false);
+    // Whether AddUserFunction, without replace and beside constants, takes
+    // the name: no built-in or user function has it and the table has room.
+    bool CanAddFunctionBesideConstants(const QString& name) const;
     void RemoveUserFunction(const QString& name);
     PTableItem AddModuleFunction(PTableItem module, const QString& name, int paramcount,
                                  pformulafunction fun, bool ismodule = false, bool replace = false);

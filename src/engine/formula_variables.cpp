@@ -164,6 +164,12 @@ PTableItem TFormulaEngine::AddUserFunction(const QString& name, int paramcount,
     return e;
 }
 
+bool TFormulaEngine::CanAddFunctionBesideConstants(const QString& name) const {
+    const QString upper = name.toUpper();
+    return findBuiltin(upper) < 0 && !userFuncIndex.contains(upper) &&
+           userfunc.size() < kMaxUserFunctions;
+}
+
 void TFormulaEngine::RemoveUserFunction(const QString& name) {
     const QString upper = name.toUpper();
     for (size_t i = userfunc.size(); i-- > 0;) {

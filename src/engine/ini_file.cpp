@@ -93,8 +93,8 @@ QString IniFile::toText() const {
     return out;
 }
 
-bool IniFile::save(const QString& fileName, bool withBom) const {
-    return WriteTextFile(toText(), fileName, TextEncoding::Utf8, withBom);
+bool IniFile::save(const QString& fileName, bool withBom, QString* error) const {
+    return WriteTextFile(toText(), fileName, TextEncoding::Utf8, withBom, error);
 }
 
 IniFile::Section* IniFile::find(const QString& section) {

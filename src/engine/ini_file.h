@@ -18,8 +18,9 @@ public:
     // otherwise). A missing or unreadable file leaves it empty: false.
     bool load(const QString& fileName);
     void parse(const QString& text);
-    // Writes atomically as UTF-8, with a byte-order mark when asked.
-    bool save(const QString& fileName, bool withBom = true) const;
+    // Writes atomically as UTF-8, with a byte-order mark when asked; on
+    // failure error, when given, receives the system's message.
+    bool save(const QString& fileName, bool withBom = true, QString* error = nullptr) const;
     QString toText() const;
 
     QStringList sections() const;

@@ -177,13 +177,13 @@ LibraryPanel::LibraryPanel(SheetHost& host, QWidget* parent) : QWidget(parent), 
     });
 }
 
-void LibraryPanel::build() {
+QStringList LibraryPanel::build() {
     tvSuggest->setUpdatesEnabled(false);
     tvSuggest->clear();
     FItems.clear();
     FOpenBeforeSearch.clear();
     FFiltered = false;
-    BuildLibraryTree(FTree);
+    const QStringList unread = BuildLibraryTree(FTree);
     mirror(FTree.tops, nullptr);
     if (!tvSuggest->searchTerm.isEmpty()) filterTree(tvSuggest->searchTerm);
     tvSuggest->setUpdatesEnabled(true);
@@ -191,6 +191,7 @@ void LibraryPanel::build() {
     const int height = btnedSearch->sizeHint().height();
     tvSuggest->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(height));
     mHelp->clear();
+    return unread;
 }
 
 void LibraryPanel::mirror(const std::vector<std::unique_ptr<TVLibInfo>>& nodes,

@@ -41,8 +41,10 @@ class LibraryPanel : public QWidget {
 public:
     LibraryPanel(SheetHost& host, QWidget* parent);
 
-    // Builds the model and mirrors it; the tree is current afterwards.
-    void build();
+    // Builds the model and mirrors it; the tree is current afterwards. The
+    // library files left out because they could not be read, as "file:
+    // reason".
+    [[nodiscard]] QStringList build();
     const TVLibTree& model() const { return FTree; }
     TVLibInfo* selectedNode() const;
     // Selects the entry's row, opening its parents.

@@ -201,6 +201,13 @@ const NamedText englishTexts[] = {
     {"str_unsavedchanges", "%1 (unsaved changes %2)"},
     {"msg_unsavedkept", "The unsaved changes of the last session were kept as a document of their "
                         "own, listed among the recent files:\n\n%1"},
+    {"msg_filetoolarge", "The file is too large to open (over %1 MB)."},
+    {"msg_fileisfolder", "This is a folder, not a document."},
+    {"msg_laststatenotsaved", "The text could not be kept for the next start: %1"},
+    {"msg_settingsnotsaved", "The settings could not be saved: %1\n\n%2\n\nChanged settings last "
+                             "only until the program ends."},
+    {"msg_librarynotread", "These library files could not be read and are left out of the "
+                           "library:\n\n%1"},
     {"str_about_description", "A tape calculator: write calculations line by line, with units, "
                               "currencies and dates, and see each result at the end of its line."},
     {"str_about_license", "Licence: %1 (see the file LICENSE)"},

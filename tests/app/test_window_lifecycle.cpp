@@ -119,16 +119,34 @@ TEST_F(LifecycleTest, AnUnnamedDocumentComesBackUnnamed) {
     EXPECT_TRUE(editor().lineText(0).startsWith("7*6\t= "));
 }
 
-TEST_F(LifecycleTest, AMissingFileParameterGivesAnEmptyDocument) {
+// A start document that cannot be opened (missing, or a folder) is said
+// once, with its name and why; the window starts with an empty unnamed
+// document.
+TEST_F(LifecycleTest, AStartDocumentThatCannotBeOpenedGivesAnEmptyDocumentAndIsSaid) {
     startWindow();
     QTest::keyClicks(&editor(), "1+1");
     ASSERT_TRUE(waitUntilIdle());
     closeWindow();
 
-    loadOptions();
-    startWindow(folder.path() + "/nowhere.vxlx");
-    EXPECT_EQ(editor().lineCount(), 0);
-    EXPECT_TRUE(window->FileName().isEmpty());
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"nowhere.vxlx", "No such file"}, {"docs", "This is a folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        loadOptions();
+        const QString path = folder.path() + "/" + c.name;
+        startAnswering(path, QMessageBox::Ok);
+        ASSERT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+        ASSERT_TRUE(waitUntilIdle());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(c.reason)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(path)) << messages[0].toStdString();
+        EXPECT_EQ(editor().lineCount(), 0);
+        EXPECT_TRUE(window->FileName().isEmpty());
+        window.reset();
+    }
 }
 
 TEST_F(LifecycleTest, ClosingWritesTheSettingsAndEmptiesTheTemporaryFolder) {
@@ -175,6 +193,23 @@ TEST_F(LifecycleTest, AStartDocumentOverTheSizeLimitIsRefused) {
     EXPECT_TRUE(messages[0].contains("too large")) << messages[0].toStdString();
     EXPECT_TRUE(window->FileName().isEmpty());
     EXPECT_FALSE(editor().toPlainText().contains("1 + 1"));
+}
+
+// A settings file that cannot be written is said when the window closes.
+TEST_F(LifecycleTest, SettingsThatCannotBeSavedAreSaidAtExit) {
+    const QString path = writeDocument("doc.vxlx", "[Sheet 1]\n1 + 1\n");
+    startAnswering(path, QMessageBox::Ok);
+    ASSERT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+    ASSERT_TRUE(messages.isEmpty());
+    // A folder where the settings file should be fails for every user.
+    const QString blocked = folder.path() + "/blocked.ini";
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    AppOptions.SettingsFile = blocked;
+    window->close();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The settings could not be saved: "))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(blocked)) << messages[0].toStdString();
 }
 
 TEST_F(LifecycleTest, ACalculationDelayOfZeroWaitsForEnter) {

@@ -5,7 +5,8 @@
 # file given as standard input. With EXPECTED the output must equal that
 # file and the exit status be RC (default 0); with MATCH it must match the
 # regular expression; with REFUSED the program must end with status 2, print
-# nothing and give one line on standard error. With PRISTINE (a folder) the
+# nothing and give one line on standard error, matching MESSAGE when given.
+# With PRISTINE (a folder) the
 # run gets an empty data folder there and a copy of the input, and neither
 # may change.
 
@@ -35,6 +36,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     list(LENGTH breaks lines)
     if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT out STREQUAL "")
       message(FATAL_ERROR "wanted exit 2 and one line on stderr; got exit ${rc}, stderr:\n${err}")
+    endif()
+    if(MESSAGE AND NOT err MATCHES "${MESSAGE}")
+      message(FATAL_ERROR "stderr does not match ${MESSAGE}:\n${err}")
     endif()
     return()
   endif()
@@ -102,9 +106,13 @@ set(_refusals
   "missing_value=-e"
   "missing_ini=--ini|${CMAKE_CURRENT_BINARY_DIR}/no-such.ini|-e|1"
   "missing_data=--data|${CMAKE_CURRENT_BINARY_DIR}/no-such-folder|-e|1")
+# A document that cannot be read is named, with the reason.
+set(_message_missing_file "^vexal-calc: cannot read [^\n]*/no-such-document.vxlx: No such file")
+set(_message_folder "^vexal-calc: cannot read [^\n]*/data: it is a folder\n$")
 foreach(_r ${_refusals})
   string(REGEX REPLACE "=.*" "" _name "${_r}")
   string(REGEX REPLACE "^[^=]*=" "" _args "${_r}")
   add_test(NAME cli_calc_refuses_${_name} COMMAND ${CMAKE_COMMAND}
-    -DPROG=$<TARGET_FILE:vexal-calc> "-DARGS=${_args}" -DREFUSED=ON -P ${CMAKE_CURRENT_LIST_FILE})
+    -DPROG=$<TARGET_FILE:vexal-calc> "-DARGS=${_args}" -DREFUSED=ON
+    "-DMESSAGE=${_message_${_name}}" -P ${CMAKE_CURRENT_LIST_FILE})
 endforeach()

@@ -3,7 +3,7 @@
 # This file is both the registration of the tests (included by
 # tests/CMakeLists.txt) and the check they run (cmake -P): with EXPECTED the
 # output must equal that file; without it the program must refuse the input
-# with exit status 2 and a one-line message.
+# with exit status 2 and a one-line message, matching MESSAGE when given.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND "${PROG}" --dump ${INPUT}
@@ -19,6 +19,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT out STREQUAL "")
       message(FATAL_ERROR "wanted exit 2 and one line on stderr; got exit ${rc}, stderr:\n${err}")
     endif()
+    if(MESSAGE AND NOT err MATCHES "${MESSAGE}")
+      message(FATAL_ERROR "stderr does not match ${MESSAGE}:\n${err}")
+    endif()
   endif()
   return()
 endif()
@@ -33,8 +36,11 @@ add_test(NAME cli_dump_active_sheet_total COMMAND ${CMAKE_COMMAND} -DPROG=$<TARG
   -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/data/calc_sheets_dump.json
   -P ${CMAKE_CURRENT_LIST_FILE})
 add_test(NAME cli_dump_missing_file COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
-  -DINPUT=${CMAKE_CURRENT_BINARY_DIR}/no-such-document.vxlx -P ${CMAKE_CURRENT_LIST_FILE})
+  -DINPUT=${CMAKE_CURRENT_BINARY_DIR}/no-such-document.vxlx
+  "-DMESSAGE=^vexal-calc: cannot read [^\n]*/no-such-document.vxlx: No such file"
+  -P ${CMAKE_CURRENT_LIST_FILE})
 add_test(NAME cli_dump_folder COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
-  -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/data -P ${CMAKE_CURRENT_LIST_FILE})
+  -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/data "-DMESSAGE=: it is a folder\n$"
+  -P ${CMAKE_CURRENT_LIST_FILE})
 add_test(NAME cli_dump_without_file COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
   -P ${CMAKE_CURRENT_LIST_FILE})

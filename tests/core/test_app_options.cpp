@@ -69,7 +69,7 @@ TEST_F(AppOptionsTest, UnwritableProgramFolderWritesUnderXdgFolders) {
     qputenv("XDG_CONFIG_HOME", (root + "config").toUtf8());
     const QString installed = root + "opt/vexal/bin/";
     LoadAppOptions(installed + "vexal");
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     qputenv("XDG_CONFIG_HOME", saved);
     EXPECT_EQ(AppOptions.FolderConfig, root + "config/vexal/");
     EXPECT_EQ(AppOptions.SettingsFile, root + "config/vexal/vexal.ini");
@@ -117,7 +117,7 @@ TEST_F(AppOptionsTest, InstalledProgramReadsShareAndWritesUnderXdgFolders) {
 
 TEST_F(AppOptionsTest, NewFileHasTheSectionOrderBomAndDefaults) {
     load();
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     QFile raw(ini);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.readAll().startsWith("\xEF\xBB\xBF[settings]\n"));
@@ -134,13 +134,32 @@ TEST_F(AppOptionsTest, NewFileHasTheSectionOrderBomAndDefaults) {
     EXPECT_EQ(file.value("settings", "printSkin"), "Light");
 }
 
+// A settings file that cannot be written says why and leaves the file as it
+// was: a folder where the file should be, or a file where its folder should
+// be (both fail for every user, root too).
+TEST_F(AppOptionsTest, ASettingsFileThatCannotBeWrittenSaysWhy) {
+    writeIni("[misc]\nzoom=120\n");
+    load();
+    AppOptions.Zoom = 150;
+    const QString folderInTheWay = bin + "taken.ini";
+    QDir().mkpath(folderInTheWay);
+    for (const QString& target : {folderInTheWay, ini + "/vexal.ini"}) {
+        AppOptions.SettingsFile = target;
+        const FileResult saved = SaveAppOptions();
+        EXPECT_FALSE(saved) << target.toStdString();
+        EXPECT_EQ(saved.failure, FileFailure::Unwritable);
+        EXPECT_FALSE(saved.error.isEmpty());
+    }
+    EXPECT_EQ(savedIni().value("misc", "zoom"), "120");
+}
+
 TEST_F(AppOptionsTest, ExistingFileKeepsItsOrderAndGainsMissingKeys) {
     writeIni("; my settings\n[misc]\nzoom=120\nunknownKey=kept\n[settings]\nlang=de\n");
     load();
     EXPECT_FALSE(AppOptions._VeryFirstStart);
     EXPECT_EQ(AppOptions.Zoom, 120);
     EXPECT_EQ(AppOptions.LangCode, "de");
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     const IniFile file = savedIni();
     EXPECT_EQ(file.sections(), QStringList({"", "misc", "settings", "viewing", "charts", "recent",
                                             "uses", "ignore"}));
@@ -201,7 +220,7 @@ TEST_F(AppOptionsTest, EveryStoredFieldRoundTrips) {
     RecentFiles = {program};
     DefaultUsedFiles = {"finance.vxlx", "units.vxlx"};
     IgnoreList = {"a", "B"};
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     load();
     const TAppOptions& a = AppOptions;
 #define SAME(field) EXPECT_EQ(a.field, before.field) << #field
@@ -289,7 +308,7 @@ TEST_P(SeparatorTest, ReadsAndWritesBack) {
     load();
     EXPECT_EQ(AppOptions.RegionalSettings.ThousandSeparator, c.thousands);
     EXPECT_EQ(AppOptions.RegionalSettings.DecimalSeparator, c.decimal);
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     EXPECT_EQ(savedIni().value("viewing", "thousandsSep"), c.writtenThousands);
     EXPECT_EQ(savedIni().value("viewing", "decimalSep"), c.writtenDecimal);
 }
@@ -322,7 +341,7 @@ TEST_F(AppOptionsTest, ResultIndicatorUnderscoresAreBlanks) {
     load();
     EXPECT_EQ(AppOptions.ResultInd, QString::fromUtf8("\u2192 "));
     AppOptions.ResultInd = " = ";
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     EXPECT_EQ(savedIni().value("misc", "resultInd"), "_=_");
 }
 
@@ -338,7 +357,7 @@ TEST_F(AppOptionsTest, RecentFilesReadWholeDropMissingAndWriteSixteen) {
     ASSERT_EQ(RecentFiles.size(), 20);
     EXPECT_EQ(RecentFiles.first(), bin + "docs/f0.vxlx");
     EXPECT_EQ(RecentFiles.last(), bin + "docs/f19.vxlx");
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     const QStringList written = savedIni().values("recent");
     ASSERT_EQ(written.size(), 16);
     EXPECT_EQ(written.first(), "docs/f0.vxlx");
@@ -354,7 +373,7 @@ TEST_F(AppOptionsTest, StoredPathsAreRelativeToTheProgramUnlessFarAway) {
     EXPECT_EQ(AppOptions.LastFileName, bin + "docs/near.vxlx");
     EXPECT_EQ(RecentFiles, QStringList({root + "far.vxlx", bin + "docs/near.vxlx"}));
     AppOptions.LastFileName = root + "far.vxlx";
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     EXPECT_EQ(savedIni().value("misc", "lastFileName"), root + "far.vxlx");
     EXPECT_EQ(savedIni().values("recent"), QStringList({root + "far.vxlx", "docs/near.vxlx"}));
 }
@@ -429,7 +448,7 @@ TEST_F(AppOptionsTest, BinarySettingsFileGivesDefaultsAndIsReplacedOnSave) {
     file.close();
     load();
     expectDefaults();
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     EXPECT_FALSE(iniText().contains(QChar(0)));
     EXPECT_TRUE(iniText().startsWith("[settings]"));
 }
@@ -442,7 +461,7 @@ TEST_F(AppOptionsTest, HugeRecentListIsReadAndTrimmedOnSave) {
     writeIni(text);
     load();
     EXPECT_EQ(RecentFiles.size(), 5000);
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     EXPECT_EQ(savedIni().values("recent").size(), 16);
 }
 

@@ -180,7 +180,7 @@ protected:
         RecentFiles.clear();
         const QStringList functions = UserFunctions;
         tree = new TVLibTree;
-        BuildLibraryTree(*tree);
+        EXPECT_EQ(BuildLibraryTree(*tree), QStringList());
         UserFunctions = functions;
         AppOptions = saved;
     }

@@ -64,8 +64,7 @@ Saver settingsSaver(int version) {
         AppOptions = options;
         AppOptions.SettingsFile = folder + "/vexal.ini";
         DefaultUsedFiles = used;
-        SaveAppOptions();
-        return QFile::exists(AppOptions.SettingsFile);
+        return SaveAppOptions().ok() && QFile::exists(AppOptions.SettingsFile);
     };
 }
 

@@ -55,7 +55,7 @@ TEST_F(BadInput, FiftyMegabytesOfRandomBytes) {
 
     const long before = peakMemoryKb();
     TVDocument doc;
-    doc.LoadFromFile(file.fileName());
+    EXPECT_TRUE(doc.LoadFromFile(file.fileName()));
     const long grownKb = peakMemoryKb() - before;
     EXPECT_GE(doc.SheetsCount(), 1);
     EXPECT_GT(totalChars(doc), size / 4);
@@ -65,14 +65,15 @@ TEST_F(BadInput, FiftyMegabytesOfRandomBytes) {
 
 TEST_F(BadInput, NulBytesAreKeptAsCharacters) {
     TVDocument doc;
-    doc.LoadFromFile(writeBytes("nul.vxlx", QByteArray("[s]\r\na\0b\r\n\0\r\nend\r\n", 18)));
+    EXPECT_TRUE(
+        doc.LoadFromFile(writeBytes("nul.vxlx", QByteArray("[s]\r\na\0b\r\n\0\r\nend\r\n", 18))));
     ASSERT_EQ(doc.SheetsCount(), 1);
     const QStringList expected = {QString("a") + QChar(0) + "b", QString(QChar(0)), "end"};
     EXPECT_EQ(doc.GetSheet(0)->lines(), expected);
 
     ASSERT_TRUE(doc.SaveToFile(path("nul-out.vxlx")));
     TVDocument back;
-    back.LoadFromFile(path("nul-out.vxlx"));
+    EXPECT_TRUE(back.LoadFromFile(path("nul-out.vxlx")));
     EXPECT_EQ(back.GetSheet(0)->lines(), expected);
 }
 
@@ -85,7 +86,7 @@ TEST_F(BadInput, ShortAndBrokenFiles) {
     };
     for (const QByteArray& bytes : inputs) {
         TVDocument doc;
-        doc.LoadFromFile(writeBytes("short.vxlx", bytes));
+        EXPECT_TRUE(doc.LoadFromFile(writeBytes("short.vxlx", bytes)));
         EXPECT_GE(doc.SheetsCount(), 1) << bytes.left(8).toHex().constData();
     }
 }
@@ -98,7 +99,7 @@ TEST_F(BadInput, HundredThousandSheetsWithOptions) {
     for (int i = 1; i <= sheets; ++i)
         bytes += "\r\n[S" + QByteArray::number(i) + "]\r\nx = " + QByteArray::number(i) + "\r\n";
     TVDocument doc;
-    doc.LoadFromFile(writeBytes("sheets.vxlx", bytes));
+    EXPECT_TRUE(doc.LoadFromFile(writeBytes("sheets.vxlx", bytes)));
     ASSERT_EQ(doc.SheetsCount(), sheets);
     EXPECT_EQ(doc.HiddenSheetsCount(), sheets / 2);
     EXPECT_EQ(doc.ActiveSheetIndex(), 99999);
@@ -107,7 +108,7 @@ TEST_F(BadInput, HundredThousandSheetsWithOptions) {
 
     ASSERT_TRUE(doc.SaveToFile(path("sheets-out.vxlx")));
     TVDocument back;
-    back.LoadFromFile(path("sheets-out.vxlx"));
+    EXPECT_TRUE(back.LoadFromFile(path("sheets-out.vxlx")));
     EXPECT_EQ(back.SheetsCount(), sheets);
     EXPECT_TRUE(back.GetSheet(sheets - 2)->HiddenFlag);
 }
@@ -120,7 +121,7 @@ TEST_F(BadInput, HundredThousandLinesInOneSheet) {
     doc.GetSheet(0)->setLines(lines);
     ASSERT_TRUE(doc.SaveToFile(path("lines.vxlx")));
     TVDocument back;
-    back.LoadFromFile(path("lines.vxlx"));
+    EXPECT_TRUE(back.LoadFromFile(path("lines.vxlx")));
     EXPECT_EQ(back.GetSheet(0)->lines(), lines);
 }
 

@@ -32,7 +32,7 @@ protected:
 
     // Loads the bytes as a document file.
     void load(TVDocument& doc, const QByteArray& bytes) const {
-        doc.LoadFromFile(writeBytes(bytes));
+        EXPECT_TRUE(doc.LoadFromFile(writeBytes(bytes)));
     }
 
     QTemporaryDir FDir;
@@ -133,7 +133,7 @@ TEST_F(DocumentFile, RoundTripRestoresTheDocument) {
 
     ASSERT_TRUE(doc.SaveToFile(path()));
     TVDocument back;
-    back.LoadFromFile(path());
+    EXPECT_TRUE(back.LoadFromFile(path()));
     EXPECT_EQ(back.ActiveSheetIndex(), 1);
     EXPECT_EQ(back.RefDate(), day(2021, 12, 31));
     EXPECT_EQ(back.ShowTotal(), tiSubAverage);
@@ -163,7 +163,7 @@ TEST_F(DocumentFile, SheetNamedTildeSurvivesARoundTrip) {
     doc.GetSheet(1)->SelStart = 3;
     ASSERT_TRUE(doc.SaveToFile(path()));
     TVDocument back;
-    back.LoadFromFile(path());
+    EXPECT_TRUE(back.LoadFromFile(path()));
     EXPECT_EQ(describeSheets(back), QStringList({"~ : activeSheet=5|x = 1", "b: y"}));
     EXPECT_EQ(back.ActiveSheetIndex(), 0);
     EXPECT_EQ(back.GetSheet(1)->SelStart, 3);
@@ -308,12 +308,34 @@ TEST_F(DocumentFile, DecodesByteOrderMarksAndToleratesInvalidUtf8) {
     EXPECT_EQ(doc.sheetName(0), QString::fromUtf8("Čísla"));
 }
 
-TEST_F(DocumentFile, MissingOrUnreadableFileGivesOneEmptySheet) {
-    for (const QString& name : {path("missing.vxlx"), FDir.path()}) {
+// A file that cannot be read says why, and leaves one empty sheet.
+TEST_F(DocumentFile, AFileThatCannotBeReadSaysWhyAndGivesOneEmptySheet) {
+    const QString locked = writeBytes("[a]\r\n1\r\n", "locked.vxlx");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    const bool lockedReadable =
+        QFile(locked).open(QIODevice::ReadOnly); // the super-user reads anyway
+    const QString huge = writeBytes("[a]\r\n1\r\n", "huge.vxlx");
+    ASSERT_TRUE(QFile(huge).resize(maxDocumentFileSize + 1)); // sparse: no disk used
+    const struct {
+        QString name;
+        FileFailure failure;
+        const char* reason;
+    } cases[] = {
+        {path("missing.vxlx"), FileFailure::Unreadable, "No such file"},
+        {FDir.path(), FileFailure::Folder, "it is a folder"},
+        {locked, FileFailure::Unreadable, "Permission denied"},
+        {huge, FileFailure::TooLarge, "larger than 64 MB"},
+    };
+    for (const auto& c : cases) {
+        if (c.name == locked && lockedReadable) continue;
+        SCOPED_TRACE(c.name.toStdString());
         TVDocument doc;
         load(doc, "[a]\n[b]\n");
-        doc.LoadFromFile(name);
-        EXPECT_EQ(describeSheets(doc), QStringList({": "})) << name.toStdString();
+        const FileResult read = doc.LoadFromFile(c.name);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(read.failure, c.failure);
+        EXPECT_TRUE(read.error.contains(QLatin1String(c.reason))) << read.error.toStdString();
+        EXPECT_EQ(describeSheets(doc), QStringList({": "}));
         EXPECT_EQ(doc.ShowTotal(), tiTotal);
     }
 }

@@ -24,7 +24,7 @@ protected:
     void saveAndLoad(const TVDocument& doc, TVDocument& back, QByteArray* bytes = nullptr) const {
         const QString path = FDir.filePath("out.vxlx");
         ASSERT_TRUE(doc.SaveToFile(path));
-        back.LoadFromFile(path);
+        EXPECT_TRUE(back.LoadFromFile(path));
         if (bytes) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -47,7 +47,7 @@ QByteArray utf16(const QString& text, bool bigEndian) {
 TEST_F(HostileDocument, TenMegabyteLine) {
     const QByteArray line = QByteArray("x = 1").append(10 * 1024 * 1024, '+').append('1');
     TVDocument doc;
-    doc.LoadFromFile(writeBytes("[s]\r\n" + line + "\r\nend"));
+    EXPECT_TRUE(doc.LoadFromFile(writeBytes("[s]\r\n" + line + "\r\nend")));
     ASSERT_EQ(doc.SheetsCount(), 1);
     ASSERT_EQ(doc.GetSheet(0)->lines().size(), 2);
     EXPECT_EQ(doc.GetSheet(0)->lines()[0].size(), line.size());
@@ -66,7 +66,7 @@ TEST_F(HostileDocument, MillionLinesWithEveryKindOfLineBreak) {
     for (int i = 0; i < count; ++i)
         bytes.append("v").append(QByteArray::number(i)).append(" = 1").append(breaks[i % 3]);
     TVDocument doc;
-    doc.LoadFromFile(writeBytes(bytes));
+    EXPECT_TRUE(doc.LoadFromFile(writeBytes(bytes)));
     ASSERT_EQ(doc.SheetsCount(), 1);
     const QStringList& lines = doc.GetSheet(0)->lines();
     ASSERT_EQ(lines.size(), count);
@@ -87,7 +87,7 @@ TEST_F(HostileDocument, InvalidUtf16WithByteOrderMark) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         const QByteArray mark = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
         TVDocument doc;
-        doc.LoadFromFile(writeBytes(mark + utf16(text, bigEndian) + "\x41"));
+        EXPECT_TRUE(doc.LoadFromFile(writeBytes(mark + utf16(text, bigEndian) + "\x41")));
         ASSERT_EQ(doc.SheetsCount(), 1);
         EXPECT_EQ(doc.sheetName(0), "s");
         const QStringList lines = doc.GetSheet(0)->lines();
@@ -112,7 +112,8 @@ TEST_F(HostileDocument, InvalidUtf16WithByteOrderMark) {
 TEST_F(HostileDocument, Utf16WithoutByteOrderMark) {
     for (const bool bigEndian : {false, true}) {
         TVDocument doc;
-        doc.LoadFromFile(writeBytes(utf16("[~]\r\nactiveSheet=2\r\n[s]\r\nx = 1\r\n", bigEndian)));
+        EXPECT_TRUE(doc.LoadFromFile(
+            writeBytes(utf16("[~]\r\nactiveSheet=2\r\n[s]\r\nx = 1\r\n", bigEndian))));
         ASSERT_EQ(doc.SheetsCount(), 1) << bigEndian;
         EXPECT_EQ(doc.sheetName(0), "");
         EXPECT_EQ(doc.ActiveSheetIndex(), 0);
@@ -129,7 +130,7 @@ TEST_F(HostileDocument, InvalidUtf8NeverBecomesStructure) {
     const QByteArray bytes = "\xEF\xBB\xBF[s]\r\n" + overlongOpen + "x" + overlongClose + "\r\na" +
                              overlongLf + "b" + overlongNul + "\r\n\xED\xA0\x80\xF4\x90\x80\x80";
     TVDocument doc;
-    doc.LoadFromFile(writeBytes(bytes));
+    EXPECT_TRUE(doc.LoadFromFile(writeBytes(bytes)));
     ASSERT_EQ(doc.SheetsCount(), 1);
     const QStringList lines = doc.GetSheet(0)->lines();
     ASSERT_EQ(lines.size(), 3);
@@ -154,7 +155,7 @@ TEST_F(HostileDocument, OptionsSectionAlone) {
         TVDocument doc;
         doc.SetActiveSheetIndex(3);
         doc.SetShowTotal(tiMedian);
-        doc.LoadFromFile(writeBytes(bytes));
+        EXPECT_TRUE(doc.LoadFromFile(writeBytes(bytes)));
         ASSERT_EQ(doc.SheetsCount(), 1);
         EXPECT_EQ(doc.sheetName(0), "");
         EXPECT_TRUE(doc.GetSheet(0)->lines().isEmpty());

@@ -73,7 +73,7 @@ TEST_F(HostileSettings, MillionListLinesLoadAndSave) {
     EXPECT_EQ(IgnoreList.first(), "name0");
     const QStringList ignore = IgnoreList;
 
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     IniFile saved;
     ASSERT_TRUE(saved.load(ini));
     EXPECT_EQ(saved.values("uses").size(), count);
@@ -94,7 +94,7 @@ TEST_F(HostileSettings, NulByteKeepsTheSettingsBeforeIt) {
     EXPECT_EQ(AppOptions.Zoom, 150);
     EXPECT_EQ(RecentFiles, QStringList({bin + "docs/a.vxlx"}));
     EXPECT_EQ(AppOptions.LangCode, TAppOptions{}.LangCode);
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     IniFile saved;
     ASSERT_TRUE(saved.load(ini));
     EXPECT_EQ(saved.value("misc", "zoom"), "150");
@@ -106,7 +106,7 @@ TEST_F(HostileSettings, TenMegabyteLines) {
     LoadAppOptions(program, ini);
     EXPECT_EQ(AppOptions.FontName.size(), huge.size());
     EXPECT_EQ(AppOptions.Zoom, 120);
-    SaveAppOptions();
+    EXPECT_TRUE(SaveAppOptions());
     IniFile saved;
     ASSERT_TRUE(saved.load(ini));
     EXPECT_EQ(saved.value("misc", "fontName").size(), huge.size());

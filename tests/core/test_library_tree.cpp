@@ -67,7 +67,7 @@ protected:
 
 TEST_F(LibraryTree, ShippedDataGivesEveryCategoryInOrder) {
     const QStringList declaredBefore = UserFunctions;
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     EXPECT_TRUE(AppOptions._SuggestionLoaded);
     EXPECT_EQ(captions(tree.tops), "Formulas|Constants|Functions|Operators|Units|Commands & "
                                    "settings|Charts|Snippets|Samples|Documents");
@@ -111,7 +111,7 @@ TEST_F(LibraryTree, ShippedDataGivesEveryCategoryInOrder) {
 // Every entry whose text comes from the library texts or a library file's
 // titles and comments has a help text; the list names those without one.
 TEST_F(LibraryTree, EveryEntryHasAHelpText) {
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     QStringList missing;
     tree.forEach([&missing](TVLibInfo& node) {
         if (node._descr.trimmed().isEmpty())
@@ -124,15 +124,15 @@ TEST_F(LibraryTree, EveryEntryHasAHelpText) {
 TEST_F(LibraryTree, UnitsCategoryFollowsTheSettings) {
     AppOptions.UseUnits = false;
     AppOptions.UseCurrencies = false;
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     EXPECT_EQ(at({"Units"}), nullptr);
     AppOptions.UseCurrencies = true;
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     EXPECT_EQ(captions(at({"Units"})->children), "Currencies");
 }
 
 TEST_F(LibraryTree, SearchFindsByCaptionAndById) {
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     // An exact id wins over earlier entries that merely contain the term.
     EXPECT_EQ(findLibraryNode(tree, "sqrt")->caption, "sqrt()");
     EXPECT_EQ(findLibraryNode(tree, "loan payment")->id, "loan-payment");
@@ -150,7 +150,7 @@ TEST_F(LibraryTree, SearchFindsByCaptionAndById) {
 // with the term; then the most used entries, then functions before
 // constants. Help texts are read in the interface language.
 TEST_F(LibraryTree, SearchRanksTheEntriesTheUserMeansFirst) {
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     EXPECT_EQ(findLibraryNode(tree, "sq")->id, "sqrt");
     EXPECT_EQ(findLibraryNode(tree, "sqrt2")->id, "sqrt2");
     EXPECT_EQ(findLibraryNode(tree, "right angle")->id, "hypot"); // its help text
@@ -171,7 +171,7 @@ TEST_F(LibraryTree, SearchRanksTheEntriesTheUserMeansFirst) {
     LibraryUse.clear();
 
     AppOptions.LangCode = "de";
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     search.helpText = true;
     const std::vector<TVLibInfo*> root = rankLibraryMatches(tree, "Wurzel", search);
     QStringList ids;
@@ -212,11 +212,11 @@ TEST_F(LibraryFolders, SnippetLanguageVariants) {
     // The caption is looked up under the plain name; without German texts
     // it is the English one.
     AppOptions.LangCode = "de";
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     EXPECT_EQ(captions(at({"Snippets"})->children), "money|Loan plan");
     EXPECT_EQ(at({"Snippets", "Loan plan"})->id, "loan~de~");
     write("library/texts.de.lng", "snippets/loan=Kredit\n");
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     EXPECT_EQ(at({"Snippets", "Kredit"})->id, "loan~de~");
     EXPECT_EQ(languageVariantFile(AppOptions.FolderSnippets + "loan.vxlx"),
               AppOptions.FolderSnippets + "loan~de~.vxlx");
@@ -224,19 +224,38 @@ TEST_F(LibraryFolders, SnippetLanguageVariants) {
               AppOptions.FolderSnippets + "money/fee.vxlx");
     AppOptions.LangCode = "fr";
     write("library/texts.fr.lng", "snippets/loan=Plan de prêt\n");
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     EXPECT_EQ(at({"Snippets", "Plan de prêt"})->id, "loan~en~");
+}
+
+// A library file that cannot be read is left out and named with the
+// reason; the rest of the library is built.
+TEST_F(LibraryFolders, FilesThatCannotBeReadAreListed) {
+    const QString huge = dir.path() + "/library/huge.vxlx";
+    write("library/huge.vxlx", "Big: big = 1\n");
+    ASSERT_TRUE(QFile(huge).resize(maxDocumentFileSize + 1)); // sparse: no disk used
+    const QString texts = dir.path() + "/library/locked.en.lng";
+    write("library/locked.en.lng", "unused=text\n");
+    QFile::setPermissions(texts, QFileDevice::WriteOwner);
+    const bool textsReadable = QFile(texts).open(QIODevice::ReadOnly); // the super-user reads
+    const QStringList unread = BuildLibraryTree(tree);
+    ASSERT_EQ(unread.size(), textsReadable ? 1 : 2) << unread.join('\n').toStdString();
+    if (!textsReadable) {
+        EXPECT_EQ(unread.first(), texts + ": Permission denied");
+    }
+    EXPECT_EQ(unread.last(), huge + ": larger than 64 MB");
+    EXPECT_EQ(captions(at({"Formulas"})->children), "finance");
 }
 
 TEST_F(LibraryFolders, IgnoreListHidesFilesAndFolders) {
     IgnoreList = {"finance", "snippets/money", "samples/budget"};
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     EXPECT_TRUE(at({"Formulas"})->children.empty());
     EXPECT_EQ(captions(at({"Snippets"})->children), "Loan plan");
     EXPECT_EQ(at({"Snippets", "Loan plan"})->id, "loan~en~");
     EXPECT_TRUE(at({"Samples"})->children.empty());
     IgnoreList.clear();
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     const TVLibInfo* rate = at({"Formulas", "finance", "Rate"});
     ASSERT_NE(rate, nullptr);
     EXPECT_EQ(rate->_descr, "A yearly rate");
@@ -249,7 +268,7 @@ TEST_F(LibraryFolders, IgnoreListHidesFilesAndFolders) {
 TEST_F(LibraryFolders, DocumentsCategory) {
     RecentFiles = {dir.path() + "/elsewhere/b.vxlx"};
     write("elsewhere/b.vxlx", "1\n");
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     EXPECT_EQ(captions(at({"Documents"})->children), "mine|elsewhere|top");
     const TVLibInfo* a = at({"Documents", "mine", "a"});
     EXPECT_EQ(a->id, dir.path() + "/docs/mine/a.vxlx");
@@ -260,7 +279,7 @@ TEST_F(LibraryFolders, LanguageFileSections) {
     write("library/a.en.lng", "[forms]\nx=1\n[constants]\ny=2\n[other]\nz=3\n//w=4\n");
     write("library/b.en.lng", "[forms]\nq=1\n");
     write("library/sub/c.en.lng", "y=first\n");
-    LoadLibraryTexts();
+    EXPECT_EQ(LoadLibraryTexts(), QStringList());
     EXPECT_FALSE(LibraryTexts.contains("x"));
     EXPECT_FALSE(LibraryTexts.contains("q"));
     EXPECT_EQ(LibraryTexts.value("Z"), "3");
@@ -275,14 +294,14 @@ TEST_F(LibraryFolders, MissingTranslationFallsBackToEnglish) {
     write("library/sub/more.en.lng", "snippets/money=Money\nsnippets/money.descr=Fees\n");
     write("library/texts.de.lng", "snippets/money=Geld\n");
     AppOptions.LangCode = "de";
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     const TVLibInfo* money = at({"Snippets", "Geld"});
     ASSERT_NE(money, nullptr);
     EXPECT_EQ(money->_descr, "Fees");
     EXPECT_NE(at({"Snippets", "Loan plan"}), nullptr);
     // A language without any files of its own is English throughout.
     AppOptions.LangCode = "cs";
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     EXPECT_NE(at({"Snippets", "Money"}), nullptr);
 }
 
@@ -336,7 +355,7 @@ TEST_F(LibraryTree, ShippedTextsInGermanAndCzech) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
         AppOptions.LangCode = c.lang;
-        BuildLibraryTree(tree);
+        EXPECT_EQ(BuildLibraryTree(tree), QStringList());
         EXPECT_EQ(captions(tree.tops), c.tops);
         const TVLibInfo* sqrt = at(c.math);
         ASSERT_NE(sqrt, nullptr);
@@ -360,7 +379,7 @@ TEST_F(LibraryTree, ShippedTextsInGermanAndCzech) {
 // its help text, from a language file or a library file) or the kind of a
 // unit: a misspelt key would never be shown.
 TEST_F(LibraryTree, TranslatedKeysAreKnownKeys) {
-    BuildLibraryTree(tree);
+    EXPECT_EQ(BuildLibraryTree(tree), QStringList());
     const auto keysOf = [](const QString& file) {
         QFile in(file);
         EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(file);
