@@ -68,10 +68,11 @@ TVPrintPlan planPrint(const std::vector<TVOutputSheet>& sheets, const TVOutputCh
             sheetOutputName(baseName, plan.sheets.front()->name, visibleSheetCount(sheets));
     plan.settings = TVOutputSettings::fromOptions(AppOptions.Skin);
     plan.pageTemplate = ReadPrintTemplate(AppOptions.FolderSkins, AppOptions.printSkin);
+    plan.pageColors = printingSkin().print;
     return plan;
 }
 
 QString printPlanPage(const TVPrintPlan& plan) {
     const QString rows = PrintRows(plan.sheets, plan.multiSheet, plan.settings);
-    return PrintPage(plan.pageTemplate, plan.title, rows, plan.settings);
+    return PrintPage(plan.pageTemplate, plan.title, rows, plan.settings, plan.pageColors);
 }

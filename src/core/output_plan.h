@@ -49,8 +49,10 @@ struct TVPrintPlan {
     // The looks are classified in the current skin; the total captions are
     // the named texts of the interface language.
     TVOutputSettings settings;
-    // The print template of the skin for printing.
+    // The print template of the skin for printing, and that skin's colours
+    // on paper.
     QString pageTemplate;
+    TPrintColors pageColors;
 };
 
 // The printed page: "Print all" takes the visible sheets and is multi-sheet
@@ -60,6 +62,6 @@ TVPrintPlan planPrint(const std::vector<TVOutputSheet>& sheets, const TVOutputCh
                       const QString& baseName);
 TVPrintPlan planPrint(std::vector<TVOutputSheet>&&, const TVOutputChoice&, const QString&) = delete;
 
-// The page text of a print plan: the template filled with the title and the
-// rows.
+// The page text of a print plan: the template filled with the title, the
+// page colours and the rows.
 QString printPlanPage(const TVPrintPlan& plan);

@@ -124,14 +124,17 @@ TEST_F(OutputTest, PrintAllWritesANewPageInTheTemporaryFolderWithoutHiddenSheets
 }
 
 // The window prints the page of the plan vexal-calc makes for the same
-// document: its captions of totals are the named texts of the language.
+// document: its captions of totals are the named texts of the language, its
+// colours those of the skin for printing.
 TEST_F(OutputTest, PrintAllIsThePageOfTheSharedPlan) {
+    loadOptions({"[settings]", "printSkin=Dark"});
     startBudget();
     SetLangConst("str_totals_1", "GESAMT");
     window->action("acPrintAll")->trigger();
     ASSERT_EQ(opened.size(), 1);
     const QString page = textOf(opened[0]);
     EXPECT_TRUE(page.contains(">GESAMT</span>")) << page.toStdString();
+    EXPECT_TRUE(page.contains("--sheet-line: #BB4242;"));
 
     TVDocument doc;
     doc.loadFromBytes(QByteArray(budget));
