@@ -3,10 +3,9 @@
 #include "cli/file_output.h"
 
 #include "cli/shown_text.h"
-#include "core/app_options.h"
+#include "core/core_info.h"
 #include "core/export_file.h"
-#include "core/print_page.h"
-#include "core/skin.h"
+#include "core/output_plan.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,11 +22,13 @@ int sheetNamed(const std::vector<TVOutputSheet>& sheets, const QString& name, QS
     return -1;
 }
 
-int visibleCount(const std::vector<TVOutputSheet>& sheets) {
-    int count = 0;
-    for (const TVOutputSheet& sheet : sheets)
-        if (!sheet.hidden) ++count;
-    return count;
+// Every sheet, or the one named by --sheet; false with the reason when
+// there is no such sheet.
+bool chosenSheet(const CalcOptions& options, const std::vector<TVOutputSheet>& sheets,
+                 TVOutputChoice& choice, QString& error) {
+    choice.allSheets = options.sheetName.isEmpty();
+    if (!choice.allSheets) choice.sheetIndex = sheetNamed(sheets, options.sheetName, error);
+    return choice.allSheets || choice.sheetIndex >= 0;
 }
 
 bool exportFile(const CalcOptions& options, const std::vector<TVOutputSheet>& sheets,
@@ -41,25 +42,10 @@ bool exportFile(const CalcOptions& options, const std::vector<TVOutputSheet>& sh
                     .arg(target);
         return false;
     }
-    TVExportJob job;
-    if (options.sheetName.isEmpty()) {
-        for (const TVOutputSheet& sheet : sheets)
-            job.sheets.push_back(&sheet);
-        job.allSheets = true;
-        job.multiSheet = isMultiSheet(job.sheets);
-    } else {
-        const int index = sheetNamed(sheets, options.sheetName, error);
-        if (index < 0) return false;
-        job.sheets.push_back(&sheets[size_t(index)]);
-    }
-    job.title = QFileInfo(target).completeBaseName();
-    // The colours of the pages are those of the skin for printing.
-    TAppSkin skin = AppOptions.Skin;
-    const TExportFormat format = ExportFormatOf(target);
-    if (format == TExportFormat::Html || format == TExportFormat::Pdf ||
-        format == TExportFormat::Rtf)
-        SelectSkin(skin, AppOptions.printSkin);
-    return WriteExportFile(target, job, TVOutputSettings::fromOptions(skin), written, error);
+    TVOutputChoice choice;
+    if (!chosenSheet(options, sheets, choice, error)) return false;
+    const TVExportPlan plan = planExport(sheets, choice, target);
+    return WriteExportFile(target, plan.job, plan.settings, written, error);
 }
 
 bool printFile(const CalcOptions& options, const std::vector<TVOutputSheet>& sheets,
@@ -71,22 +57,10 @@ bool printFile(const CalcOptions& options, const std::vector<TVOutputSheet>& she
             QStringLiteral("cannot print to %1: the name must end in .html or .pdf").arg(target);
         return false;
     }
-    std::vector<const TVOutputSheet*> printed;
-    QString title = outputBaseName(options.inputFile, QString(), QStringLiteral("Vexal"));
-    if (options.sheetName.isEmpty()) {
-        for (const TVOutputSheet& sheet : sheets)
-            if (!sheet.hidden) printed.push_back(&sheet);
-    } else {
-        const int index = sheetNamed(sheets, options.sheetName, error);
-        if (index < 0) return false;
-        printed.push_back(&sheets[size_t(index)]);
-        if (AppOptions.ShowSingleSheet || visibleCount(sheets) > 1)
-            title += QStringLiteral(" - ") + sheets[size_t(index)].name;
-    }
-    const TVOutputSettings settings = TVOutputSettings::fromOptions(AppOptions.Skin);
-    const QString rows = PrintRows(printed, printed.size() > 1, settings);
-    const QString page = PrintPage(ReadPrintTemplate(AppOptions.FolderSkins, AppOptions.printSkin),
-                                   title, rows, settings);
+    TVOutputChoice choice;
+    if (!chosenSheet(options, sheets, choice, error)) return false;
+    const QString base = outputBaseName(options.inputFile, QString(), applicationTitle());
+    const QString page = printPlanPage(planPrint(sheets, choice, base));
     if (extension == u"html") return WritePrintFile(page, target, QString(), written, error);
     // Without a converter the page is the result, under a name no file has.
     const QString pageFile = PdfConverterPath().isEmpty()

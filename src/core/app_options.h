@@ -35,6 +35,31 @@ enum TRoundingKind {
 
 enum TAddUSEsDestination { audPreviousLine, audTopOfSheet, audBottomOfHidden, audTopOfHidden };
 
+// How a skin prints: dark text on white paper in the skin's hues, for the
+// printed page's style sheet. The built-in values are the light skin's own
+// colours; a skin made for a dark screen sets darker versions of its hues
+// in the [print] section of its file (LoadSkin).
+struct TPrintColors {
+    TColor paper = 0xFFFFFF;      // #FFFFFF
+    TColor plainText = 0x1E1E1E;  // #1E1E1E: text, numbers, values, titles
+    TColor sheet = 0x111111;      // #111111: sheet names
+    TColor sheetLine = 0x9A9A9A;  // #9A9A9A: the line under a sheet name
+    int sheetLineWidth = 1;       // in pixels
+    TColor groupTitle = 0x333333; // #333333: the first line of a group
+    TColor groupInfo = 0x5C5C5C;  // #5C5C5C: further group lines
+    TColor group = 0x7A7F7A;      // #7A7F7A: separator lines
+    TColor comment = 0x5C8A5C;    // #5C8A5C
+    TColor command = 0xAD448E;    // #8E44AD
+    TColor config = 0xA65B7D;     // #7D5BA6
+    TColor normalOp = 0x78736B;   // #6B7378
+    TColor smartOp = 0x9E7316;    // #16739E
+    TColor variable = 0xB26F1F;   // #1F6FB2
+    TColor funcId = 0xB26F1F;     // #1F6FB2
+    TColor exprUnit = 0xAB862E;   // #2E86AB
+    TColor resError = 0x2828C6;   // #C62828
+    QString font = QStringLiteral("\"DejaVu Sans\", \"Liberation Sans\", Arial, sans-serif");
+};
+
 // A colour scheme, read from a .skin file or built in. A default-constructed
 // scheme is the built-in dark one (SetDefaultSkin).
 struct TAppSkin {
@@ -65,6 +90,7 @@ struct TAppSkin {
     TColor resValue = 0x2ED686;  // #86D62E
     TColor resError = 0x5252DD;  // #DD5252
     QString chartPal;
+    TPrintColors print;
 };
 
 struct TFormRect {

@@ -214,13 +214,40 @@ QString PrintRows(const std::vector<const TVOutputSheet*>& sheets, bool multiShe
     return rows;
 }
 
+QString pageColorProperties(const TPrintColors& colors) {
+    const std::pair<const char*, TColor> properties[] = {{"paper", colors.paper},
+                                                         {"text", colors.plainText},
+                                                         {"sheet", colors.sheet},
+                                                         {"sheet-line", colors.sheetLine},
+                                                         {"group-title", colors.groupTitle},
+                                                         {"group-info", colors.groupInfo},
+                                                         {"separator", colors.group},
+                                                         {"comment", colors.comment},
+                                                         {"command", colors.command},
+                                                         {"config", colors.config},
+                                                         {"operator", colors.normalOp},
+                                                         {"operator-2", colors.smartOp},
+                                                         {"variable", colors.variable},
+                                                         {"function", colors.funcId},
+                                                         {"unit", colors.exprUnit},
+                                                         {"error", colors.resError}};
+    QString css;
+    for (const auto& [name, color] : properties)
+        css += QStringLiteral("--%1: %2; ").arg(QLatin1String(name), colorToWebColor(color));
+    css += QStringLiteral("--sheet-line-width: %1px; --font: %2;")
+               .arg(colors.sheetLineWidth)
+               .arg(colors.font);
+    return css;
+}
+
 QString PrintPage(const QString& pageTemplate, const QString& title, const QString& rows,
-                  const TVOutputSettings& settings) {
+                  const TVOutputSettings& settings, const TPrintColors& colors) {
     if (pageTemplate.isEmpty()) return rows;
     // The template is cut at its {content} marks first, so that braces in
     // the title or the document stay text.
     QStringList parts = pageTemplate.split(QStringLiteral("{content}"));
     for (QString& part : parts) {
+        part.replace(QLatin1String("{colors}"), pageColorProperties(colors));
         part.replace(QLatin1String("{lang}"), htmlEscape(settings.langCode));
         part.replace(QLatin1String("{title}"), htmlEscape(title));
     }

@@ -18,11 +18,16 @@ QString printClassOf(const TVCharFormat& format, const QString& line,
 QString PrintRows(const std::vector<const TVOutputSheet*>& sheets, bool multiSheet,
                   const TVOutputSettings& settings);
 
-// The template with {lang}, {title} and then {content} replaced; just the
-// rows when the template is empty.
+// The colours of a skin's page as CSS custom properties, "--paper: #FFFFFF;
+// --text: ...", for the template's root rule.
+QString pageColorProperties(const TPrintColors& colors);
+
+// The template with {lang}, {title}, {colors} (pageColorProperties) and then
+// {content} replaced; just the rows when the template is empty.
 QString PrintPage(const QString& pageTemplate, const QString& title, const QString& rows,
-                  const TVOutputSettings& settings);
+                  const TVOutputSettings& settings, const TPrintColors& colors);
 
 // The text of the print template of a skin in the skins folder, else that of
-// "Light.html", else empty.
+// "Light.html", the template every shipped skin prints with (its colours
+// come from the skin), else empty.
 QString ReadPrintTemplate(const QString& skinsFolder, const QString& printSkin);

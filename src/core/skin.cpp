@@ -4,6 +4,7 @@
 #include "engine/ini_file.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -56,6 +57,38 @@ void readSyntaxColors(const IniFile& ini, TAppSkin& skin) {
     read("resError", skin.resError);
 }
 
+// The page of a skin on paper. A key the section lacks keeps the built-in
+// value, the light skin's own colours, so any skin prints legibly.
+void readPrintColors(const IniFile& ini, TPrintColors& print) {
+    const QString section = QStringLiteral("print");
+    const auto read = [&](const char* key, TColor& field) {
+        field = colorValue(ini, section, key, field);
+    };
+    read("paper", print.paper);
+    read("plainText", print.plainText);
+    read("sheet", print.sheet);
+    read("sheetLine", print.sheetLine);
+    read("groupTitle", print.groupTitle);
+    read("groupInfo", print.groupInfo);
+    read("group", print.group);
+    read("comment", print.comment);
+    read("command", print.command);
+    read("config", print.config);
+    read("normalOp", print.normalOp);
+    read("smartOp", print.smartOp);
+    read("variable", print.variable);
+    read("funcId", print.funcId);
+    read("exprUnit", print.exprUnit);
+    read("resError", print.resError);
+    bool ok = false;
+    const int width = ini.value(section, QStringLiteral("sheetLineWidth")).trimmed().toInt(&ok);
+    if (ok && width >= 0 && width <= 10) print.sheetLineWidth = width;
+    // Font names only: nothing that could end the style sheet's rule.
+    const QString font = ini.value(section, QStringLiteral("font")).trimmed();
+    static const QRegularExpression fontNames(QStringLiteral("^[\\w \",'-]+$"));
+    if (fontNames.match(font).hasMatch()) print.font = font;
+}
+
 } // namespace
 
 void SetDefaultSkin(TAppSkin& skin) {
@@ -71,6 +104,7 @@ void LoadSkin(TAppSkin& skin, const QString& fileName) {
     ini.load(fileName);
     readWindowColors(ini, skin);
     readSyntaxColors(ini, skin);
+    readPrintColors(ini, skin.print);
     skin.chartPal = ini.value(QStringLiteral("chart"), QStringLiteral("palette")).trimmed();
 }
 

@@ -7,8 +7,8 @@
 
 // The built-in dark scheme, with an empty name.
 void SetDefaultSkin(TAppSkin& skin);
-// Reads a .skin file over the built-in scheme: [skin], [syntax] and [chart]
-// keys, colours as web colours. A missing file keeps the built-in scheme
+// Reads a .skin file over the built-in scheme: [skin], [syntax], [chart] and
+// [print] keys, colours as web colours. A missing file keeps the built-in scheme
 // with an empty name; a malformed colour keeps that key's default.
 void LoadSkin(TAppSkin& skin, const QString& fileName);
 // The built-in scheme for an empty name, else FolderSkins + name + ".skin".

@@ -1,5 +1,8 @@
 #include "core/app_options.h"
+#include "core/document.h"
 #include "core/export_file.h"
+#include "core/lang_consts.h"
+#include "core/output_plan.h"
 #include "core/sheet_output.h"
 #include "panels/skin_colors.h"
 #include "support_window.h"
@@ -118,6 +121,25 @@ TEST_F(OutputTest, PrintAllWritesANewPageInTheTemporaryFolderWithoutHiddenSheets
     const QString one = textOf(opened[1]);
     EXPECT_TRUE(one.contains("<title>budget - Plan</title>"));
     EXPECT_FALSE(one.contains("class=\"sheet\""));
+}
+
+// The window prints the page of the plan vexal-calc makes for the same
+// document: its captions of totals are the named texts of the language, its
+// colours those of the skin for printing.
+TEST_F(OutputTest, PrintAllIsThePageOfTheSharedPlan) {
+    loadOptions({"[settings]", "printSkin=Dark"});
+    startBudget();
+    SetLangConst("str_totals_1", "GESAMT");
+    window->action("acPrintAll")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    const QString page = textOf(opened[0]);
+    EXPECT_TRUE(page.contains(">GESAMT</span>")) << page.toStdString();
+    EXPECT_TRUE(page.contains("--sheet-line: #BB4242;"));
+
+    TVDocument doc;
+    doc.loadFromBytes(QByteArray(budget));
+    const std::vector<TVOutputSheet> sheets = CalculateOutputSheets(doc);
+    EXPECT_EQ(page, printPlanPage(planPrint(sheets, {true, -1}, "budget")));
 }
 
 TEST_F(OutputTest, PrintToPdfGoesThroughTheConverterWhileTheWindowKeepsRunning) {

@@ -228,19 +228,20 @@ TEST_F(SheetExport, PrintTemplateFallsBackToLightAndFillsItsPlaceholders) {
     EXPECT_TRUE(ReadPrintTemplate(folder + "none/", "Dark").isEmpty());
 
     settings.langCode = "cs";
-    const QString page = PrintPage(light, "a<b {content}", "<tr>{title}</tr>", settings);
+    const QString page =
+        PrintPage(light, "a<b {content}", "<tr>{title}</tr>", settings, TPrintColors{});
     EXPECT_EQ(page, "<html lang=\"cs\"><title>a&lt;b {content}</title><table><tr>{title}</tr>"
                     "</table>a&lt;b {content}</html>");
-    EXPECT_EQ(PrintPage(QString(), "t", "<tr></tr>", settings), "<tr></tr>");
+    EXPECT_EQ(PrintPage(QString(), "t", "<tr></tr>", settings, TPrintColors{}), "<tr></tr>");
 }
 
 } // namespace
 
 namespace {
 
-// Every shipped print template has the placeholders and styles every class
-// the page writes.
-TEST(PrintTemplates, ShippedTemplatesStyleEveryClassOfThePage) {
+// The shipped print template has the placeholders, styles every class the
+// page writes, and takes every colour it uses from the skin's properties.
+TEST(PrintTemplates, ShippedTemplateStylesEveryClassInTheSkinsColours) {
     const char* const classes[] = {"sheet-before",
                                    "sheet",
                                    "sheet-after",
@@ -280,15 +281,23 @@ TEST(PrintTemplates, ShippedTemplatesStyleEveryClassOfThePage) {
                                    "total",
                                    "subtotal"};
     const QString skins = QStringLiteral(VEXAL_SOURCE_DIR "/data/skins/");
-    for (const char* skin : {"Light", "Dark", "Midnight"}) {
-        const QString page = QString::fromUtf8(readTestFile(skins + skin + ".html"));
-        ASSERT_FALSE(page.isEmpty()) << skin;
-        for (const char* placeholder : {"{lang}", "{title}", "{content}"})
-            EXPECT_TRUE(page.contains(placeholder)) << skin << " " << placeholder;
-        for (const char* cls : classes)
-            EXPECT_TRUE(page.contains(QRegularExpression(
-                QStringLiteral("\\.%1[\\s,{.]").arg(QRegularExpression::escape(cls)))))
-                << skin << " ." << cls;
+    const QString page = QString::fromUtf8(readTestFile(skins + "Light.html"));
+    ASSERT_FALSE(page.isEmpty());
+    for (const char* placeholder : {"{lang}", "{title}", "{colors}", "{content}"})
+        EXPECT_TRUE(page.contains(placeholder)) << placeholder;
+    for (const char* cls : classes)
+        EXPECT_TRUE(page.contains(QRegularExpression(
+            QStringLiteral("\\.%1[\\s,{.]").arg(QRegularExpression::escape(cls)))))
+            << "." << cls;
+    EXPECT_FALSE(page.contains(QRegularExpression("#[0-9A-Fa-f]{3,6}\\b")))
+        << "no colour of its own";
+    const QString properties = pageColorProperties(TPrintColors{});
+    QRegularExpressionMatchIterator used =
+        QRegularExpression("var\\((--[a-z0-9-]+)\\)").globalMatch(page);
+    ASSERT_TRUE(used.hasNext());
+    while (used.hasNext()) {
+        const QString name = used.next().captured(1);
+        EXPECT_TRUE(properties.contains(name + ": ")) << name.toStdString();
     }
 }
 

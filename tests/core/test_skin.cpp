@@ -116,6 +116,46 @@ TEST_F(SkinTest, HotSheetOverridesTheHoverToneAndBadColoursKeepDefaults) {
     EXPECT_EQ(skin.chartPal, "#ff0000, #00ff00");
 }
 
+// The printed page's colours: a [print] section over the built-in ones,
+// which a skin without the section keeps; a width or font that could break
+// the page's style sheet is not taken.
+TEST_F(SkinTest, PrintSectionGivesThePageColours) {
+    write("Paper.skin", "[syntax]\nvariable=#ABCDEF\n"
+                        "[print]\nvariable=#102030\nsheetLine=#BB4242\nsheetLineWidth=2\n"
+                        "font=\"DejaVu Serif\", serif\n");
+    write("Broken.skin", "[print]\nsheetLineWidth=2px\nfont=serif; } body { color: red\n");
+    TAppSkin skin;
+    SelectSkin(skin, "Paper");
+    const TPrintColors builtIn;
+    EXPECT_EQ(skin.variable, web("#ABCDEF"));
+    EXPECT_EQ(skin.print.variable, web("#102030"));
+    EXPECT_EQ(skin.print.sheetLine, web("#BB4242"));
+    EXPECT_EQ(skin.print.sheetLineWidth, 2);
+    EXPECT_EQ(skin.print.font, "\"DejaVu Serif\", serif");
+    EXPECT_EQ(skin.print.funcId, builtIn.funcId);
+    SelectSkin(skin, "Broken");
+    EXPECT_EQ(skin.print.sheetLineWidth, builtIn.sheetLineWidth);
+    EXPECT_EQ(skin.print.font, builtIn.font);
+}
+
+// The light skin prints in its own colours; the built-in page colours are
+// its, so a skin without a [print] section prints as it does.
+TEST(ShippedSkins, LightPrintsInItsOwnColours) {
+    TAppSkin light;
+    LoadSkin(light, QStringLiteral(VEXAL_SOURCE_DIR "/data/skins/Light.skin"));
+    ASSERT_EQ(light.Name, "Light");
+    const TPrintColors& print = light.print;
+    const std::pair<TColor, TColor> roles[] = {
+        {print.plainText, light.plainText}, {print.sheet, light.sheet},
+        {print.group, light.group},         {print.comment, light.comment},
+        {print.command, light.command},     {print.config, light.config},
+        {print.normalOp, light.normalOp},   {print.smartOp, light.smartOp},
+        {print.variable, light.variable},   {print.funcId, light.funcId},
+        {print.exprUnit, light.exprUnit},   {print.resError, light.resError}};
+    for (size_t i = 0; i < std::size(roles); ++i)
+        EXPECT_EQ(colorToWebColor(roles[i].first), colorToWebColor(roles[i].second)) << i;
+}
+
 TEST_F(SkinTest, MissingOrBinarySkinGivesTheBuiltInScheme) {
     TAppSkin skin;
     skin.Name = "Old";
