@@ -7,6 +7,7 @@
 #include "engine/text_utils.h"
 #include "panels/named_items.h"
 #include "panels/skin_colors.h"
+#include "panels/ui_texts.h"
 
 #include <QApplication>
 #include <QClipboard>
