@@ -260,7 +260,7 @@ void InputEditor::restoreState(const EditorState& state) {
 
 void InputEditor::rowsCalculated(const TVRowList& rows) {
     FRatesNotes.clear();
-    FErrorNotes.clear();
+    FErrorResults.clear();
     bool anyRates = false;
     bool anyError = false;
     for (int i = 0; i < rows.count(); ++i) {
@@ -268,11 +268,12 @@ void InputEditor::rowsCalculated(const TVRowList& rows) {
         const TVRatesUse& rates = row.R_Rates;
         FRatesNotes.append(rates.otherDay() ? ratesUseNote(rates) : QString());
         anyRates = anyRates || rates.otherDay();
-        FErrorNotes.append(row.R_Kind == vrError ? LangErrorExplanation(row.R_Text) : QString());
-        anyError = anyError || !FErrorNotes.back().isEmpty();
+        // The error itself; what it means is worded only when it is shown.
+        FErrorResults.append(row.R_Kind == vrError ? row.R_Text : QString());
+        anyError = anyError || !FErrorResults.back().isEmpty();
     }
     if (!anyRates) FRatesNotes.clear();
-    if (!anyError) FErrorNotes.clear();
+    if (!anyError) FErrorResults.clear();
     viewport()->update();
     if (onRowsCalculated) onRowsCalculated(rows);
 }
@@ -282,7 +283,8 @@ QString InputEditor::ratesNote(int line) const {
 }
 
 QString InputEditor::errorNote(int line) const {
-    return line >= 0 && line < FErrorNotes.size() ? FErrorNotes[line] : QString();
+    return line >= 0 && line < FErrorResults.size() ? LangErrorExplanation(FErrorResults[line])
+                                                    : QString();
 }
 
 // A small ring after the result of each line converted with another day's

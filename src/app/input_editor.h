@@ -114,6 +114,6 @@ private:
     int FIndentPt = 0;
     int FFreezeCount = 0;
     QStringList FRatesNotes;                   // per line of the last calculation
-    QStringList FErrorNotes;                   // likewise
+    QStringList FErrorResults;                 // the error results, likewise
     std::vector<std::pair<QRect, int>> FMarks; // painted marks and their lines
 };
