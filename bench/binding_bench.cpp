@@ -3,11 +3,12 @@
 // declarations are calculated line by line or silent and evaluated when the
 // last one is used. Making a formula registers every unit and currency; the
 // pool makes that rare, so a pooled evaluation costs about a compilation.
-#include "core/app_options.h"
-#include "core/calc_formula.h"
-#include "core/currency_library.h"
-#include "core/document.h"
-#include "core/unit_library.h"
+#include "core/calc/calc_formula.h"
+#include "core/calc/document.h"
+#include "core/money/currency_library.h"
+#include "core/money/unit_library.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 
 #include <QDate>
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Charts: collecting a 200-line block and writing its page should take at
 // most 20 ms; a 501-point plot of a declared function at most 50 ms.
-#include "core/app_options.h"
-#include "core/calc_formula.h"
-#include "core/charts.h"
-#include "core/document.h"
-#include "core/formula_pool.h"
+#include "core/calc/calc_formula.h"
+#include "core/calc/document.h"
+#include "core/calc/formula_pool.h"
+#include "core/output/charts.h"
+#include "core/settings/app_options.h"
 #include "engine/file_utils.h"
 
 #include <QDir>

@@ -4,10 +4,11 @@
 // screen on a copy of the data folder.
 #include "app/vexal_window.h"
 #include "bench_program.h"
-#include "core/app_options.h"
-#include "core/completion_list.h"
-#include "core/document.h"
-#include "core/library_tree.h"
+#include "core/calc/document.h"
+#include "core/library/completion_list.h"
+#include "core/library/library_tree.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 #include "engine/file_utils.h"
 #include "panels/completion_list_view.h"
 

@@ -1,5 +1,5 @@
 // Loading and saving document files of growing size.
-#include "core/document.h"
+#include "core/calc/document.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

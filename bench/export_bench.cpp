@@ -2,10 +2,10 @@
 // sheet of N lines. They must be linear in the sheet (Complexity: oN); a
 // sheet of 10,000 lines should take at most 150 ms to HTML and 50 ms to TXT
 // or CSV. The sheet is calculated once, outside the timing.
-#include "core/app_options.h"
-#include "core/document.h"
-#include "core/print_page.h"
-#include "core/sheet_export.h"
+#include "core/calc/document.h"
+#include "core/output/print_page.h"
+#include "core/output/sheet_export.h"
+#include "core/settings/app_options.h"
 
 #include <benchmark/benchmark.h>
 #include <map>

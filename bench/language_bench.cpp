@@ -4,8 +4,9 @@
 // 300 ms for the translation, the library tree and the recalculation).
 #include "app/vexal_window.h"
 #include "bench_program.h"
-#include "core/app_options.h"
-#include "core/lang_manager.h"
+#include "core/lang/lang_manager.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 #include "engine/file_utils.h"
 
 #include <QApplication>

@@ -4,8 +4,9 @@
 // data folder.
 #include "app/vexal_window.h"
 #include "bench_program.h"
-#include "core/app_options.h"
-#include "core/library_tree.h"
+#include "core/library/library_tree.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 #include "engine/file_utils.h"
 #include "panels/library_panel.h"
 

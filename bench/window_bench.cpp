@@ -3,7 +3,8 @@
 // of a large document. Runs off screen on a copy of the data folder.
 #include "app/vexal_window.h"
 #include "bench_program.h"
-#include "core/app_options.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 #include "engine/file_utils.h"
 #include "panels/toolbar_panel.h"
 

@@ -15,15 +15,30 @@ function(vexal_precompile name)
   endif()
 endfunction()
 
+# vexal_include_root(target folder): puts the folder (below src/) on the
+# target's include path by itself, so code includes "core/calc/document.h"
+# and sees no other folder of src/. The folder is linked into a folder of
+# the target's own in the build tree, which is what the include path names.
+function(vexal_include_root target folder scope)
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/${folder})
+  set(_root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(_parent ${_root}/${_rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${_parent})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${_root}/${_rel} SYMBOLIC)
+  target_include_directories(${target} ${scope} ${_root})
+endfunction()
+
 # vexal_library(name folder deps...): a static library from every source in
-# the folder (not its subfolders' tests), with the folder's parent on the
-# include path so code includes "engine/formula.h", "core/document.h".
+# the folder. Its include path is its own folder (code includes
+# "engine/formula.h", "core/calc/document.h") plus those of the libraries it
+# links, so a source that includes a header of a library it does not link
+# fails to build.
 function(vexal_library name folder)
-  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+  file(GLOB _sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
     ${CMAKE_SOURCE_DIR}/${folder}/*.h)
   add_library(${name} STATIC ${_sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  vexal_include_root(${name} ${folder} PUBLIC)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 

@@ -1,6 +1,6 @@
 // The document reader on arbitrary bytes: any file loads into at least one
 // sheet, and what the writer makes of it reads back as the same document.
-#include "core/document.h"
+#include "core/calc/document.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 // A language file on arbitrary bytes: the reader loads it beside a shipped
 // file without a fault, every text it keeps answers its own key, and every
 // message it translates comes back without a hang, whatever the patterns.
-#include "core/lang_manager.h"
+#include "core/lang/lang_manager.h"
 #include "fuzz_support.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // A rates file (.vxlr) on arbitrary bytes, read as the rates of one day:
 // every rate looked up from it is a finite number, positive when found,
 // and the rate back is its inverse within the rounding of derived rates.
-#include "core/app_options.h"
-#include "core/exchange_rates.h"
+#include "core/money/exchange_rates.h"
+#include "core/settings/app_options.h"
 #include "fuzz_support.h"
 
 #include <QDate>

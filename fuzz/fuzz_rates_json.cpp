@@ -3,7 +3,7 @@
 // as the same number, in sorted order; and the rates file kept of it holds
 // only sane rates, is kept only when every rate of the answer is sane and
 // most known codes are there, and then says what the answer says.
-#include "core/rates_service.h"
+#include "core/money/rates_service.h"
 #include "fuzz_support.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // options. Whatever a file holds, writing the options read from it and
 // reading them again changes nothing, so the settings cannot drift from
 // one run of the program to the next.
-#include "core/settings_file.h"
+#include "core/settings/settings_file.h"
 #include "engine/file_utils.h"
 #include "engine/ini_file.h"
 #include "fuzz_support.h"

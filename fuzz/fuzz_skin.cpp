@@ -1,7 +1,7 @@
 // A .skin file on arbitrary bytes: it loads over the built-in scheme
 // without a fault, and a colour the file sets is a colour of 24 bits.
-#include "core/colors.h"
-#include "core/skin.h"
+#include "core/base/colors.h"
+#include "core/settings/skin.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

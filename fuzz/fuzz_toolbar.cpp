@@ -2,7 +2,7 @@
 // every key lies inside the panel's width, below the title row, with a
 // positive size and a caption, and a key's command splits into tokens that
 // give the command back.
-#include "core/toolbar_file.h"
+#include "core/settings/toolbar_file.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,9 +2,9 @@
 // read as a unit file, as the alias file and as a currency file. The lists
 // they fill stay sorted and unique, every unit has a usable factor and a
 // root that is itself a unit, and every alias is a "name=value" pair.
-#include "core/app_options.h"
-#include "core/currency_library.h"
-#include "core/unit_library.h"
+#include "core/money/currency_library.h"
+#include "core/money/unit_library.h"
+#include "core/settings/app_options.h"
 #include "engine/unit_aliases.h"
 #include "fuzz_support.h"
 

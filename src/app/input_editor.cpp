@@ -1,9 +1,9 @@
 #include "app/input_editor.h"
 
 #include "app/editor_layout.h"
-#include "core/app_options.h"
-#include "core/lang_consts.h"
-#include "core/row_list.h"
+#include "core/calc/row_list.h"
+#include "core/lang/lang_consts.h"
+#include "core/settings/app_options.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor_interface.h"
+#include "core/base/editor_interface.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>

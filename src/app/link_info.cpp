@@ -1,7 +1,7 @@
 #include "app/link_info.h"
 
-#include "core/document.h"
-#include "core/keywords.h"
+#include "core/base/keywords.h"
+#include "core/calc/document.h"
 
 bool TVLinkInfo::CanBeALink(const TVDocument& document, const QString& text) {
     if (IsChartLine(text)) return true;

@@ -1,6 +1,6 @@
 #include "app/paste_text.h"
 
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 #include "engine/number_text.h"
 #include "engine/number_utils.h"
 #include "engine/text_utils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 
 #include <QObject>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "app/row_highlighter.h"
 
-#include "core/document.h"
+#include "core/calc/document.h"
 #include "panels/skin_colors.h"
 
 #include <QTextBlock>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/line_colors.h"
-#include "core/row_list.h"
+#include "core/calc/row_list.h"
+#include "core/output/line_colors.h"
 
 #include <QSyntaxHighlighter>
 

@@ -1,8 +1,8 @@
 #include "app/vexal_window.h"
 
 #include "app/window_host.h"
-#include "core/core_info.h"
-#include "core/curl_runner.h"
+#include "core/base/core_info.h"
+#include "core/money/curl_runner.h"
 #include "panels/chart_commands.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"

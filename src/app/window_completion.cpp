@@ -1,8 +1,8 @@
 // Code completion in the window: the list under the word at the caret, its
 // keys, its placement and choosing an entry.
 #include "app/vexal_window.h"
-#include "core/colors.h"
-#include "core/completion_list.h"
+#include "core/base/colors.h"
+#include "core/library/completion_list.h"
 #include "panels/completion_list_view.h"
 #include "panels/library_panel.h"
 #include "panels/named_items.h"

@@ -1,7 +1,7 @@
 // Context help (F1): the page of the name at the caret or of the library
 // entry chosen, or its help text when it has no page.
 #include "app/vexal_window.h"
-#include "core/library_tree.h"
+#include "core/library/library_tree.h"
 #include "panels/library_panel.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The interface language: the controller of the window, the "Language"
 // submenu, and what a change of language recalculates and rebuilds.
 #include "app/vexal_window.h"
-#include "core/app_options.h"
-#include "core/lang_manager.h"
+#include "core/lang/lang_manager.h"
+#include "core/settings/app_options.h"
 #include "panels/find_bar.h"
 #include "panels/lang_controller.h"
 #include "panels/lang_dialogs.h"

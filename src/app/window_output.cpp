@@ -3,10 +3,10 @@
 // same writers, so the window and a script make the same files.
 #include "app/recalc_scheduler.h"
 #include "app/vexal_window.h"
-#include "core/core_info.h"
-#include "core/document.h"
-#include "core/export_file.h"
-#include "core/output_plan.h"
+#include "core/base/core_info.h"
+#include "core/calc/document.h"
+#include "core/output/export_file.h"
+#include "core/output/output_plan.h"
 #include "engine/file_utils.h"
 #include "panels/ui_texts.h"
 

@@ -1,5 +1,5 @@
 #include "app/vexal_window.h"
-#include "core/text_lines.h"
+#include "core/base/text_lines.h"
 #include "panels/skin_colors.h"
 #include "panels/ui_texts.h"
 

@@ -2,8 +2,8 @@
 // the current ones, and the latest rates fetched now.
 #include "app/input_editor.h"
 #include "app/vexal_window.h"
-#include "core/exchange_rates.h"
-#include "core/rates_refresh.h"
+#include "core/calc/rates_refresh.h"
+#include "core/money/exchange_rates.h"
 #include "panels/ui_texts.h"
 
 // Edit > Refresh stored rates: the document's rates become those the rates

@@ -1,7 +1,7 @@
 #include "app/vexal_window.h"
-#include "core/exchange_rates.h"
-#include "core/recalc_document.h"
-#include "core/result_format.h"
+#include "core/calc/recalc_document.h"
+#include "core/money/exchange_rates.h"
+#include "core/settings/result_format.h"
 #include "engine/work_budget.h"
 #include "panels/ui_texts.h"
 

@@ -1,5 +1,5 @@
 #include "app/vexal_window.h"
-#include "core/result_format.h"
+#include "core/settings/result_format.h"
 
 // The value of a selected expression for the status bar, formatted as a
 // result; empty when it is no number (a text, an error).

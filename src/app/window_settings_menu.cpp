@@ -1,8 +1,8 @@
 #include "app/vexal_window.h"
-#include "core/core_info.h"
-#include "core/currency_library.h"
-#include "core/skin.h"
-#include "core/unit_library.h"
+#include "core/base/core_info.h"
+#include "core/money/currency_library.h"
+#include "core/money/unit_library.h"
+#include "core/settings/skin.h"
 #include "panels/named_items.h"
 #include "panels/toolbar_panel.h"
 

@@ -1,5 +1,5 @@
 #include "app/vexal_window.h"
-#include "core/core_info.h"
+#include "core/base/core_info.h"
 #include "panels/ui_texts.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // The calculator toolbar in the window: showing and docking it, carrying
 // out its keys, its menu, and saving a plain-text sheet as a toolbar.
 #include "app/vexal_window.h"
-#include "core/core_info.h"
-#include "core/text_lines.h"
-#include "core/toolbar_file.h"
+#include "core/base/core_info.h"
+#include "core/base/text_lines.h"
+#include "core/settings/toolbar_file.h"
 #include "panels/chart_commands.h"
 #include "panels/named_items.h"
 #include "panels/toolbar_panel.h"

@@ -4,11 +4,11 @@
 #include "cli/file_output.h"
 #include "cli/modes.h"
 #include "cli/shown_text.h"
-#include "core/app_options.h"
-#include "core/document.h"
-#include "core/exchange_rates.h"
-#include "core/recalc_document.h"
-#include "core/row_list.h"
+#include "core/calc/document.h"
+#include "core/calc/recalc_document.h"
+#include "core/calc/row_list.h"
+#include "core/money/exchange_rates.h"
+#include "core/settings/app_options.h"
 #include "engine/host.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "cli/json_text.h"
 #include "cli/shown_text.h"
-#include "core/app_options.h"
-#include "core/sheet_export.h"
+#include "core/output/sheet_export.h"
+#include "core/settings/app_options.h"
 
 #include <array>
 

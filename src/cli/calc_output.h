@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/line_colors.h"
-#include "core/row.h"
-#include "core/sheet_output.h"
+#include "core/calc/row.h"
+#include "core/output/line_colors.h"
+#include "core/output/sheet_output.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,18 +2,19 @@
 // the dump of the command line.
 #include "cli/document_calculation.h"
 
-#include "core/app_options.h"
-#include "core/calc_today.h"
-#include "core/curl_runner.h"
-#include "core/document.h"
-#include "core/exchange_rates.h"
-#include "core/lang_consts.h"
-#include "core/lang_manager.h"
-#include "core/recalc_document.h"
-#include "core/row_list.h"
-#include "core/sheet_output.h"
-#include "core/text_lines_editor.h"
-#include "core/used_files.h"
+#include "core/base/text_lines_editor.h"
+#include "core/calc/calc_today.h"
+#include "core/calc/document.h"
+#include "core/calc/recalc_document.h"
+#include "core/calc/row_list.h"
+#include "core/calc/used_files.h"
+#include "core/lang/lang_consts.h"
+#include "core/lang/lang_manager.h"
+#include "core/money/curl_runner.h"
+#include "core/money/exchange_rates.h"
+#include "core/output/sheet_output.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 
 #include <QCoreApplication>
 #include <QDir>

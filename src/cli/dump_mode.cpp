@@ -7,8 +7,8 @@
 #include "cli/json_text.h"
 #include "cli/modes.h"
 #include "cli/shown_text.h"
-#include "core/document.h"
-#include "core/iso_date.h"
+#include "core/base/iso_date.h"
+#include "core/calc/document.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "cli/file_output.h"
 
 #include "cli/shown_text.h"
-#include "core/core_info.h"
-#include "core/export_file.h"
-#include "core/output_plan.h"
+#include "core/base/core_info.h"
+#include "core/output/export_file.h"
+#include "core/output/output_plan.h"
 
 #include <QDir>
 #include <QFileInfo>

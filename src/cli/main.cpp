@@ -1,7 +1,7 @@
 // vexal-calc: the calculator without a window.
 #include "cli/calc_options.h"
 #include "cli/modes.h"
-#include "core/core_info.h"
+#include "core/base/core_info.h"
 
 #include <QCoreApplication>
 #include <QStringList>

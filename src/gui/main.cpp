@@ -1,7 +1,8 @@
 #include "app/vexal_application.h"
 #include "app/vexal_window.h"
-#include "core/app_options.h"
-#include "core/core_info.h"
+#include "core/base/core_info.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "panels/about_dialog.h"
 
-#include "core/core_info.h"
+#include "core/base/core_info.h"
 #include "panels/ui_texts.h"
 
 #include <QDialogButtonBox>

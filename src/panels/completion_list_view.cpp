@@ -1,7 +1,7 @@
 #include "panels/completion_list_view.h"
 
-#include "core/app_options.h"
-#include "core/library_tree.h"
+#include "core/library/library_tree.h"
+#include "core/settings/app_options.h"
 #include "panels/skin_colors.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/completion_list.h"
+#include "core/library/completion_list.h"
 
 #include <QListWidget>
 #include <functional>

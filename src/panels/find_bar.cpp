@@ -1,6 +1,6 @@
 #include "panels/find_bar.h"
 
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 #include "panels/skin_colors.h"
 #include "panels/ui_texts.h"
 

@@ -1,6 +1,6 @@
 #include "panels/home_page.h"
 
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 #include "engine/path_utils.h"
 #include "panels/sheet_host.h"
 #include "panels/skin_colors.h"

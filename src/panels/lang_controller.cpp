@@ -1,6 +1,6 @@
 #include "panels/lang_controller.h"
 
-#include "core/lang_manager.h"
+#include "core/lang/lang_manager.h"
 #include "panels/lang_dialogs.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "panels/lang_dialogs.h"
 
-#include "core/lang_manager.h"
+#include "core/lang/lang_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>

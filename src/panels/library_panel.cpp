@@ -1,7 +1,7 @@
 #include "panels/library_panel.h"
 
-#include "core/app_options.h"
-#include "core/library_search.h"
+#include "core/library/library_search.h"
+#include "core/settings/app_options.h"
 #include "panels/sheet_host.h"
 #include "panels/skin_colors.h"
 #include "panels/ui_texts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/library_tree.h"
+#include "core/library/library_tree.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app_options.h"
-#include "core/colors.h"
-#include "core/library_tree.h"
+#include "core/base/colors.h"
+#include "core/library/library_tree.h"
+#include "core/settings/app_options.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #include "panels/toolbar_panel.h"
 
-#include "core/app_options.h"
-#include "core/toolbar_file.h"
+#include "core/settings/app_options.h"
+#include "core/settings/toolbar_file.h"
 #include "panels/skin_colors.h"
 #include "panels/ui_texts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/colors.h"
+#include "core/base/colors.h"
 
 #include <QLabel>
 #include <QWidget>

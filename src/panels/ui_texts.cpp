@@ -1,6 +1,6 @@
 #include "panels/ui_texts.h"
 
-#include "core/lang_consts.h"
+#include "core/lang/lang_consts.h"
 
 #include <QHash>
 

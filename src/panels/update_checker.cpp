@@ -1,7 +1,7 @@
 #include "panels/update_checker.h"
 
-#include "core/app_options.h"
-#include "core/update_check.h"
+#include "core/money/update_check.h"
+#include "core/settings/app_options.h"
 #include "panels/home_page.h"
 #include "panels/sheet_host.h"
 #include "panels/ui_texts.h"

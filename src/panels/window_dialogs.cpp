@@ -1,6 +1,6 @@
 #include "panels/window_dialogs.h"
 
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 #include "panels/lang_dialogs.h"
 #include "panels/ui_texts.h"
 

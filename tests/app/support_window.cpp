@@ -1,9 +1,10 @@
 #include "support_window.h"
 
 #include "app/vexal_application.h"
-#include "core/app_options.h"
-#include "core/lang_consts.h"
-#include "core/lang_manager.h"
+#include "core/lang/lang_consts.h"
+#include "core/lang/lang_manager.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 #include "engine/file_utils.h"
 #include "panels/ui_texts.h"
 #include "support_url_capture.h"

@@ -3,10 +3,10 @@
 // picture must not be blank; a page of hostile labels must show them as
 // text and run none of them.
 #include "../core/qt_print.h"
-#include "core/app_options.h"
-#include "core/charts.h"
-#include "core/document.h"
-#include "core/exchange_rates.h"
+#include "core/calc/document.h"
+#include "core/money/exchange_rates.h"
+#include "core/output/charts.h"
+#include "core/settings/app_options.h"
 #include "engine/date_time.h"
 #include "engine/file_utils.h"
 

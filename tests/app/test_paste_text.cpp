@@ -1,5 +1,5 @@
 #include "app/paste_text.h"
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 
 #include <gtest/gtest.h>
 

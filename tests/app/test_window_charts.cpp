@@ -1,7 +1,7 @@
 // The chart commands of the window: its menus, the popup at the caret, the
 // page each writes and opens, and the messages of plots that cannot be drawn.
 #include "../core/qt_print.h"
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 #include "engine/file_utils.h"
 #include "panels/chart_commands.h"
 #include "support_window.h"

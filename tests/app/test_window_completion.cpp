@@ -1,8 +1,8 @@
 // Code completion in the real window: opening the list under the word,
 // filtering as the word grows, the keys and the wheel, choosing library
 // entries and the document's own names, and closing.
-#include "core/app_options.h"
-#include "core/library_tree.h"
+#include "core/library/library_tree.h"
+#include "core/settings/app_options.h"
 #include "panels/completion_list_view.h"
 #include "support_window.h"
 

@@ -1,4 +1,4 @@
-#include "core/exchange_rates.h"
+#include "core/money/exchange_rates.h"
 #include "engine/work_budget.h"
 #include "support_window.h"
 

@@ -1,4 +1,4 @@
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 #include "support_window.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // Help: About, the web pages, the update check against a notice served on
 // 127.0.0.1, and the file association.
-#include "core/app_options.h"
-#include "core/core_info.h"
+#include "core/base/core_info.h"
+#include "core/settings/app_options.h"
 #include "panels/home_page.h"
 #include "support_http_server.h"
 #include "support_url_capture.h"

@@ -1,4 +1,4 @@
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 #include "panels/find_bar.h"
 #include "panels/library_panel.h"
 #include "support_window.h"

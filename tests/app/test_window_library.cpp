@@ -1,9 +1,9 @@
 // The function library in the real window: the panel, searching, inserting
 // every kind of entry, the ignore list, "Use file ..." and context help.
-#include "core/app_options.h"
-#include "core/lang_consts.h"
-#include "core/library_search.h"
-#include "core/library_tree.h"
+#include "core/lang/lang_consts.h"
+#include "core/library/library_search.h"
+#include "core/library/library_tree.h"
+#include "core/settings/app_options.h"
 #include "panels/library_panel.h"
 #include "support_window.h"
 

@@ -1,6 +1,6 @@
 #include "app/vexal_application.h"
-#include "core/app_options.h"
-#include "core/document.h"
+#include "core/calc/document.h"
+#include "core/settings/app_options.h"
 #include "engine/file_utils.h"
 #include "support_window.h"
 

@@ -1,4 +1,4 @@
-#include "core/skin.h"
+#include "core/settings/skin.h"
 #include "panels/skin_colors.h"
 #include "support_window.h"
 

@@ -1,7 +1,7 @@
 // The window and the exchange rates of its results: the mark of another
 // day's rates and the rates kept with the document.
 #include "../core/qt_print.h"
-#include "core/exchange_rates.h"
+#include "core/money/exchange_rates.h"
 #include "support_window.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 #include "../core/qt_print.h"
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 #include "support_dialogs.h"
 #include "support_window.h"
 

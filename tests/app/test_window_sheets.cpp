@@ -1,6 +1,6 @@
 #include "../core/qt_print.h"
-#include "core/app_options.h"
-#include "core/core_info.h"
+#include "core/base/core_info.h"
+#include "core/settings/app_options.h"
 #include "panels/skin_colors.h"
 #include "support_dialogs.h"
 #include "support_window.h"

@@ -1,5 +1,5 @@
 #include "../core/qt_print.h"
-#include "core/result_format.h"
+#include "core/settings/result_format.h"
 #include "engine/date_time.h"
 #include "support_dialogs.h"
 #include "support_window.h"

@@ -1,4 +1,4 @@
-#include "core/lang_consts.h"
+#include "core/lang/lang_consts.h"
 #include "engine/file_utils.h"
 #include "panels/ui_texts.h"
 #include "support_window.h"

@@ -1,7 +1,7 @@
 // The calculator toolbar in the real window: showing and docking it, its
 // layout, clicking its keys, its menu, and toolbars of the user's own.
-#include "core/app_options.h"
-#include "core/toolbar_file.h"
+#include "core/settings/app_options.h"
+#include "core/settings/toolbar_file.h"
 #include "panels/library_panel.h"
 #include "panels/toolbar_panel.h"
 #include "support_window.h"

@@ -1,12 +1,12 @@
 #include "support_binding.h"
 
-#include "core/app_options.h"
-#include "core/calc_formula.h"
-#include "core/currency_library.h"
-#include "core/exchange_rates.h"
-#include "core/keywords.h"
-#include "core/totals.h"
-#include "core/unit_library.h"
+#include "core/base/keywords.h"
+#include "core/calc/calc_formula.h"
+#include "core/calc/totals.h"
+#include "core/money/currency_library.h"
+#include "core/money/exchange_rates.h"
+#include "core/money/unit_library.h"
+#include "core/settings/app_options.h"
 #include "support_files.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/app_options.h"
-#include "core/date_time.h"
-#include "core/document.h"
-#include "core/row_list.h"
+#include "core/base/date_time.h"
+#include "core/calc/document.h"
+#include "core/calc/row_list.h"
+#include "core/settings/app_options.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,4 +1,5 @@
-#include "core/app_options.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 #include "engine/file_utils.h"
 #include "engine/ini_file.h"
 

@@ -1,10 +1,10 @@
 // Exchange-rate charts of "plot" lines, with the rates the store fetches
 // with the real curl from a service on 127.0.0.1.
-#include "core/app_options.h"
-#include "core/charts.h"
-#include "core/curl_runner.h"
-#include "core/document.h"
-#include "core/exchange_rates.h"
+#include "core/calc/document.h"
+#include "core/money/curl_runner.h"
+#include "core/money/exchange_rates.h"
+#include "core/output/charts.h"
+#include "core/settings/app_options.h"
 #include "qt_print.h"
 #include "support_files.h"
 #include "support_http_server.h"

@@ -1,8 +1,8 @@
 // Chart pages from editor lines: the blocks and series collected, the data
 // and plot charts built from them, and the page written from the template.
-#include "core/app_options.h"
-#include "core/chart_data.h"
-#include "core/charts.h"
+#include "core/output/chart_data.h"
+#include "core/output/charts.h"
+#include "core/settings/app_options.h"
 #include "qt_print.h"
 #include "support_binding.h"
 #include "support_files.h"

@@ -1,12 +1,13 @@
 // The completion list without a window: the word at the caret, the entries
 // of each source, and where the list is placed.
-#include "core/app_options.h"
-#include "core/completion_list.h"
-#include "core/document.h"
-#include "core/formula_pool.h"
-#include "core/library_tree.h"
-#include "core/library_use.h"
-#include "core/sheet.h"
+#include "core/calc/document.h"
+#include "core/calc/formula_pool.h"
+#include "core/calc/sheet.h"
+#include "core/library/completion_list.h"
+#include "core/library/library_tree.h"
+#include "core/library/library_use.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 #include "engine/ini_file.h"
 #include "qt_print.h"
 

@@ -1,7 +1,7 @@
 // Configuration lines: "cfg.ref-date=" moves the reference date in force.
-#include "core/calc_today.h"
-#include "core/config_lines.h"
-#include "core/document.h"
+#include "core/calc/calc_today.h"
+#include "core/calc/config_lines.h"
+#include "core/calc/document.h"
 
 #include <gtest/gtest.h>
 

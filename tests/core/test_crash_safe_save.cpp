@@ -3,10 +3,11 @@
 // a truncated or mixed one. A child process saves two versions in turn and
 // is killed with SIGKILL after a random delay; the file is checked after
 // each kill. Documents, the settings and downloaded rates files.
-#include "core/app_options.h"
-#include "core/curl_runner.h"
-#include "core/document.h"
-#include "core/exchange_rates.h"
+#include "core/calc/document.h"
+#include "core/money/curl_runner.h"
+#include "core/money/exchange_rates.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 #include "support_files.h"
 #include "support_http_server.h"
 

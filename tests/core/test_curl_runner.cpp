@@ -1,5 +1,5 @@
 // The download runner with the real curl against a server on 127.0.0.1.
-#include "core/curl_runner.h"
+#include "core/money/curl_runner.h"
 #include "engine/host.h"
 #include "support_files.h"
 #include "support_http_server.h"

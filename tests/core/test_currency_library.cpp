@@ -1,5 +1,5 @@
-#include "core/app_options.h"
-#include "core/currency_library.h"
+#include "core/money/currency_library.h"
+#include "core/settings/app_options.h"
 #include "support_files.h"
 
 #include <QTemporaryDir>

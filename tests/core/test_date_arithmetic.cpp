@@ -1,7 +1,7 @@
 // Dates in calculations: a date moved by days, lengths of time and calendar
 // months, the days between two dates, and dates that do not exist.
-#include "core/app_options.h"
-#include "core/line_result.h"
+#include "core/calc/line_result.h"
+#include "core/settings/app_options.h"
 #include "engine/date_arithmetic.h"
 #include "engine/date_time.h"
 #include "qt_print.h"

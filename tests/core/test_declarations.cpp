@@ -1,8 +1,8 @@
 // Declarations evaluated on demand, cycles between them, declared functions
 // and their reuse within one calculation.
-#include "core/calc_formula.h"
-#include "core/currency_library.h"
-#include "core/evaluation_guard.h"
+#include "core/calc/calc_formula.h"
+#include "core/calc/evaluation_guard.h"
+#include "core/money/currency_library.h"
 #include "engine/engine_errors.h"
 #include "engine/host.h"
 #include "qt_print.h"

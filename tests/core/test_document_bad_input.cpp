@@ -1,6 +1,6 @@
 // Hostile and oversized files load without a crash and with memory in
 // proportion to their size.
-#include "core/document.h"
+#include "core/calc/document.h"
 #include "qt_print.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/document.h"
+#include "core/calc/document.h"
 #include "qt_print.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // Evaluating a line against a document: references to earlier lines,
 // currencies, units, the result texts of failures.
-#include "core/calc_formula.h"
-#include "core/document.h"
+#include "core/calc/calc_formula.h"
+#include "core/calc/document.h"
 #include "qt_print.h"
 #include "support_binding.h"
 

@@ -1,8 +1,8 @@
 // Lines written the way people type them on receipts, recipes, timesheets
 // and spec sheets: each family of forms is read by a general rule, so the
 // rows below mix forms and units that no rule names.
-#include "core/app_options.h"
-#include "core/everyday_forms.h"
+#include "core/calc/everyday_forms.h"
+#include "core/settings/app_options.h"
 #include "support_binding.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "core/app_options.h"
-#include "core/exchange_rates.h"
-#include "core/rates_service.h"
+#include "core/money/exchange_rates.h"
+#include "core/money/rates_service.h"
+#include "core/settings/app_options.h"
 #include "engine/host.h"
 #include "support_files.h"
 

@@ -1,7 +1,7 @@
 // The document type registered in temporary XDG folders, checked with the
 // desktop's own tools: xdg-mime, desktop-file-validate and gio.
-#include "core/app_options.h"
-#include "core/file_association.h"
+#include "core/money/file_association.h"
+#include "core/settings/app_options.h"
 #include "support_files.h"
 
 #include <QFile>

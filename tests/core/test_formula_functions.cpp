@@ -1,5 +1,5 @@
 // The functions a calculation formula adds to the engine's.
-#include "core/calc_formula.h"
+#include "core/calc/calc_formula.h"
 #include "qt_print.h"
 #include "support_binding.h"
 

@@ -1,7 +1,7 @@
 // Document files that no writer of ours makes: huge lines, a million lines,
 // broken encodings, an options section alone. Each loads into a usable
 // document and saves back without a fault.
-#include "core/document.h"
+#include "core/calc/document.h"
 #include "qt_print.h"
 
 #include <QFile>

@@ -2,10 +2,10 @@
 // lines in any order, values at the ends of the double range, broken
 // encodings. Each loads in a time in proportion to its size and gives
 // usable units, codes and rates.
-#include "core/app_options.h"
-#include "core/currency_library.h"
-#include "core/exchange_rates.h"
-#include "core/unit_library.h"
+#include "core/money/currency_library.h"
+#include "core/money/exchange_rates.h"
+#include "core/money/unit_library.h"
+#include "core/settings/app_options.h"
 #include "engine/unit_aliases.h"
 #include "support_files.h"
 

@@ -1,8 +1,9 @@
 // Settings and skin files that no writer of ours makes: damaged UTF-16,
 // huge lists, huge lines. Each is read without a fault, keeps what can be
 // kept, and the settings save back in a time in proportion to their size.
-#include "core/app_options.h"
-#include "core/skin.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
+#include "core/settings/skin.h"
 #include "engine/file_utils.h"
 #include "engine/ini_file.h"
 #include "qt_print.h"

@@ -1,5 +1,5 @@
-#include "core/keywords.h"
-#include "core/row.h"
+#include "core/base/keywords.h"
+#include "core/calc/row.h"
 #include "qt_print.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/lang_consts.h"
-#include "core/lang_manager.h"
+#include "core/lang/lang_consts.h"
+#include "core/lang/lang_manager.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,12 @@
 // The help pages: every example line of every page, calculated as a sheet,
 // gives the result the page states.
-#include "core/app_options.h"
-#include "core/calc_today.h"
-#include "core/document.h"
-#include "core/exchange_rates.h"
-#include "core/recalc_document.h"
-#include "core/text_lines_editor.h"
+#include "core/base/text_lines_editor.h"
+#include "core/calc/calc_today.h"
+#include "core/calc/document.h"
+#include "core/calc/recalc_document.h"
+#include "core/money/exchange_rates.h"
+#include "core/program/program_options.h"
+#include "core/settings/app_options.h"
 #include "engine/ini_file.h"
 
 #include <QDir>

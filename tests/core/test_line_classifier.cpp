@@ -1,6 +1,6 @@
 // What each line of a sheet is, before anything is evaluated.
-#include "core/app_options.h"
-#include "core/line_classifier.h"
+#include "core/calc/line_classifier.h"
+#include "core/settings/app_options.h"
 #include "qt_print.h"
 
 #include <gtest/gtest.h>

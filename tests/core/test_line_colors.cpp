@@ -1,4 +1,4 @@
-#include "core/line_colors.h"
+#include "core/output/line_colors.h"
 
 #include <gtest/gtest.h>
 

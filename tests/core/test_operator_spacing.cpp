@@ -1,7 +1,7 @@
 // Blanks put around operators when the source is formatted automatically.
-#include "core/app_options.h"
-#include "core/line_classifier.h"
-#include "core/operator_spacing.h"
+#include "core/calc/line_classifier.h"
+#include "core/calc/operator_spacing.h"
+#include "core/settings/app_options.h"
 #include "engine/evaluate_number.h"
 #include "qt_print.h"
 

@@ -1,6 +1,6 @@
-#include "core/app_options.h"
-#include "core/lang_consts.h"
-#include "core/output_plan.h"
+#include "core/lang/lang_consts.h"
+#include "core/output/output_plan.h"
+#include "core/settings/app_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Exchange rates fetched with the real curl from a service on 127.0.0.1.
-#include "core/app_options.h"
-#include "core/curl_runner.h"
-#include "core/exchange_rates.h"
-#include "core/stored_rates.h"
+#include "core/money/curl_runner.h"
+#include "core/money/exchange_rates.h"
+#include "core/money/stored_rates.h"
+#include "core/settings/app_options.h"
 #include "engine/engine_errors.h"
 #include "engine/work_budget.h"
 #include "support_files.h"

@@ -1,4 +1,4 @@
-#include "core/result_format.h"
+#include "core/settings/result_format.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The result text written after a line, and the layout of the results column.
-#include "core/app_options.h"
-#include "core/line_result.h"
-#include "core/results_column.h"
-#include "core/row_list.h"
-#include "core/text_lines_editor.h"
+#include "core/base/text_lines_editor.h"
+#include "core/calc/line_result.h"
+#include "core/calc/results_column.h"
+#include "core/calc/row_list.h"
+#include "core/settings/app_options.h"
 #include "qt_print.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/export_file.h"
-#include "core/print_page.h"
-#include "core/sheet_export.h"
+#include "core/output/export_file.h"
+#include "core/output/print_page.h"
+#include "core/output/sheet_export.h"
 #include "support_binding.h"
 #include "support_files.h"
 

@@ -1,5 +1,5 @@
-#include "core/colors.h"
-#include "core/skin.h"
+#include "core/base/colors.h"
+#include "core/settings/skin.h"
 #include "engine/file_utils.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/toolbar_file.h"
+#include "core/settings/toolbar_file.h"
 #include "support_files.h"
 
 #include <QTemporaryDir>

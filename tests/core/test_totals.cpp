@@ -1,6 +1,6 @@
 // Totals over the lines above them: kinds, blocks and groups, units and
 // currencies, and the rest of the line applied to the aggregate.
-#include "core/totals.h"
+#include "core/calc/totals.h"
 #include "qt_print.h"
 #include "support_binding.h"
 

@@ -1,11 +1,11 @@
 // Inputs that used to give a believable wrong number: each family is a table
 // of lines as people type them, with the value and unit they mean, or the
 // error the line must show instead of a number.
-#include "core/app_options.h"
-#include "core/calc_today.h"
-#include "core/formula_pool.h"
-#include "core/lenient_number.h"
-#include "core/typed_dates.h"
+#include "core/calc/calc_today.h"
+#include "core/calc/formula_pool.h"
+#include "core/settings/app_options.h"
+#include "core/settings/lenient_number.h"
+#include "core/settings/typed_dates.h"
 #include "engine/date_time.h"
 #include "qt_print.h"
 #include "support_binding.h"

@@ -1,4 +1,4 @@
-#include "core/undo_history.h"
+#include "core/calc/undo_history.h"
 #include "qt_print.h"
 
 #include <gtest/gtest.h>

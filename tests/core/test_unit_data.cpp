@@ -1,8 +1,8 @@
 // Checks of the shipped unit and currency library in data/library.
-#include "core/app_options.h"
-#include "core/currency_library.h"
-#include "core/exchange_rates.h"
-#include "core/unit_library.h"
+#include "core/money/currency_library.h"
+#include "core/money/exchange_rates.h"
+#include "core/money/unit_library.h"
+#include "core/settings/app_options.h"
 #include "engine/unit_aliases.h"
 
 #include <QProcess>

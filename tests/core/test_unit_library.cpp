@@ -1,5 +1,5 @@
-#include "core/app_options.h"
-#include "core/unit_library.h"
+#include "core/money/unit_library.h"
+#include "core/settings/app_options.h"
 #include "engine/unit_aliases.h"
 #include "support_files.h"
 

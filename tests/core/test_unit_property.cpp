@@ -2,7 +2,7 @@
 // amounts, converting the result "in U" gives what computing directly in U
 // gives, and a result is never shown as 0.00 only because of the unit it is
 // shown in.
-#include "core/unit_library.h"
+#include "core/money/unit_library.h"
 #include "engine/unit_algebra.h"
 #include "qt_print.h"
 #include "support_binding.h"

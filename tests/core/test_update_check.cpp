@@ -1,7 +1,7 @@
 // The update check against a notice served on 127.0.0.1, with the real curl.
-#include "core/app_options.h"
-#include "core/curl_runner.h"
-#include "core/update_check.h"
+#include "core/money/curl_runner.h"
+#include "core/money/update_check.h"
+#include "core/settings/app_options.h"
 #include "support_files.h"
 #include "support_http_server.h"
 

@@ -1,12 +1,12 @@
 // "use" lines: the declarations of other documents in a sheet's calculation,
 // found beside the document, in the library or downloaded (the real curl
 // against a server on 127.0.0.1).
-#include "core/app_options.h"
-#include "core/calc_today.h"
-#include "core/curl_runner.h"
-#include "core/document.h"
-#include "core/recalc_document.h"
-#include "core/text_lines_editor.h"
+#include "core/base/text_lines_editor.h"
+#include "core/calc/calc_today.h"
+#include "core/calc/document.h"
+#include "core/calc/recalc_document.h"
+#include "core/money/curl_runner.h"
+#include "core/settings/app_options.h"
 #include "qt_print.h"
 #include "support_files.h"
 #include "support_http_server.h"

@@ -1,9 +1,9 @@
 // Where the file of a "use" line is found, and its download from the online
 // library (the real curl against a server on 127.0.0.1).
-#include "core/app_options.h"
-#include "core/curl_runner.h"
-#include "core/download_record.h"
-#include "core/used_files.h"
+#include "core/calc/used_files.h"
+#include "core/money/curl_runner.h"
+#include "core/money/download_record.h"
+#include "core/settings/app_options.h"
 #include "engine/host.h"
 #include "qt_print.h"
 #include "support_files.h"

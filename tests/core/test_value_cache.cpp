@@ -1,4 +1,4 @@
-#include "core/value_cache.h"
+#include "core/calc/value_cache.h"
 #include "qt_print.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 // Numbers typed the way results are shown: "×" and "÷", a leading ".",
 // digits grouped by the thousands separator and amounts after a currency sign.
-#include "core/app_options.h"
+#include "core/settings/app_options.h"
 #include "qt_print.h"
 #include "support_binding.h"
 

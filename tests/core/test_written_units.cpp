@@ -1,8 +1,8 @@
 // Units, money and percentages as people write them: products and rates in
 // the units written, conversions that cannot be made, amounts in several
 // currencies, plain numbers beside units, percentages and compound units.
-#include "core/calc_formula.h"
-#include "core/document.h"
+#include "core/calc/calc_formula.h"
+#include "core/calc/document.h"
 #include "qt_print.h"
 #include "support_binding.h"
 

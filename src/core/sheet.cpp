@@ -1,8 +1,0 @@
-#include "core/sheet.h"
-
-void TVSheet::Assign(const TVSheet& ASource) {
-    if (&ASource == this) return;
-    setLines(ASource.lines());
-    HiddenFlag = ASource.HiddenFlag;
-    PlainText = ASource.PlainText;
-}
