@@ -13,6 +13,8 @@
 #include <QFile>
 
 QTemporaryDir* BindingTest::library = nullptr;
+TAppOptions* BindingTest::ratesOptions = nullptr;
+ExchangeRates* BindingTest::rates = nullptr;
 
 TDateTime bindingRatesDay() {
     return encodeDate(QDate(2024, 1, 10));
@@ -35,26 +37,35 @@ void BindingTest::SetUpTestSuite() {
     copyLibraryFolder(QStringLiteral("__units"), folder);
     copyLibraryFolder(QStringLiteral("__currencies"), folder);
     AppOptions.FolderLibrary = folder;
-    writeTestFile(ratesFolder() + QStringLiteral("2024-01-10.vxlr"),
-                  "USD|EUR=0.8\nUSD|GBP=0.5\nUSD|JPY=150\n");
     AppOptions.UseUnits = true;
     AppOptions.UseCurrencies = true;
     LoadUnits();
     LoadCurrencies();
+    // The documents calculate with rates of their own, on 1 June 2024, from
+    // a user library that only they read; the program's rates have none.
+    ratesOptions = new TAppOptions(AppOptions);
+    ratesOptions->FolderUserLibrary = folder + QStringLiteral("user/");
+    rates = new ExchangeRates(*ratesOptions, [] { return QDate(2024, 6, 1); });
+    rates->setOffline(true);
+    writeTestFile(rates->folder() + QStringLiteral("2024-01-10.vxlr"),
+                  "USD|EUR=0.8\nUSD|GBP=0.5\nUSD|JPY=150\n");
     setRatesOffline(true);
-    setRatesToday(QDate(2024, 6, 1));
 }
 
 void BindingTest::TearDownTestSuite() {
     setRatesOffline(false);
-    setRatesToday(QDate());
+    delete rates;
+    rates = nullptr;
+    delete ratesOptions;
+    ratesOptions = nullptr;
     delete library;
     library = nullptr;
 }
 
 void BindingTest::SetUp() {
     FSavedOptions = AppOptions;
-    ClearRatesCache();
+    rates->clear();
+    doc.SetContext({rates});
     ensureFormulaPool();
 }
 

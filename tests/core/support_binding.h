@@ -27,8 +27,9 @@ TDateTime bindingRatesDay();
 
 // A library folder of the test's own, with the real unit and currency files
 // and a rates file for bindingRatesDay(): one dollar is 0.8 EUR, 0.5 GBP,
-// 150 JPY. Units and currencies are on; rates are read offline. Each test
-// starts with a fresh document and a fresh formula pool.
+// 150 JPY. Units and currencies are on; rates are read offline, by a rates
+// service of the tests' own that the document's context names. Each test
+// starts with a fresh document, fresh rates and a fresh formula pool.
 class BindingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -42,9 +43,13 @@ protected:
     QString failure(const QString& AExpr);
 
     TVDocument doc;
+    // The options the rates service reads (its own copy) and the service.
+    static TAppOptions* ratesOptions;
+    static ExchangeRates* rates;
 
 private:
     static QTemporaryDir* library;
+
     // The settings as each test found them, put back after it.
     TAppOptions FSavedOptions;
 };

@@ -14,34 +14,39 @@ double dayNumber(int y, int m, int d) {
     return QDate(1899, 12, 30).daysTo(QDate(y, m, d));
 }
 
-// Rates read from local files only: no download is ever started.
-class ExchangeRates : public ::testing::Test {
+// Rates of a service of the test's own, on 1 June 2024, read from local
+// files only: the fetcher fails the test if a download is ever started. The
+// program's options and rates are never touched.
+class RatesFromFiles : public ::testing::Test {
 protected:
+    RatesFromFiles()
+        : rates(
+              options, [] { return QDate(2024, 6, 1); },
+              [](const QString& address, const QString&) {
+                  ADD_FAILURE() << "fetched " << address.toStdString();
+                  return false;
+              }) {}
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        AppOptions.FolderLibrary = dir.path() + QStringLiteral("/");
+        options.FolderLibrary = dir.path() + QStringLiteral("/");
         writeTestFile(
-            ratesFolder() + "2024-01-10.vxlr",
+            rates.folder() + "2024-01-10.vxlr",
             "USD|EUR=0.912345678\r\nUSD|GBP=0.7891\nUSD|JPY=147.25\nUSD|USD=1\nUSD|LBP=89500\n"
             "USD|TXT=abc\nUSD|ZER=0\nUSD|NEG=-1\ngarbage\n");
-        writeTestFile(ratesFolder() + "__default.vxlr", "USD|EUR=0.5\nUSD|GBP=0.25\n");
-        setRatesOffline(true);
-        setRatesToday(QDate(2024, 6, 1));
-        ClearRatesCache();
-    }
-    void TearDown() override {
-        ClearRatesCache();
-        setRatesOffline(false);
-        setRatesToday(QDate());
+        writeTestFile(rates.folder() + "__default.vxlr", "USD|EUR=0.5\nUSD|GBP=0.25\n");
+        rates.setOffline(true);
     }
 
     QTemporaryDir dir;
+    TAppOptions options;
+    ExchangeRates rates;
 };
 
-TEST_F(ExchangeRates, TheSameCodeInAnyCaseIsOneWithoutTouchingTheCache) {
-    EXPECT_EQ(GetExchangeRate("eur", "EUR", dayNumber(2024, 1, 10)), 1);
-    EXPECT_EQ(GetExchangeRate("XYZ", "xyz", 0), 1);
-    EXPECT_EQ(RatesCache.count(), 0);
+TEST_F(RatesFromFiles, TheSameCodeInAnyCaseIsOneWithoutTouchingTheCache) {
+    EXPECT_EQ(rates.rate("eur", "EUR", dayNumber(2024, 1, 10)), 1);
+    EXPECT_EQ(rates.rate("XYZ", "xyz", 0), 1);
+    EXPECT_EQ(rates.cache().count(), 0);
 }
 
 struct RateCase {
@@ -54,11 +59,11 @@ void PrintTo(const RateCase& c, std::ostream* os) {
     *os << c.from << " to " << c.to;
 }
 
-class DerivedRates : public ExchangeRates, public ::testing::WithParamInterface<RateCase> {};
+class DerivedRates : public RatesFromFiles, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(DerivedRates, FollowFromTheDollarValues) {
     const RateCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(GetExchangeRate(c.from, c.to, dayNumber(2024, 1, 10)), c.rate)
+    EXPECT_DOUBLE_EQ(rates.rate(c.from, c.to, dayNumber(2024, 1, 10)), c.rate)
         << c.from << " to " << c.to;
 }
 
@@ -77,56 +82,57 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"USD", "XYZ", 0}, RateCase{"XYZ", "EUR", 0}, RateCase{"USD", "TXT", 0},
         RateCase{"ZER", "EUR", 0}, RateCase{"NEG", "USD", 0}));
 
-TEST_F(ExchangeRates, DerivedRatesAreCachedUnderTheirKey) {
+TEST_F(RatesFromFiles, DerivedRatesAreCachedUnderTheirKey) {
     double rate = 0;
-    EXPECT_FALSE(LookupRate("EUR|USD|2024-01-10", rate)) << "nothing read yet";
-    GetExchangeRate("EUR", "USD", dayNumber(2024, 1, 10));
-    ASSERT_TRUE(RatesCache.find("eur|usd|2024-01-10", rate));
+    EXPECT_FALSE(rates.lookup("EUR|USD|2024-01-10", rate)) << "nothing read yet";
+    rates.rate("EUR", "USD", dayNumber(2024, 1, 10));
+    ASSERT_TRUE(rates.cache().find("eur|usd|2024-01-10", rate));
     EXPECT_DOUBLE_EQ(rate, 1 / 0.912345678);
-    ASSERT_TRUE(LookupRate("GBP|JPY|2024-01-10", rate)) << "derived from the cached dollar values";
+    ASSERT_TRUE(rates.lookup("GBP|JPY|2024-01-10", rate))
+        << "derived from the cached dollar values";
     EXPECT_DOUBLE_EQ(rate, 147.25 / 0.7891);
 
-    ClearRatesCache();
-    EXPECT_EQ(RatesCache.count(), 0);
-    EXPECT_FALSE(LookupRate("EUR|USD|2024-01-10", rate));
+    rates.clear();
+    EXPECT_EQ(rates.cache().count(), 0);
+    EXPECT_FALSE(rates.lookup("EUR|USD|2024-01-10", rate));
 }
 
-TEST_F(ExchangeRates, DefaultRatesAreFiledUnderTheRequestedDay) {
-    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2019, 3, 3)), 0.5);
+TEST_F(RatesFromFiles, DefaultRatesAreFiledUnderTheRequestedDay) {
+    EXPECT_EQ(rates.rate("USD", "EUR", dayNumber(2019, 3, 3)), 0.5);
     double rate = 0;
-    EXPECT_TRUE(RatesCache.find("USD|GBP|2019-03-03", rate));
+    EXPECT_TRUE(rates.cache().find("USD|GBP|2019-03-03", rate));
     EXPECT_EQ(rate, 0.25);
-    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2024, 1, 10)), 0.912345678)
+    EXPECT_EQ(rates.rate("USD", "EUR", dayNumber(2024, 1, 10)), 0.912345678)
         << "a day with its own file still reads it";
 }
 
-TEST_F(ExchangeRates, TodayAndLaterAreFiledUnderToday) {
-    writeTestFile(ratesFolder() + "2024-06-01.vxlr", "USD|EUR=0.8\n");
-    EXPECT_EQ(GetExchangeRate("USD", "EUR", 0), 0.8);
-    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2031, 12, 24)), 0.8);
+TEST_F(RatesFromFiles, TodayAndLaterAreFiledUnderToday) {
+    writeTestFile(rates.folder() + "2024-06-01.vxlr", "USD|EUR=0.8\n");
+    EXPECT_EQ(rates.rate("USD", "EUR", 0), 0.8);
+    EXPECT_EQ(rates.rate("USD", "EUR", dayNumber(2031, 12, 24)), 0.8);
     double rate = 0;
-    EXPECT_FALSE(RatesCache.find("USD|EUR|2031-12-24", rate));
+    EXPECT_FALSE(rates.cache().find("USD|EUR|2031-12-24", rate));
 }
 
-TEST_F(ExchangeRates, WithoutAnyRatesFileEveryRateIsZero) {
-    QFile::remove(ratesFolder() + "__default.vxlr");
+TEST_F(RatesFromFiles, WithoutAnyRatesFileEveryRateIsZero) {
+    QFile::remove(rates.folder() + "__default.vxlr");
     // A day without rates of its own takes the nearest day's ...
-    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2019, 3, 3)), 0.912345678);
+    EXPECT_EQ(rates.rate("USD", "EUR", dayNumber(2019, 3, 3)), 0.912345678);
     // ... and with no rates file at all there is no rate.
-    QFile::remove(ratesFolder() + "2024-01-10.vxlr");
-    ClearRatesCache();
-    EXPECT_EQ(GetExchangeRate("USD", "EUR", dayNumber(2019, 3, 3)), 0);
-    EXPECT_EQ(GetExchangeRate("EUR", "GBP", std::nan("")), 0);
+    QFile::remove(rates.folder() + "2024-01-10.vxlr");
+    rates.clear();
+    EXPECT_EQ(rates.rate("USD", "EUR", dayNumber(2019, 3, 3)), 0);
+    EXPECT_EQ(rates.rate("EUR", "GBP", std::nan("")), 0);
 }
 
-TEST_F(ExchangeRates, TheStatusLineShowsTheWorkAndIsClearedAfterwards) {
+TEST_F(RatesFromFiles, TheStatusLineShowsTheWorkAndIsClearedAfterwards) {
     struct StatusHost : HostInterface {
         QStringList shown;
         void showStatus(const QString& text) override { shown << text; }
     } status;
     setHost(&status);
-    GetExchangeRate("USD", "EUR", dayNumber(2024, 1, 10));
-    GetExchangeRate("USD", "EUR", dayNumber(2024, 1, 10));
+    rates.rate("USD", "EUR", dayNumber(2024, 1, 10));
+    rates.rate("USD", "EUR", dayNumber(2024, 1, 10));
     setHost(nullptr);
     EXPECT_EQ(status.shown, QStringList({"Downloading exchange rates ...", ""}))
         << "a cached rate shows nothing";

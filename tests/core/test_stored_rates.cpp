@@ -12,6 +12,7 @@
 #include "support_files.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         BindingTest::SetUp();
         AppOptions.UseCurrencies = true;
-        AppOptions.StoreRates = true;
+        ratesOptions->StoreRates = true;
         writeTestFile(defaultFile(), "DATE=2023-12-29\nUSD|EUR=0.5\nUSD|GBP=0.25\n");
     }
     void TearDown() override {
@@ -127,10 +128,10 @@ TEST_F(StoredRates, TodaysRatesAndDocumentsWithoutMoneyStoreNothing) {
     calculate(doc);
     EXPECT_EQ(doc.fileText(), text);
 
-    AppOptions.StoreRates = false;
+    ratesOptions->StoreRates = false;
     doc.loadFromText(headerText.arg("2024-01-10") + "\r\n[]\r\n50 USD in EUR\r\n");
     calculate(doc);
-    AppOptions.StoreRates = true;
+    ratesOptions->StoreRates = true;
     EXPECT_TRUE(doc.Rates().isEmpty());
 }
 
@@ -182,5 +183,26 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"TooManyWords", "rate.2024-01-10.EUR=0.8 2024-01-09 x\r\n"},
                     HostileCase{"HundredThousand", manyRates(100000)}),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+TEST_F(StoredRates, EachDocumentConvertsWithTheRatesOfItsContext) {
+    // A second service whose user library has no rates of 2024-01-10: it
+    // falls back to the default rates, while the fixture's reads its file.
+    QTemporaryDir otherUser;
+    TAppOptions otherOptions = *ratesOptions;
+    otherOptions.FolderUserLibrary = otherUser.path() + u'/';
+    ExchangeRates otherRates(otherOptions, [] { return QDate(2024, 6, 1); });
+    otherRates.setOffline(true);
+    TVDocument other;
+    other.SetContext({&otherRates});
+
+    QString unit, text;
+    EXPECT_EQ(doc.EvaluateRow(0, QString(), "10 USD in EUR", unit, text, false, bindingRatesDay(),
+                              0, nullptr),
+              8);
+    EXPECT_EQ(other.EvaluateRow(0, QString(), "10 USD in EUR", unit, text, false, bindingRatesDay(),
+                                0, nullptr),
+              5);
+    EXPECT_GT(otherRates.cache().count(), 0);
+}
 
 } // namespace

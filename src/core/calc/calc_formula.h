@@ -13,6 +13,7 @@
 
 class TVDocument;
 class TVDocRates;
+class ExchangeRates;
 class TVRowList;
 
 // The unit a result is shown in for one root unit. Converted: the value was
@@ -147,6 +148,8 @@ private:
     int contextSheet() const;
     // The rates of the document, which conversions read first and note.
     TVDocRates* docRates() const;
+    // The exchange rates of the document's calculation.
+    ExchangeRates& exchangeRates() const;
 
     TVDocument* FDoc = nullptr;
     int FSheetIndex = -1;

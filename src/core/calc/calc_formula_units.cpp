@@ -106,6 +106,10 @@ TVDocRates* TVCalcFormula::docRates() const {
     return FDoc ? &FDoc->Rates() : nullptr;
 }
 
+ExchangeRates& TVCalcFormula::exchangeRates() const {
+    return FDoc ? FDoc->Context().exchangeRates() : sharedExchangeRates();
+}
+
 double TVCalcFormula::currencyFactor(TFormulaCalc& ACalc, int AIndex) {
     if (AIndex < 0 || AIndex >= CurrencyCodes.count()) return 1;
     const QString code = CurrencyCodes[AIndex];
@@ -122,9 +126,9 @@ double TVCalcFormula::currencyFactor(TFormulaCalc& ACalc, int AIndex) {
     if (FMainCurr.startsWith(u'/')) {
         const QString from = FMainCurr.mid(1);
         FMainCurr = code;
-        return requireExchangeRate(from, code, FPeriodStart, docRates());
+        return exchangeRates().requireRate(from, code, FPeriodStart, docRates());
     }
-    return requireExchangeRate(code, FMainCurr, FPeriodStart, docRates());
+    return exchangeRates().requireRate(code, FMainCurr, FPeriodStart, docRates());
 }
 
 double TVCalcFormula::unitFactor(TFormulaCalc& ACalc, int AIndex) {
@@ -233,7 +237,7 @@ double TVCalcFormula::compoundConversion(TFormulaCalc& ACalc, const QString& ATa
     for (const TUnitInfo* part : parts)
         noteUsedUnit(*part, true, false);
     if (currency.isEmpty() || sameCode(currency, FMainCurr)) return 1;
-    const double rate = requireExchangeRate(FMainCurr, currency, FPeriodStart, docRates());
+    const double rate = exchangeRates().requireRate(FMainCurr, currency, FPeriodStart, docRates());
     FMainCurr = currency;
     return rate != 0 ? 1 / rate : 1;
 }
@@ -271,7 +275,7 @@ void TVCalcFormula::applyCurrency(double& AValue, const QString& ACode) {
     if (FMainCurr.isEmpty())
         FMainCurr = ACode;
     else if (!sameCode(FMainCurr, ACode))
-        AValue *= requireExchangeRate(ACode, FMainCurr, FPeriodStart, docRates());
+        AValue *= exchangeRates().requireRate(ACode, FMainCurr, FPeriodStart, docRates());
 }
 
 // A unit that is no single unit of the library, as results show them

@@ -2,6 +2,7 @@
 
 #include "core/base/file_result.h"
 #include "core/base/keywords.h"
+#include "core/calc/calc_context.h"
 #include "core/calc/sheet.h"
 #include "core/calc/value_cache.h"
 #include "core/money/stored_rates.h"
@@ -51,6 +52,9 @@ public:
     void SetShowTotal(TTotalIdent AValue) { FShowTotal = AValue; }
     const QString& CurrentTotal() const { return FCurrentTotal; }
     void SetCurrentTotal(const QString& AValue) { FCurrentTotal = AValue; }
+    // What its calculation reads besides the document.
+    const CalcContext& Context() const { return FContext; }
+    void SetContext(const CalcContext& AValue) { FContext = AValue; }
     // The exchange rates kept with the document, and where those of the
     // line being calculated came from.
     TVDocRates& Rates() { return FRates; }
@@ -122,6 +126,7 @@ private:
     TTotalIdent FShowTotal = tiTotal;
     QString FCurrentTotal;
     TVRatesUse FCurrentTotalRates;
+    CalcContext FContext;
     TVDocRates FRates;
     QString FStoredRatesError;
 };

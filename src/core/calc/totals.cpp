@@ -54,8 +54,8 @@ bool isValueRow(const TVRow& row) {
 // the unit or currency u of the rows met.
 class Gathered {
 public:
-    Gathered(Aggregate kind, TDateTime periodStart, TVDocRates* docRates)
-        : FKind(kind), FPeriodStart(periodStart), FDocRates(docRates) {}
+    Gathered(Aggregate kind, TDateTime periodStart, ExchangeRates& rates, TVDocRates* docRates)
+        : FKind(kind), FPeriodStart(periodStart), FRates(rates), FDocRates(docRates) {}
 
     int count() const { return FCount; }
     // Why the last add failed when it was not a mismatch of units.
@@ -141,7 +141,7 @@ private:
             if (FCurrency.compare(unit, Qt::CaseInsensitive) != 0) {
                 // The total is carried on in the currency of the higher line.
                 try {
-                    rescale(requireExchangeRate(FCurrency, unit, FPeriodStart, FDocRates));
+                    rescale(FRates.requireRate(FCurrency, unit, FPeriodStart, FDocRates));
                 } catch (const VexalError& e) {
                     FError = e.message();
                     return false;
@@ -166,6 +166,7 @@ private:
 
     Aggregate FKind;
     TDateTime FPeriodStart;
+    ExchangeRates& FRates;
     TVDocRates* FDocRates;
     int FCount = 0;
     QString FError;
@@ -230,7 +231,8 @@ double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,
     const bool grouped = sub && ARows && hasGroupLine(*ARows);
 
     TVDocRates* docRates = ADoc ? &ADoc->Rates() : nullptr;
-    Gathered gathered(aggregateOf(kind), APeriodStart, docRates);
+    ExchangeRates& rates = ADoc ? ADoc->Context().exchangeRates() : sharedExchangeRates();
+    Gathered gathered(aggregateOf(kind), APeriodStart, rates, docRates);
     int failedLine = 0; // the highest line of the block whose evaluation failed
     bool gathering = true;
     for (int i = ARows ? ARows->count() - 1 : -1; i >= 0; --i) {

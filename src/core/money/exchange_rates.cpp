@@ -13,12 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-TRatesCache RatesCache;
 
 bool TRatesCache::find(const QString& key, double& value) const {
     auto it = FItems.find(key.toUpper());
@@ -33,126 +30,139 @@ void TRatesCache::add(const QString& key, double value) {
 
 namespace {
 
-QDate todayOverride;
-bool offline = false;
-// Days whose download has been tried since the cache was last cleared, so a
-// failing service is not asked again for every amount of a calculation.
-QSet<QString> triedDownloads;
-// Days downloaded in the current run of calculations: a document naming
-// hundreds of days must not start hundreds of downloads. The run is that
-// of the work budget; outside one, every day asked for may be fetched.
+// At most this many days are downloaded in one run of calculations; a later
+// run may fetch more.
 constexpr int maxRatesDownloadsPerRun = 4;
-int downloadsInRun = 0;
-quint64 downloadsRun = 0;
-
-// Whether one more day may be downloaded in this run, counting it.
-bool takeDownloadTurn() {
-    if (!WorkBudgetRun::active()) return true;
-    if (WorkBudgetRun::runNumber() != downloadsRun) {
-        downloadsRun = WorkBudgetRun::runNumber();
-        downloadsInRun = 0;
-    }
-    if (downloadsInRun >= maxRatesDownloadsPerRun) return false;
-    ++downloadsInRun;
-    return true;
-}
-// Rates files read for the nearest-day search, by day ("__DEFAULT" for the
-// default rates), and the dollar values that search found nowhere.
-QSet<QString> loadedFiles;
-QSet<QString> missingCodes;
 const QString defaultDay = QStringLiteral("__DEFAULT");
-// Where the rates filed under a day came from: per day the file read for it,
-// per "CODE|day" a dollar value taken from another day's file.
-QHash<QString, TVRatesUse> dayOrigins;
-QHash<QString, TVRatesUse> codeOrigins;
-// The day of the default rates, read from their "DATE=" line once.
-QString defaultRatesDay;
-bool defaultRatesDayRead = false;
 // The longest a rates download may take, in seconds.
 constexpr int ratesMaxSeconds = 6;
 
 const QString usd = QStringLiteral("USD");
 const QString ratesSubfolder = QStringLiteral("__currencies/exchange-rates/");
 // The service has no rates before this day.
-const QString firstServiceDay = QStringLiteral("2020-11-22");
-
-QDate dayOf(double dateTime) {
-    if (!std::isfinite(dateTime) || std::fabs(dateTime) > 1e7) return {};
-    return QDate(1899, 12, 30).addDays(qint64(std::trunc(dateTime)));
-}
-
-// The rates folders, the user's first: a file downloaded there stands
-// before a shipped one of the same name.
-QStringList ratesFolders() {
-    QStringList folders;
-    for (const QString& library : libraryFolders())
-        folders.append(library + ratesSubfolder);
-    return folders;
-}
+const RatesDay firstServiceDay(QDate(2020, 11, 22));
 
 // The first plain file of that name in the rates folders; empty when none.
-QString findRatesFile(const QString& name) {
-    for (const QString& folder : ratesFolders())
+QString findRatesFile(const QStringList& folders, const QString& name) {
+    for (const QString& folder : folders)
         if (isPlainFile(folder + name)) return folder + name;
     return {};
 }
 
-QString defaultRatesFile() {
-    return findRatesFile(QStringLiteral("__default.vxlr"));
+QString defaultRatesFile(const QStringList& folders) {
+    return findRatesFile(folders, QStringLiteral("__default.vxlr"));
 }
 
 // The codes of the default rates, which a downloaded day must mostly have.
-QStringList knownRateCodes() {
+QStringList knownRateCodes(const QStringList& folders) {
     QStringList codes;
-    for (const QString& line : readLibraryTextLines(defaultRatesFile(), false)) {
+    for (const QString& line : readLibraryTextLines(defaultRatesFile(folders), false)) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (line.startsWith(QLatin1String("USD|")) && eq > 4) codes.append(line.mid(4, eq - 4));
     }
     return codes;
 }
 
-QString defaultDayText() {
-    if (!defaultRatesDayRead) {
-        defaultRatesDayRead = true;
-        defaultRatesDay.clear();
-        for (const QString& line : readLibraryTextLines(defaultRatesFile(), false)) {
-            if (!line.startsWith(QLatin1String("DATE="))) continue;
-            const QString day = line.mid(5).trimmed();
-            if (QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid())
-                defaultRatesDay = day;
-            break;
-        }
+// The days of the dated rates files of the folders, nearest to the day
+// first; a day filed in two folders counts once.
+QStringList datedFilesNearest(const QStringList& folders, const QDate& day) {
+    struct Dated {
+        qint64 distance;
+        QString date;
+    };
+    std::vector<Dated> found;
+    QSet<QString> names;
+    for (const QString& folder : folders)
+        for (const QString& name :
+             QDir(folder).entryList({QStringLiteral("\?\?\?\?-\?\?-\?\?.vxlr")}, QDir::Files))
+            names.insert(name);
+    for (const QString& name : names) {
+        const RatesDay date = RatesDay::fromText(name.left(10));
+        if (date.isValid()) found.push_back({std::abs(date.date().daysTo(day)), name.left(10)});
     }
-    return defaultRatesDay;
+    std::sort(found.begin(), found.end(), [](const Dated& a, const Dated& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.date < b.date;
+    });
+    QStringList dates;
+    for (const Dated& d : found)
+        dates.append(d.date);
+    return dates;
 }
 
-TVRatesUse defaultOrigin() {
-    return {QString(), defaultDayText(), TRatesSource::DefaultRates};
+[[noreturn]] void noRateFor(const QString& code) {
+    throw FormulaException(QStringLiteral("!ERR: No exchange rate for ") + code);
 }
 
 } // namespace
 
-bool downloadRatesFile(const QString& pathPart, const QString& datedFile, QString* error,
-                       QString* answerDay) {
+bool fetchWithCurl(const QString& address, const QString& file) {
+    return RunCurl(address, file, {QStringLiteral("-f")}, ratesMaxSeconds, 0, maxRatesAnswerSize);
+}
+
+ExchangeRates& sharedExchangeRates() {
+    static ExchangeRates rates(AppOptions);
+    return rates;
+}
+
+ExchangeRates::ExchangeRates(const TAppOptions& options, RatesClock clock, RatesFetcher fetcher)
+    : FOptions(options),
+      FClock(clock ? std::move(clock) : RatesClock([] { return QDate::currentDate(); })),
+      FFetcher(fetcher ? std::move(fetcher) : RatesFetcher(fetchWithCurl)) {
+}
+
+QDate ExchangeRates::today() const {
+    return FTodayOverride.isValid() ? FTodayOverride : FClock();
+}
+
+bool ExchangeRates::takeDownloadTurn() {
+    if (!WorkBudgetRun::active()) return true;
+    if (WorkBudgetRun::runNumber() != FDownloadsRun) {
+        FDownloadsRun = WorkBudgetRun::runNumber();
+        FDownloadsInRun = 0;
+    }
+    if (FDownloadsInRun >= maxRatesDownloadsPerRun) return false;
+    ++FDownloadsInRun;
+    return true;
+}
+
+QString ExchangeRates::defaultDayText() {
+    if (!FDefaultRatesDayRead) {
+        FDefaultRatesDayRead = true;
+        FDefaultRatesDay.clear();
+        for (const QString& line : readLibraryTextLines(defaultRatesFile(folders()), false)) {
+            if (!line.startsWith(QLatin1String("DATE="))) continue;
+            const RatesDay day = RatesDay::fromText(line.mid(5).trimmed());
+            if (day.isValid()) FDefaultRatesDay = day.text();
+            break;
+        }
+    }
+    return FDefaultRatesDay;
+}
+
+TVRatesUse ExchangeRates::defaultOrigin() {
+    return {QString(), defaultDayText(), TRatesSource::DefaultRates};
+}
+
+bool ExchangeRates::download(const QString& pathPart, const QString& datedFile, QString* error,
+                             QString* answerDay) {
     const auto fail = [error](const QString& reason) {
         if (error) *error = reason;
         return false;
     };
-    if (AppOptions.RatesBaseUrl.isEmpty()) return fail(QStringLiteral("no rates service is set"));
+    if (FOptions.RatesBaseUrl.isEmpty()) return fail(QStringLiteral("no rates service is set"));
     if (!CurlAvailable()) return fail(QStringLiteral("the curl program is missing"));
     // A user's rates folder does not exist before the first download.
-    QDir().mkpath(ratesFolder());
+    QDir().mkpath(folder());
     QDir().mkpath(QFileInfo(datedFile).absolutePath());
-    const QString temp = ratesFolder() + QStringLiteral("__temp.json");
-    const QString address = ratesServiceAddress(AppOptions.RatesBaseUrl, pathPart);
+    const QString temp = folder() + QStringLiteral("__temp.json");
+    const QString address = ratesServiceAddress(FOptions.RatesBaseUrl, pathPart);
     QStringList lines;
-    const bool fetched =
-        RunCurl(address, temp, {QStringLiteral("-f")}, ratesMaxSeconds, 0, maxRatesAnswerSize);
+    const bool fetched = FFetcher(address, temp);
     if (fetched) {
         QFile answer(temp);
         if (answer.open(QIODevice::ReadOnly) && answer.size() <= maxRatesAnswerSize) {
             const QByteArray bytes = answer.readAll();
-            lines = ratesLinesToKeep(bytes, knownRateCodes());
+            lines = ratesLinesToKeep(bytes, knownRateCodes(folders()));
             if (answerDay) *answerDay = ratesAnswerDay(bytes);
         }
     }
@@ -167,144 +177,104 @@ bool downloadRatesFile(const QString& pathPart, const QString& datedFile, QStrin
     return true;
 }
 
-namespace {
+bool ExchangeRates::needsDownload(const RatesDay& day) const {
+    return !FOffline && day >= firstServiceDay && !FTriedDownloads.contains(day.text()) &&
+           findRatesFile(folders(), day.fileName()).isEmpty();
+}
 
 // The rates file to read for a day: its own, downloaded when missing and
 // allowed, else the default one; empty when there is none. A link is no
 // rates file of ours. origin says which it is.
-// Whether the rates of the day would have to be downloaded.
-bool needsDownload(const QString& dateText) {
-    return !offline && dateText >= firstServiceDay && !triedDownloads.contains(dateText) &&
-           findRatesFile(dateText + QStringLiteral(".vxlr")).isEmpty();
-}
-
-QString ratesFileFor(const QString& dateText, const QString& pathPart, TVRatesUse& origin) {
-    const QString name = dateText + QStringLiteral(".vxlr");
-    origin = {QString(), dateText, TRatesSource::DatedFile};
-    QString dated = findRatesFile(name);
-    if (dated.isEmpty() && needsDownload(dateText)) {
-        triedDownloads.insert(dateText);
-        if (downloadRatesFile(pathPart, ratesFolder() + name, nullptr, nullptr)) {
+QString ExchangeRates::ratesFileFor(const RatesDay& day, const QString& pathPart,
+                                    TVRatesUse& origin) {
+    const QString name = day.fileName();
+    origin = {QString(), day.text(), TRatesSource::DatedFile};
+    QString dated = findRatesFile(folders(), name);
+    if (dated.isEmpty() && needsDownload(day)) {
+        FTriedDownloads.insert(day.text());
+        if (download(pathPart, folder() + name, nullptr, nullptr)) {
             origin.Source = TRatesSource::Download;
-            dated = findRatesFile(name);
+            dated = findRatesFile(folders(), name);
         }
     }
     if (!dated.isEmpty()) return dated;
     origin = defaultOrigin();
-    return defaultRatesFile();
+    return defaultRatesFile(folders());
 }
 
 // Files every "USD|code=value" line under the day; the default file's rates
 // thus serve the day asked for. A value that is not a sane rate is no rate.
-void loadRatesFile(const QString& fileName, const QString& dateText) {
+void ExchangeRates::loadRatesFile(const QString& fileName, const QString& dayKey) {
     for (const QString& line : readLibraryTextLines(fileName, false)) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0) continue;
         bool ok = false;
         const double value = line.mid(eq + 1).trimmed().toDouble(&ok);
         if (ok && isSaneRate(value))
-            RatesCache.add(line.left(eq).trimmed() + QLatin1Char('|') + dateText, value);
+            FCache.add(line.left(eq).trimmed() + QLatin1Char('|') + dayKey, value);
     }
-}
-
-// The days of the dated rates files of the folders, nearest to the day
-// first; a day filed in two folders counts once.
-QStringList datedFilesNearest(const QDate& day) {
-    struct Dated {
-        qint64 distance;
-        QString date;
-    };
-    std::vector<Dated> found;
-    QSet<QString> names;
-    for (const QString& folder : ratesFolders())
-        for (const QString& name :
-             QDir(folder).entryList({QStringLiteral("\?\?\?\?-\?\?-\?\?.vxlr")}, QDir::Files))
-            names.insert(name);
-    for (const QString& name : names) {
-        const QDate date = QDate::fromString(name.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (date.isValid()) found.push_back({std::abs(date.daysTo(day)), name.left(10)});
-    }
-    std::sort(found.begin(), found.end(), [](const Dated& a, const Dated& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.date < b.date;
-    });
-    QStringList dates;
-    for (const Dated& d : found)
-        dates.append(d.date);
-    return dates;
 }
 
 // A code the rates of a day lack takes its dollar value from the nearest
 // day whose rates file has it, and last from the default rates. Each rates
 // file is read once, its rates filed under its own day.
-void fillFromNearestDay(const QString& code, const QDate& day, const QString& dateText) {
-    const QString dayKey = usd + QLatin1Char('|') + code + QLatin1Char('|') + dateText;
+void ExchangeRates::fillFromNearestDay(const QString& code, const RatesDay& day) {
+    const QString dayKey = usd + QLatin1Char('|') + code + QLatin1Char('|') + day.text();
     double value = 0;
-    if (code == usd || RatesCache.find(dayKey, value) || missingCodes.contains(dayKey)) return;
-    QStringList dates = datedFilesNearest(day);
+    if (code == usd || FCache.find(dayKey, value) || FMissingCodes.contains(dayKey)) return;
+    QStringList dates = datedFilesNearest(folders(), day.date());
     dates.append(defaultDay);
     for (const QString& date : dates) {
         const bool isDefault = date == defaultDay;
-        if (!loadedFiles.contains(date)) {
-            loadedFiles.insert(date);
-            const QString file =
-                isDefault ? defaultRatesFile() : findRatesFile(date + QStringLiteral(".vxlr"));
+        if (!FLoadedFiles.contains(date)) {
+            FLoadedFiles.insert(date);
+            const QString file = isDefault
+                                     ? defaultRatesFile(folders())
+                                     : findRatesFile(folders(), date + QStringLiteral(".vxlr"));
             if (!file.isEmpty()) loadRatesFile(file, date);
-            if (!isDefault) dayOrigins.insert(date, {QString(), date, TRatesSource::DatedFile});
+            if (!isDefault) FDayOrigins.insert(date, {QString(), date, TRatesSource::DatedFile});
         }
-        if (RatesCache.find(usd + QLatin1Char('|') + code + QLatin1Char('|') + date, value)) {
-            RatesCache.add(dayKey, value);
-            codeOrigins.insert(code + QLatin1Char('|') + dateText,
-                               isDefault ? defaultOrigin()
-                                         : TVRatesUse{QString(), date, TRatesSource::DatedFile});
+        if (FCache.find(usd + QLatin1Char('|') + code + QLatin1Char('|') + date, value)) {
+            FCache.add(dayKey, value);
+            FCodeOrigins.insert(code + QLatin1Char('|') + day.text(),
+                                isDefault ? defaultOrigin()
+                                          : TVRatesUse{QString(), date, TRatesSource::DatedFile});
             return;
         }
     }
-    missingCodes.insert(dayKey);
+    FMissingCodes.insert(dayKey);
 }
-
-struct RateDay {
-    QDate day;
-    QString text;
-    bool latest = false;
-};
 
 // The day whose rates serve a date (0 for today): a day from today on is
 // today, asked for as the latest rates.
-RateDay rateDayOf(double date) {
-    const QDate today = ratesToday();
+ExchangeRates::AskedDay ExchangeRates::askedDay(double date) {
+    const QDate now = today();
     // Asked for every conversion: the day of the last date is kept.
-    static double lastDate = -1;
-    static QDate lastToday;
-    static RateDay last;
-    if (date == lastDate && today == lastToday) return last;
-    RateDay result;
-    result.day = date == 0 ? today : dayOf(date);
+    if (date == FLastDate && now == FLastToday) return FLastDay;
+    AskedDay result;
+    result.day = date == 0 ? RatesDay(now) : RatesDay::fromDayCount(date);
     if (!result.day.isValid()) return result;
-    result.latest = result.day >= today;
-    if (result.latest) result.day = today;
-    result.text = result.day.toString(QStringLiteral("yyyy-MM-dd"));
-    lastDate = date;
-    lastToday = today;
-    last = result;
+    result.latest = result.day.date() >= now;
+    if (result.latest) result.day = RatesDay(now);
+    FLastDate = date;
+    FLastToday = now;
+    FLastDay = result;
     return result;
 }
 
-} // namespace
-
-bool LookupRate(const QString& key, double& rate) {
-    if (RatesCache.find(key, rate)) return true;
+bool ExchangeRates::lookup(const QString& key, double& rate) {
+    if (FCache.find(key, rate)) return true;
     const QStringList parts = key.toUpper().split(QLatin1Char('|'));
     if (parts.size() != 3) return false;
     const QString &from = parts[0], &to = parts[1], &date = parts[2];
     double toValue = 1;
-    if (to != usd &&
-        !RatesCache.find(usd + QLatin1Char('|') + to + QLatin1Char('|') + date, toValue))
+    if (to != usd && !FCache.find(usd + QLatin1Char('|') + to + QLatin1Char('|') + date, toValue))
         return false;
     if (from == usd) {
         rate = toValue;
     } else {
         double fromValue = 0;
-        if (!RatesCache.find(usd + QLatin1Char('|') + from + QLatin1Char('|') + date, fromValue) ||
+        if (!FCache.find(usd + QLatin1Char('|') + from + QLatin1Char('|') + date, fromValue) ||
             !(fromValue > 0))
             return false;
         // Kept unrounded: six decimals would leave a currency worth a fraction
@@ -315,76 +285,70 @@ bool LookupRate(const QString& key, double& rate) {
         if (!std::isfinite(derived)) return false;
         rate = derived;
     }
-    RatesCache.add(key, rate);
+    FCache.add(key, rate);
     return true;
 }
 
-double GetExchangeRate(const QString& from, const QString& to, double date) {
+double ExchangeRates::rate(const QString& from, const QString& to, double date) {
     if (QString::compare(from, to, Qt::CaseInsensitive) == 0) return 1;
-    const RateDay day = rateDayOf(date);
-    if (!day.day.isValid()) return 0;
+    const AskedDay asked = askedDay(date);
+    if (!asked.day.isValid()) return 0;
+    const QString dayKey = asked.day.text();
     const QString key =
-        from.toUpper() + QLatin1Char('|') + to.toUpper() + QLatin1Char('|') + day.text;
-    double rate = 0;
-    if (LookupRate(key, rate)) return rate;
+        from.toUpper() + QLatin1Char('|') + to.toUpper() + QLatin1Char('|') + dayKey;
+    double found = 0;
+    if (lookup(key, found)) return found;
 
     // A day past this run's downloads has no rates now; a later run may
     // fetch it.
-    if (!loadedFiles.contains(day.text) && needsDownload(day.text) && !takeDownloadTurn()) return 0;
+    if (!FLoadedFiles.contains(dayKey) && needsDownload(asked.day) && !takeDownloadTurn()) return 0;
     host().showStatus(QStringLiteral("Downloading exchange rates ..."));
-    if (!loadedFiles.contains(day.text)) {
-        loadedFiles.insert(day.text);
+    if (!FLoadedFiles.contains(dayKey)) {
+        FLoadedFiles.insert(dayKey);
         TVRatesUse origin;
         const QString file =
-            ratesFileFor(day.text, day.latest ? QStringLiteral("latest") : day.text, origin);
-        if (!file.isEmpty()) loadRatesFile(file, day.text);
-        dayOrigins.insert(day.text, origin);
+            ratesFileFor(asked.day, asked.latest ? QStringLiteral("latest") : dayKey, origin);
+        if (!file.isEmpty()) loadRatesFile(file, dayKey);
+        FDayOrigins.insert(dayKey, origin);
     }
-    if (!LookupRate(key, rate)) {
-        fillFromNearestDay(from.toUpper(), day.day, day.text);
-        fillFromNearestDay(to.toUpper(), day.day, day.text);
+    if (!lookup(key, found)) {
+        fillFromNearestDay(from.toUpper(), asked.day);
+        fillFromNearestDay(to.toUpper(), asked.day);
     }
     host().showStatus(QString());
-    return LookupRate(key, rate) ? rate : 0;
+    return lookup(key, found) ? found : 0;
 }
-
-namespace {
 
 // The value of one US dollar in code on a day: stored with the document,
 // else from the rates files (and stored when the document keeps the rates
 // of that day). False when there is none.
-bool dollarValue(const QString& code, const RateDay& day, double date, TVDocRates* docRates,
-                 double& value, TVRatesUse& origin) {
+bool ExchangeRates::dollarValue(const QString& code, const AskedDay& day, double date,
+                                TVDocRates* docRates, double& value, TVRatesUse& origin) {
     if (code == usd) {
         value = 1;
         return true;
     }
+    const QString dayText = day.day.text();
     if (docRates) {
-        if (const TVStoredRate* stored = docRates->find(code, day.text)) {
+        if (const TVStoredRate* stored = docRates->find(code, dayText)) {
             value = stored->Value;
-            origin = {day.text, stored->Date, TRatesSource::Document};
+            origin = {dayText, stored->Date, TRatesSource::Document};
             return true;
         }
     }
-    value = GetExchangeRate(usd, code, date);
+    value = rate(usd, code, date);
     if (value == 0) return false;
-    origin = codeOrigins.value(code + QLatin1Char('|') + day.text, dayOrigins.value(day.text));
-    origin.Asked = day.text;
-    if (AppOptions.StoreRates && docRates && !day.latest)
-        docRates->store(code, day.text, {value, origin.Date});
+    origin = FCodeOrigins.value(code + QLatin1Char('|') + dayText, FDayOrigins.value(dayText));
+    origin.Asked = dayText;
+    if (FOptions.StoreRates && docRates && !day.latest)
+        docRates->store(code, dayText, {value, origin.Date});
     return true;
 }
 
-[[noreturn]] void noRateFor(const QString& code) {
-    throw FormulaException(QStringLiteral("!ERR: No exchange rate for ") + code);
-}
-
-} // namespace
-
-double requireExchangeRate(const QString& from, const QString& to, double date,
-                           TVDocRates* docRates) {
+double ExchangeRates::requireRate(const QString& from, const QString& to, double date,
+                                  TVDocRates* docRates) {
     if (QString::compare(from, to, Qt::CaseInsensitive) == 0) return 1;
-    const RateDay day = rateDayOf(date);
+    const AskedDay day = askedDay(date);
     const QString fromCode = from.toUpper(), toCode = to.toUpper();
     if (!day.day.isValid()) noRateFor(toCode == usd ? fromCode : toCode);
     double toValue = 0, fromValue = 0;
@@ -394,59 +358,55 @@ double requireExchangeRate(const QString& from, const QString& to, double date,
     if (!dollarValue(fromCode, day, date, docRates, fromValue, fromOrigin)) noRateFor(fromCode);
     // Kept unrounded, as the cache derives it; a quotient past the ends of
     // the double range is no rate.
-    const double rate = toValue / fromValue;
-    if (!std::isfinite(rate) || !(rate > 0)) noRateFor(fromCode);
+    const double result = toValue / fromValue;
+    if (!std::isfinite(result) || !(result > 0)) noRateFor(fromCode);
     if (docRates) {
         docRates->noteUse(fromOrigin);
         docRates->noteUse(toOrigin);
     }
-    return rate;
+    return result;
 }
 
-void ClearRatesCache() {
-    RatesCache.clear();
-    triedDownloads.clear();
-    downloadsInRun = 0;
-    loadedFiles.clear();
-    missingCodes.clear();
-    dayOrigins.clear();
-    codeOrigins.clear();
-    defaultRatesDayRead = false;
+void ExchangeRates::clear() {
+    FCache.clear();
+    FTriedDownloads.clear();
+    FDownloadsInRun = 0;
+    FLoadedFiles.clear();
+    FMissingCodes.clear();
+    FDayOrigins.clear();
+    FCodeOrigins.clear();
+    FDefaultRatesDayRead = false;
+}
+
+QString ExchangeRates::folder() const {
+    return userLibraryFolder(FOptions) + ratesSubfolder;
+}
+
+QStringList ExchangeRates::folders() const {
+    QStringList result;
+    for (const QString& library : libraryFolders(FOptions))
+        result.append(library + ratesSubfolder);
+    return result;
 }
 
 QString ratesFolder() {
-    return userLibraryFolder() + ratesSubfolder;
+    return sharedExchangeRates().folder();
 }
 
-void setRatesToday(const QDate& day) {
-    todayOverride = day;
-}
-
-QDate ratesToday() {
-    return todayOverride.isValid() ? todayOverride : QDate::currentDate();
-}
-
-void setRatesOffline(bool value) {
-    offline = value;
-}
-
-bool ratesOffline() {
-    return offline;
-}
-
-bool updateLatestRates(QString& day, QString& error) {
-    const QString today = ratesToday().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString todayFile = ratesFolder() + today + QStringLiteral(".vxlr");
+bool ExchangeRates::updateLatest(RatesDay& day, QString& error) {
+    const RatesDay now(today());
+    const QString todayFile = folder() + now.fileName();
     QString answerDay;
-    if (!downloadRatesFile(QStringLiteral("latest"), todayFile, &error, &answerDay)) return false;
+    if (!download(QStringLiteral("latest"), todayFile, &error, &answerDay)) return false;
     // The latest rates stand for today, as a conversion of today asks for
     // them; they are also the rates of the day the service gives them.
-    day = answerDay.isEmpty() || answerDay > today ? today : answerDay;
-    if (day != today) {
+    const RatesDay answered = RatesDay::fromText(answerDay);
+    day = !answered.isValid() || answered > now ? now : answered;
+    if (day != now) {
         QFile file(todayFile);
         if (file.open(QIODevice::ReadOnly))
-            writeFileReplacingLink(ratesFolder() + day + QStringLiteral(".vxlr"), file.readAll());
+            writeFileReplacingLink(folder() + day.fileName(), file.readAll());
     }
-    ClearRatesCache();
+    clear();
     return true;
 }

@@ -117,15 +117,14 @@ void setAppFolders(TAppOptions& options, const QString& programFile) {
     }
 }
 
-QString userLibraryFolder() {
-    return AppOptions.FolderUserLibrary.isEmpty() ? AppOptions.FolderLibrary
-                                                  : AppOptions.FolderUserLibrary;
+QString userLibraryFolder(const TAppOptions& options) {
+    return options.FolderUserLibrary.isEmpty() ? options.FolderLibrary : options.FolderUserLibrary;
 }
 
-QStringList libraryFolders() {
-    const QString user = userLibraryFolder();
-    if (user == AppOptions.FolderLibrary) return {user};
-    return {user, AppOptions.FolderLibrary};
+QStringList libraryFolders(const TAppOptions& options) {
+    const QString user = userLibraryFolder(options);
+    if (user == options.FolderLibrary) return {user};
+    return {user, options.FolderLibrary};
 }
 
 namespace {

@@ -246,10 +246,10 @@ void LoadLibraryFileList();
 
 // Where downloaded library files are written: FolderUserLibrary, or
 // FolderLibrary when there is no separate one.
-QString userLibraryFolder();
+QString userLibraryFolder(const TAppOptions& options = AppOptions);
 // The folders holding library files, searched in this order: the user's
 // library first (a file downloaded later wins), then the shipped one.
-QStringList libraryFolders();
+QStringList libraryFolders(const TAppOptions& options = AppOptions);
 
 // Lays out the folders of the options for a program file: the data beside
 // the program, or in the installed data folder when the program's folder
