@@ -11,8 +11,9 @@ configure_file(${VEXAL_DIST}/metainfo.xml.in
 install(FILES ${VEXAL_DIST_OUT}/${VEXAL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# --set offers the keys the settings reader knows: every "(sSection, "key""
-# of settings_file.cpp, the section named by its variable.
+# The shell completion of vexal-calc, in bash and zsh. --set offers the
+# keys the settings reader knows: every "(sSection, "key"" of
+# settings_file.cpp, the section named by its variable.
 file(STRINGS ${CMAKE_SOURCE_DIR}/src/core/settings_file.cpp _setting_lines
   REGEX "\\(s(Settings|Viewing|Misc|Charts), \"[A-Za-z]+\"")
 set(_keys)
@@ -31,6 +32,21 @@ configure_file(${VEXAL_DIST}/completion/vexal-calc.bash.in
   ${VEXAL_DIST_OUT}/completion/vexal-calc @ONLY)
 install(FILES ${VEXAL_DIST_OUT}/completion/vexal-calc
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+configure_file(${VEXAL_DIST}/completion/_vexal-calc.in
+  ${VEXAL_DIST_OUT}/completion/_vexal-calc @ONLY)
+# Debian's zsh reads the completions of packages from
+# /usr/share/zsh/vendor-completions; other systems' zsh, and Debian's for
+# /usr/local, from share/zsh/site-functions. The prefix may be given to
+# cmake --install, so the folder is chosen when installing.
+set(_install_zsh [[
+  set(_zsh "${CMAKE_INSTALL_PREFIX}/@VEXAL_DATAROOT@/zsh/site-functions")
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND EXISTS /etc/debian_version)
+    set(_zsh "/usr/@VEXAL_DATAROOT@/zsh/vendor-completions")
+  endif()
+  file(INSTALL "@VEXAL_DIST_OUT@/completion/_vexal-calc" DESTINATION "${_zsh}")
+]])
+string(CONFIGURE "${_install_zsh}" _install_zsh @ONLY)
+install(CODE "${_install_zsh}")
 
 # The manual pages and the changelog are installed compressed, without a
 # time stamp in the compressed file, so a build gives the same bytes again.

@@ -27,6 +27,7 @@ vexal_packages=(
   appstream                  # appstreamcli validate: the package test checks the AppStream data
   groff-base                 # groff -ww: the package test renders the manual pages
   bash-completion            # the package test asks the completion of vexal-calc
+  zsh                        # the package test asks the zsh completion of vexal-calc
 )
 
 vexal_deps_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

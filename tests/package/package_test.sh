@@ -3,8 +3,8 @@
 # does (lintian, dpkg-deb, desktop-file-validate, appstreamcli, groff), then
 # unpacks it into a temporary root and runs both programs from there: the
 # calculator calculating, exporting and printing to PDF, the window off
-# screen opening a document and closing on SIGTERM. The bash completion is
-# asked as bash asks it.
+# screen opening a document and closing on SIGTERM. The bash and zsh
+# completions are asked as the shells ask them.
 set -u
 build=$1
 version=$2
@@ -41,6 +41,7 @@ for f in bin/vexal bin/vexal-calc share/vexal/library/__files.lst share/vexal/sk
   share/mime/packages/vexal.xml share/icons/hicolor/scalable/apps/vexal.svg \
   share/icons/hicolor/48x48/mimetypes/application-x-vexal.png share/man/man1/vexal.1.gz \
   share/man/man1/vexal-calc.1.gz share/bash-completion/completions/vexal-calc \
+  share/zsh/vendor-completions/_vexal-calc \
   share/metainfo/org.vexal.Vexal.metainfo.xml share/doc/vexal/copyright \
   share/doc/vexal/changelog.gz; do
   grep -qE " \./usr/$f$" "$work/contents" || fail "not in the package: /usr/$f"
@@ -139,4 +140,8 @@ grep -q '^lastFileName=.*budget\.vxlx$' "$XDG_CONFIG_HOME/vexal/vexal.ini" ||
 mkdir -p "$work/files/sub" && touch "$work/files/"{a.xlsx,b.vxlx,c.png,d.pdf}
 (cd "$work/files" && bash --norc --noprofile "$here/completion_check.bash" \
   "$usr/share/bash-completion/completions/vexal-calc" $options) || fail "the bash completion"
+# The zsh completion, asked the same way in an interactive zsh.
+mkdir -p "$work/zfiles" && touch "$work/zfiles/"{a.xlsx,b.vxlx,c.png}
+(cd "$work/zfiles" && zsh -f "$here/zsh_completion_check.zsh" "$usr/share/zsh/vendor-completions") ||
+  fail "the zsh completion"
 echo "package checked: $(basename "$deb")"
