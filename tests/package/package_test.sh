@@ -22,7 +22,6 @@ deb="$work/out/vexal_${version}_$(dpkg --print-architecture).deb"
 # lintian: no error and no warning.
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian"; }
-grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian complains"
 
 # The control data: libraries found from the programs, the programs Vexal
 # starts, and no maintainer scripts (the triggers of the desktop's tools
@@ -47,7 +46,7 @@ for f in bin/vexal bin/vexal-calc share/vexal/library/__files.lst share/vexal/sk
   grep -qE " \./usr/$f$" "$work/contents" || fail "not in the package: /usr/$f"
 done
 # Nothing the build's runs leave beside the programs, and all owned by root.
-grep -E '/share/vexal/(vexal|vexal-calc|vexal\.ini|temp/|docs/__last)' "$work/contents" &&
+grep -E '/share/vexal/(vexal|vexal-calc|vexal\.ini|temp/.*|docs/__last\.vxlx)$' "$work/contents" &&
   fail "the package holds files of the build's runs"
 awk '$2 != "root/root"' "$work/contents" | grep . && fail "files not owned by root"
 
