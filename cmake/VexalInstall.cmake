@@ -16,9 +16,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/xdg/vexal.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/icons/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-# The desktop entry names the installed program by its full path, known only
-# once the prefix is (it may be given to cmake --install). The path is quoted
-# and escaped as the entry's Exec key wants it.
+# The desktop entry, named by the program's id as the AppStream data is,
+# names the installed program by its full path, known only once the prefix is
+# (it may be given to cmake --install). The path is quoted and escaped as the
+# entry's Exec key wants it.
 set(_install_entry [[
   set(_program "${CMAKE_INSTALL_PREFIX}/@VEXAL_BINDIR@/vexal")
   if(DEFINED ENV{DESTDIR})
@@ -33,7 +34,7 @@ set(_install_entry [[
   string(REPLACE "%" "%%" _program "${_program}")
   file(READ "@VEXAL_DESKTOP_TEMPLATE@" _entry)
   string(REPLACE "@VEXAL_EXEC@" "\"${_program}\"" _entry "${_entry}")
-  set(_target "${_root}${CMAKE_INSTALL_PREFIX}/@VEXAL_DATAROOT@/applications/vexal.desktop")
+  set(_target "${_root}${CMAKE_INSTALL_PREFIX}/@VEXAL_DATAROOT@/applications/@VEXAL_APP_ID@.desktop")
   message(STATUS "Installing: ${_target}")
   file(WRITE "${_target}" "${_entry}")
 ]])

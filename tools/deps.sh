@@ -22,6 +22,12 @@ vexal_packages=(
   shared-mime-info           # update-mime-database: the file association and its test
   desktop-file-utils         # update-desktop-database, desktop-file-validate
   libglib2.0-bin             # gio: the association test opens a document as a file manager does
+  dpkg-dev                   # dpkg-shlibdeps: the Debian package's library dependencies (cpack -G DEB)
+  lintian                    # the package test checks the Debian package
+  appstream                  # appstreamcli validate: the package test checks the AppStream data
+  groff-base                 # groff -ww: the package test renders the manual pages
+  bash-completion            # the package test asks the completion of vexal-calc
+  zsh                        # the package test asks the zsh completion of vexal-calc
 )
 
 vexal_deps_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -135,6 +135,14 @@ void TfrmVexal::loadStartDocument(const QString& parameter) {
 }
 
 void TfrmVexal::closeEvent(QCloseEvent* event) {
+    // Closed before the start has loaded its document (a signal at once
+    // after the start), the window closes once it has: the last state is
+    // never replaced by an empty document.
+    if (tmrAfterStart->isActive()) {
+        event->ignore();
+        QTimer::singleShot(tmrAfterStart->remainingTime() + 1, this, &QWidget::close);
+        return;
+    }
     // A calculation under way stops first; the window closes right after.
     if (FRecalc->loading()) {
         WorkBudgetRun::requestStop();

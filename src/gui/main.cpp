@@ -1,3 +1,4 @@
+#include "app/termination_signals.h"
 #include "app/vexal_application.h"
 #include "app/vexal_window.h"
 #include "core/base/core_info.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Vexal"));
     LoadAppOptions();
     TfrmVexal window;
+    closeOnTerminationSignals(window);
     window.show();
     return QApplication::exec();
 }

@@ -197,7 +197,7 @@ TEST_F(HelpTest, AssociatingReportsItsEndOrWhyItFailed) {
         << shown[0].text.toStdString();
     EXPECT_EQ(shown[1].text, "Files association has been finished.");
     QString entry;
-    QFile file(xdg.filePath("data/applications/vexal.desktop"));
+    QFile file(xdg.filePath("data/applications/" VEXAL_APP_ID ".desktop"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Exec=\"" + AppOptions.AppExeFile.toUtf8() + "\" %f"));
 }

@@ -68,6 +68,24 @@ TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
     EXPECT_TRUE(editor().lineText(0).startsWith("rent = 800 + 50\t= "));
 }
 
+// Closed at once after its start (a signal as the session ends), the window
+// first loads its document and keeps it as the last state.
+TEST_F(LifecycleTest, ClosingBeforeTheStartDocumentIsLoadedKeepsIt) {
+    const QString file = writeDocument("costs.vxlx", "[~]\nactiveSheet=0\n\n[Main]\nrent = 800\n");
+    window = std::make_unique<TfrmVexal>();
+    window->StartParameter = file;
+    window->show();
+    window->close();
+    ASSERT_TRUE(waitFor([this] { return !window->isVisible(); }));
+    window.reset();
+
+    loadOptions();
+    startWindow();
+    EXPECT_EQ(window->FileName(), QFileInfo(file).absoluteFilePath());
+    EXPECT_TRUE(editor().lineText(0).startsWith("rent = 800"))
+        << editor().lineText(0).toStdString();
+}
+
 // The edited document opened again by a double-click (its name as the
 // start parameter) comes with the edits the last state kept, still marked
 // as changed; another document opens from its file.

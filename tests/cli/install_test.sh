@@ -13,16 +13,16 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install"; }
 for f in bin/vexal bin/vexal-calc share/vexal/skins share/vexal/library share/vexal/docs/samples \
-  share/applications/vexal.desktop share/mime/packages/vexal.xml \
+  share/applications/org.vexal.Vexal.desktop share/mime/packages/vexal.xml \
   share/icons/hicolor/scalable/apps/vexal.svg share/icons/hicolor/16x16/apps/vexal.png \
   share/icons/hicolor/256x256/mimetypes/application-x-vexal.png; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 [ ! -e "$prefix/share/vexal/vexal" ] || fail "a program was installed into the data folder"
 [ ! -e "$prefix/share/vexal/temp" ] || fail "the build's temporary folder was installed"
-desktop-file-validate "$prefix/share/applications/vexal.desktop" || fail "desktop-file-validate"
-grep -qxF "Exec=\"$prefix/bin/vexal\" %f" "$prefix/share/applications/vexal.desktop" ||
-  fail "Exec line: $(grep ^Exec= "$prefix/share/applications/vexal.desktop")"
+entry="$prefix/share/applications/org.vexal.Vexal.desktop"
+desktop-file-validate "$entry" || fail "desktop-file-validate"
+grep -qxF "Exec=\"$prefix/bin/vexal\" %f" "$entry" || fail "Exec line: $(grep ^Exec= "$entry")"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
   XDG_CACHE_HOME="$work/cache" QT_QPA_PLATFORM=offscreen

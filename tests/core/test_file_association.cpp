@@ -85,7 +85,7 @@ TEST_F(FileAssociation, DocumentsOpenWithTheProgramForTheUser) {
     ASSERT_NO_THROW(RegisterFileType(program, dataHome));
     ASSERT_NO_THROW(RegisterFileType(program, dataHome));
 
-    const QString entry = dataHome + "/applications/vexal.desktop";
+    const QString entry = dataHome + "/applications/" + vexalDesktopId;
     int validated = -1;
     const QString complaints = runTool("desktop-file-validate", {entry}, environment, &validated);
     EXPECT_EQ(validated, 0) << complaints.toStdString();

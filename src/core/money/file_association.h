@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vexal_version.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -9,9 +11,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The document type as the desktop knows it.
+// The document type and the program as the desktop knows them; the
+// installation names its desktop entry the same, so the user's entry
+// stands in for the installed one rather than beside it.
 inline const QString vexalMimeType = QStringLiteral("application/x-vexal");
-inline const QString vexalDesktopId = QStringLiteral("vexal.desktop");
+inline const QString vexalDesktopId = QStringLiteral(VEXAL_APP_ID ".desktop");
 
 // The Exec line's program: quoted, with the characters the desktop entry
 // format reserves inside quotes escaped, so a path with blanks, quotes or
@@ -21,7 +25,7 @@ QString desktopExecProgram(const QString& programPath);
 
 // Registers the program as the handler of ".vxlx" documents in an XDG data
 // folder ("~/.local/share" for the current user): the desktop entry
-// (applications/vexal.desktop, starting programPath with the file), the
+// (applications/<vexalDesktopId>, starting programPath with the file), the
 // shared-mime-info package (mime/packages/vexal.xml: *.vxlx is "Vexal
 // document"), the icons of the hicolor theme, then update-mime-database,
 // update-desktop-database and "xdg-mime default" where they are installed.
