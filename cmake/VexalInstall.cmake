@@ -11,7 +11,9 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/
   PATTERN "vexal-calc" EXCLUDE
   PATTERN "vexal.ini" EXCLUDE
   PATTERN "__last.vxlx" EXCLUDE
-  PATTERN "*.part" EXCLUDE)
+  PATTERN "*.part" EXCLUDE
+  # Benchmarks, when bench/run.sh built them into the same folder.
+  PATTERN "*_bench" EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/data/xdg/vexal.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/icons/hicolor

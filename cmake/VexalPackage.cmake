@@ -14,7 +14,7 @@ install(FILES ${VEXAL_DIST_OUT}/${VEXAL_APP_ID}.metainfo.xml
 # The shell completion of vexal-calc, in bash and zsh. --set offers the
 # keys the settings reader knows: every "(sSection, "key"" of
 # settings_file.cpp, the section named by its variable.
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/core/settings_file.cpp _setting_lines
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/core/settings/settings_file.cpp _setting_lines
   REGEX "\\(s(Settings|Viewing|Misc|Charts), \"[A-Za-z]+\"")
 set(_keys)
 foreach(_line IN LISTS _setting_lines)
@@ -25,7 +25,7 @@ endforeach()
 list(REMOVE_DUPLICATES _keys)
 list(LENGTH _keys _count)
 if(_count LESS 20)
-  message(FATAL_ERROR "Only ${_count} settings keys found in src/core/settings_file.cpp")
+  message(FATAL_ERROR "Only ${_count} settings keys found in src/core/settings/settings_file.cpp")
 endif()
 list(JOIN _keys " " VEXAL_SETTING_KEYS)
 configure_file(${VEXAL_DIST}/completion/vexal-calc.bash.in
