@@ -1,6 +1,7 @@
 // vexal-calc [options] FILE: calculates every sheet of a document the way the
 // window shows it and prints the result. The document is never written.
 #include "cli/document_calculation.h"
+#include "cli/explain_output.h"
 #include "cli/file_output.h"
 #include "cli/modes.h"
 #include "cli/shown_text.h"
@@ -102,6 +103,14 @@ int runCalcMode(const QStringList& args, QTextStream& out, QTextStream& err) {
         const CalculatedDocument calculated = calculateDocument(doc, true, true);
         const int status = writeFileOutput(options, calculated, err);
         return status == 0 && options.strict && anyError(calculated) ? 1 : status;
+    }
+    if (options.explainLine > 0) {
+        const CalculatedDocument calculated = calculateDocument(doc, true);
+        if (!writeLineExplanation(calculated, options.sheetName, options.explainLine, out, error)) {
+            err << "vexal-calc: " << shownText(error) << "\n";
+            return 2;
+        }
+        return 0;
     }
     const CalculatedDocument calculated = calculateDocument(doc, keepRows);
     switch (options.format) {

@@ -52,13 +52,15 @@ bool applyValueOption(const QString& name, const QString& value, CalcOptions& op
         options.printFile = value;
     else if (name == u"--sheet")
         options.sheetName = value;
+    else if (name == u"--explain")
+        ok = (options.explainLine = value.toInt()) > 0;
     if (!ok) error = QStringLiteral("bad value for %1: %2").arg(name, value);
     return ok;
 }
 
 bool takesValue(const QString& name) {
     for (const char* option : {"-e", "--format", "--set", "--ini", "--data", "--today",
-                               "--allow-host", "--export", "--print", "--sheet"})
+                               "--allow-host", "--export", "--print", "--sheet", "--explain"})
         if (name == QLatin1String(option)) return true;
     return false;
 }
@@ -114,8 +116,13 @@ bool parseCalcOptions(const QStringList& args, CalcOptions& options, QString& er
         return false;
     }
     if (!options.sheetName.isEmpty() && options.exportFile.isEmpty() &&
-        options.printFile.isEmpty()) {
-        error = QStringLiteral("--sheet goes with --export or --print");
+        options.printFile.isEmpty() && options.explainLine == 0) {
+        error = QStringLiteral("--sheet goes with --export, --print or --explain");
+        return false;
+    }
+    if (options.explainLine > 0 && (!options.exportFile.isEmpty() || !options.printFile.isEmpty() ||
+                                    options.format != CalcOutputFormat::Text)) {
+        error = QStringLiteral("--explain writes text, without --export, --print or --format");
         return false;
     }
     return true;
@@ -131,5 +138,7 @@ QString calcOptionsUsage() {
         "         --export OUT.txt|csv|rtf|html|pdf|xlsx   write every sheet (or --sheet NAME)\n"
         "         --print OUT.html|pdf   write the printed page of the visible sheets (or "
         "--sheet)\n"
-        "         --update-rates   fetch the latest exchange rates first (a file is optional)\n");
+        "         --update-rates   fetch the latest exchange rates first (a file is optional)\n"
+        "         --explain N   line N of the first sheet (or --sheet NAME), the lines whose\n"
+        "                       values it uses and the lines that use it\n");
 }

@@ -24,6 +24,7 @@ struct CalcOptions {
     QString exportFile;       // --export: every sheet, or the one of --sheet, into a file
     QString printFile;        // --print: the printed page (.html) or its PDF (.pdf)
     QString sheetName;        // --sheet
+    int explainLine = 0;      // --explain: the line (from 1) whose inputs and dependents are shown
 };
 
 // Reads the arguments; false with a one-line reason for a bad option.

@@ -92,6 +92,12 @@ add_test(NAME cli_calc_writes_nothing COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_F
   -DSOURCE=${_data}/calc_sheets.vxlx -DPRISTINE=${CMAKE_CURRENT_BINARY_DIR}/calc_pristine
   -P ${CMAKE_CURRENT_LIST_FILE})
 
+# A line with the lines it uses (a variable, a reference, a block) and
+# those that use it.
+add_test(NAME cli_calc_explain COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
+  "-DARGS=${_fixed}|--set|misc.resultTabAlignRight=0|--explain|3|-e|rent = 950 EUR|-e|food = 300 EUR|-e|rent + food|-e|~3 / 2|-e|subtotal|-e|# next|-e|f(rent) = rent * 2|-e|f(food)"
+  -DEXPECTED=${_data}/calc_explain.txt -P ${CMAKE_CURRENT_LIST_FILE})
+
 # Refused: a one-line message and status 2.
 set(_refusals
   "bad_option=--frobnicate|x.vxlx"
@@ -105,7 +111,10 @@ set(_refusals
   "bad_setting=--set|useUnits=1|-e|1"
   "missing_value=-e"
   "missing_ini=--ini|${CMAKE_CURRENT_BINARY_DIR}/no-such.ini|-e|1"
-  "missing_data=--data|${CMAKE_CURRENT_BINARY_DIR}/no-such-folder|-e|1")
+  "missing_data=--data|${CMAKE_CURRENT_BINARY_DIR}/no-such-folder|-e|1"
+  "explain_no_line=--explain|3|-e|1"
+  "explain_bad_line=--explain|0|-e|1"
+  "explain_as_json=--explain|1|--format|json|-e|1")
 # A document that cannot be read is named, with the reason.
 set(_message_missing_file "^vexal-calc: cannot read [^\n]*/no-such-document.vxlx: No such file")
 set(_message_folder "^vexal-calc: cannot read [^\n]*/data: it is a folder\n$")

@@ -3,6 +3,7 @@
 #include "core/base/text_lines_editor.h"
 #include "core/calc/calc_today.h"
 #include "core/calc/document.h"
+#include "core/calc/line_dependencies.h"
 #include "core/calc/recalc_document.h"
 #include "core/calc/row_list.h"
 #include "core/calc/sheet_calculation.h"
@@ -407,6 +408,52 @@ TEST_F(SheetCalculation, ADocumentOfAnOptionsSectionAloneCalculatesToNothing) {
     ASSERT_EQ(doc.SheetsCount(), 1);
     EXPECT_TRUE(show(doc.GetSheet(0)->lines()).isEmpty());
     EXPECT_TRUE(editor.calculated.empty());
+}
+
+// Which lines each line takes its value from: the latest declaration of a
+// name (a function's parameters are no names of the sheet), the lines its
+// references name, the value lines of a total's block (a failed line too;
+// a subtotal stops at a blank line until a group line appears, then at group
+// lines; a grand total adds no other total), and nothing from a comment or
+// a name declared below.
+TEST_F(SheetCalculation, LinesKnowTheLinesTheyUseAndThoseThatUseThem) {
+    show({
+        "a = 2",          // 0
+        "b = a * 3",      // 1
+        "a = 10",         // 2
+        "a + b // not c", // 3
+        "~1 + ~~2",       // 4
+        "",               // 5
+        "f(a) = a + b",   // 6
+        "f(1) + later",   // 7
+        "later = 1",      // 8
+        "subtotal",       // 9
+        "# group",        // 10
+        "4",              // 11
+        "",               // 12
+        "5",              // 13
+        "subtotal in %",  // 14
+        "total",          // 15
+    });
+    const LineDependencies deps(editor.calculated);
+    const std::vector<std::pair<int, std::vector<int>>> inputs = {
+        {0, {}},
+        {1, {0}},
+        {2, {}},
+        {3, {1, 2}},
+        {4, {0, 2}},
+        {6, {1}},
+        {7, {6}},
+        {9, {7, 8}},
+        {11, {}},
+        {14, {11, 13}},
+        {15, {0, 1, 2, 3, 4, 7, 8, 11, 13}},
+    };
+    for (const auto& [line, want] : inputs)
+        EXPECT_EQ(deps.inputsOf(line), want) << "inputs of line " << line + 1;
+    EXPECT_EQ(deps.dependentsOf(1), (std::vector<int>{3, 6, 15}));
+    EXPECT_EQ(deps.dependentsOf(6), (std::vector<int>{7}));
+    EXPECT_TRUE(deps.inputsOf(99).empty());
 }
 
 } // namespace

@@ -45,17 +45,24 @@ QString valueText(const TVRow& row) {
 
 } // namespace
 
-QString referencedLineError(const QString& AExpr, const TVRowList* APriorRows) {
-    const int priorCount = APriorRows ? APriorRows->count() : 0;
+std::vector<int> lineReferenceTargets(const QString& AExpr, int priorCount) {
+    std::vector<int> targets;
     for (qsizetype at = AExpr.indexOf(u'~'); at >= 0; at = AExpr.indexOf(u'~', at + 1)) {
         qsizetype end = at + 1;
         while (end < AExpr.size() && (isAsciiDigit(AExpr[end]) || AExpr[end] == u'~'))
             ++end;
         const int index = referencedIndex(QStringView(AExpr).mid(at, end - at), priorCount);
-        if (index >= 0 && index < priorCount && APriorRows->row(index).R_Kind == vrError)
-            return APriorRows->row(index).R_Text;
+        targets.push_back(index >= 0 && index < priorCount ? index : -1);
         at = end - 1;
     }
+    return targets;
+}
+
+QString referencedLineError(const QString& AExpr, const TVRowList* APriorRows) {
+    const int priorCount = APriorRows ? APriorRows->count() : 0;
+    for (int index : lineReferenceTargets(AExpr, priorCount))
+        if (index >= 0 && APriorRows->row(index).R_Kind == vrError)
+            return APriorRows->row(index).R_Text;
     return {};
 }
 

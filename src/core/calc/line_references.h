@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class TVRowList;
 
@@ -10,6 +11,10 @@ class TVRowList;
 // " value unit ", or " (value unit) " for a negative value so the sign
 // survives; a reference to no line is removed.
 QString replaceLineReferences(const QString& AExpr, const TVRowList* APriorRows);
+
+// The indexes into the prior rows (priorCount of them) of the references in
+// an expression, in their order; -1 for a reference to no line.
+std::vector<int> lineReferenceTargets(const QString& AExpr, int priorCount);
 
 // The error of the first earlier line the expression refers to whose
 // evaluation failed, or an empty text: a reference to an error is that error.
