@@ -98,6 +98,11 @@ add_test(NAME cli_calc_explain COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vex
   "-DARGS=${_fixed}|--set|misc.resultTabAlignRight=0|--explain|3|-e|rent = 950 EUR|-e|food = 300 EUR|-e|rent + food|-e|~3 / 2|-e|subtotal|-e|# next|-e|f(rent) = rent * 2|-e|f(food)"
   -DEXPECTED=${_data}/calc_explain.txt -P ${CMAKE_CURRENT_LIST_FILE})
 
+# A reference whose line was deleted is an error naming that line.
+add_test(NAME cli_calc_deleted_reference COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:vexal-calc>
+  "-DARGS=${_fixed}|--set|misc.resultTabAlignRight=0|-e|5|-e|~!1 * 2 + ~1"
+  "-DMATCH=\n~!1 \\* 2 \\+ ~1\t= !ERR: Line 1 was deleted\n$" -P ${CMAKE_CURRENT_LIST_FILE})
+
 # Refused: a one-line message and status 2.
 set(_refusals
   "bad_option=--frobnicate|x.vxlx"

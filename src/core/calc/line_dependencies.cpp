@@ -105,10 +105,13 @@ LineDependencies::LineDependencies(int count, const std::function<const TVRow&(i
 }
 
 LineDependencies::LineDependencies(const TVRowList& rows)
-    : LineDependencies(rows.count(), [&rows](int i) -> const TVRow& { return rows.row(i); }) {}
+    : LineDependencies(rows.count(), [&rows](int i) -> const TVRow& { return rows.row(i); }) {
+}
 
 LineDependencies::LineDependencies(const std::vector<TVRow>& rows)
-    : LineDependencies(int(rows.size()), [&rows](int i) -> const TVRow& { return rows[size_t(i)]; }) {}
+    : LineDependencies(int(rows.size()),
+                       [&rows](int i) -> const TVRow& { return rows[size_t(i)]; }) {
+}
 
 const std::vector<int>& LineDependencies::inputsOf(int line) const {
     static const std::vector<int> none;

@@ -2,6 +2,7 @@
 
 #include "core/calc/calc_formula.h"
 #include "core/calc/row_list.h"
+#include "core/lang/lang_consts.h"
 #include "engine/date_arithmetic.h"
 #include "engine/date_time.h"
 #include "engine/text_utils.h"
@@ -59,6 +60,16 @@ std::vector<int> lineReferenceTargets(const QString& AExpr, int priorCount) {
 }
 
 QString referencedLineError(const QString& AExpr, const TVRowList* APriorRows) {
+    // "~!N": the line the reference named was deleted.
+    for (qsizetype at = AExpr.indexOf(QLatin1String("~!")); at >= 0;
+         at = AExpr.indexOf(QLatin1String("~!"), at + 2)) {
+        qsizetype end = at + 2;
+        while (end < AExpr.size() && isAsciiDigit(AExpr[end]))
+            ++end;
+        if (end > at + 2)
+            return QStringLiteral("!ERR: ") + LangConst(QStringLiteral("err_linedeleted"))
+                                                  .arg(AExpr.mid(at + 2, end - at - 2));
+    }
     const int priorCount = APriorRows ? APriorRows->count() : 0;
     for (int index : lineReferenceTargets(AExpr, priorCount))
         if (index >= 0 && APriorRows->row(index).R_Kind == vrError)

@@ -18,6 +18,7 @@ std::vector<int> lineReferenceTargets(const QString& AExpr, int priorCount);
 
 // The error of the first earlier line the expression refers to whose
 // evaluation failed, or an empty text: a reference to an error is that error.
+// A reference to a deleted line ("~!N") is the error "Line N was deleted".
 QString referencedLineError(const QString& AExpr, const TVRowList* APriorRows);
 
 // An expression still being typed ("2 +", "2.") gives the value of its

@@ -26,6 +26,7 @@ const NamedText namedTexts[] = {
     {"err_integeroverflow", "Integer overflow"},
     {"err_invalidoperation", "Invalid floating-point operation"},
     {"err_lineerror", "Line %1 has an error"},
+    {"err_linedeleted", "Line %1 was deleted"},
     {"err_notanumber", "'%1' is not a valid number"},
     {"err_unitsmismatch", "Units mismatch"},
     // File-dialog filters: a description with its patterns, ";;" between.
