@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberCase{"~12 + ~0", "~12 + ~0"}, RenumberCase{"~ 3", "~ 3"},
         // Comments, quoted text, results and non-expression lines are text.
         RenumberCase{"~3 // was ~3", "~2 // was ~3"},
-        RenumberCase{"concat('~3'; ~3)", "concat('~3'; ~2)"},
-        RenumberCase{"~3\t= 42", "~2\t= 42"}, RenumberCase{"# see ~3", "# see ~3"},
-        RenumberCase{"'~3 in words", "'~3 in words"}, RenumberCase{"// ~3", "// ~3"}));
+        RenumberCase{"concat('~3'; ~3)", "concat('~3'; ~2)"}, RenumberCase{"~3\t= 42", "~2\t= 42"},
+        RenumberCase{"# see ~3", "# see ~3"}, RenumberCase{"'~3 in words", "'~3 in words"},
+        RenumberCase{"// ~3", "// ~3"}));
 
 TEST(LineMoves, OfEditsAndBlockMoves) {
     // Two lines typed after line 2 of 5.

@@ -18,19 +18,28 @@ bool holdsNoExpression(QStringView line) {
 }
 
 // Renumbers the references of one run of expression text into out.
-void renumberRun(QStringView run, const LineMoves& moves, QString& out, bool& changed) {
+void renumberRun(QStringView run, const LineMoves& moves, const QHash<int, int>& revived,
+                 QString& out, bool& changed) {
     qsizetype at = 0;
     while (at < run.size()) {
         const qsizetype tilde = run.indexOf(u'~', at);
         if (tilde < 0) break;
         out += run.mid(at, tilde - at);
         qsizetype end = tilde + 1;
-        // "~~N" names a distance and "~!N" a deleted line: both stay.
+        // "~~N" names a distance and stays; "~!N" a deleted line, which
+        // stays deleted unless it was put back.
         if (end < run.size() && (run[end] == u'~' || run[end] == u'!')) {
+            const bool deleted = run[end] == u'!';
             ++end;
             while (end < run.size() && isDigit(run[end]))
                 ++end;
-            out += run.mid(tilde, end - tilde);
+            const int number = run.mid(tilde + 2, end - tilde - 2).toInt();
+            if (deleted && revived.contains(number)) {
+                out += u'~' + QString::number(revived.value(number) + 1);
+                changed = true;
+            } else {
+                out += run.mid(tilde, end - tilde);
+            }
             at = end;
             continue;
         }
@@ -82,7 +91,7 @@ LineMoves movesOfBlockMove(int oldCount, int first, int count, int to) {
 }
 
 QString renumberLineReferences(const QString& line, const LineMoves& moves, QChar resultChar,
-                               bool* changed) {
+                               bool* changed, const QHash<int, int>& revived) {
     bool rewritten = false;
     const qsizetype resultAt = line.indexOf(resultChar);
     const QStringView input = QStringView(line).left(resultAt < 0 ? line.size() : resultAt);
@@ -99,11 +108,12 @@ QString renumberLineReferences(const QString& line, const LineMoves& moves, QCha
     qsizetype done = 0;
     for (const Token& token : tokenizeExpression(text)) {
         if (token.Kind != TokenKind::Quoted) continue;
-        renumberRun(QStringView(text).mid(done, token.Start - done), moves, out, rewritten);
+        renumberRun(QStringView(text).mid(done, token.Start - done), moves, revived, out,
+                    rewritten);
         out += QStringView(text).mid(token.Start, token.End - token.Start);
         done = token.End;
     }
-    renumberRun(QStringView(text).mid(done), moves, out, rewritten);
+    renumberRun(QStringView(text).mid(done), moves, revived, out, rewritten);
     out += QStringView(line).mid(expression.size());
     if (changed) *changed = rewritten;
     return rewritten ? out : line;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -22,5 +23,7 @@ LineMoves movesOfBlockMove(int oldCount, int first, int count, int to);
 // calculation shows as the error "Line N was deleted". Comments, quoted
 // text, the result after resultChar and lines that are comments or
 // headings are left alone. changed tells whether anything was rewritten.
+// revived gives deleted lines a place again: "~!N" becomes "~" and the new
+// number of line revived[N] (from 0), as when a cut line is pasted.
 QString renumberLineReferences(const QString& line, const LineMoves& moves, QChar resultChar,
-                               bool* changed = nullptr);
+                               bool* changed = nullptr, const QHash<int, int>& revived = {});
