@@ -67,6 +67,10 @@ InputEditor::InputEditor(QWidget* parent) : QPlainTextEdit(parent) {
     setMouseTracking(true);
     setCenterOnScroll(false);
     FBaseFont = font();
+    // The marks of what a line uses follow the caret from line to line.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (FDependencyMarks && textCursor().blockNumber() != FMarkedLine) viewport()->update();
+    });
 }
 
 QStringList InputEditor::lines() const {
@@ -274,6 +278,7 @@ void InputEditor::rowsCalculated(const TVRowList& rows) {
     }
     if (!anyRates) FRatesNotes.clear();
     if (!anyError) FErrorResults.clear();
+    FDependencies = FDependencyMarks ? LineDependencies(rows) : LineDependencies();
     viewport()->update();
     if (onRowsCalculated) onRowsCalculated(rows);
 }
@@ -287,10 +292,41 @@ QString InputEditor::errorNote(int line) const {
                                                     : QString();
 }
 
+void InputEditor::setDependencyMarks(bool shown, const QColor& inputs, const QColor& dependents) {
+    FDependencyMarks = shown;
+    FInputsColor = inputs;
+    FDependentsColor = dependents;
+    if (!shown) FDependencies = LineDependencies();
+    viewport()->update();
+}
+
+// A bar in the margin beside each line the caret's line uses, and beside
+// each line that uses it, for the rows of the last calculation.
+void InputEditor::paintDependencyMarks() {
+    FMarkedLine = textCursor().blockNumber();
+    if (!FDependencyMarks || FMarkedLine >= FDependencies.count()) return;
+    const std::vector<int>& inputs = FDependencies.inputsOf(FMarkedLine);
+    const std::vector<int>& dependents = FDependencies.dependentsOf(FMarkedLine);
+    if (inputs.empty() && dependents.empty()) return;
+    QPainter painter(viewport());
+    const int width = std::max(3, fontMetrics().height() / 6);
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        if (box.top() > viewport()->height()) break;
+        const int line = block.blockNumber();
+        const bool input = std::binary_search(inputs.begin(), inputs.end(), line);
+        const bool dependent = std::binary_search(dependents.begin(), dependents.end(), line);
+        if (!input && !dependent) continue;
+        const QRect bar(1, int(box.top()) + 2, width, std::max(2, int(box.height()) - 4));
+        painter.fillRect(bar, input ? FInputsColor : FDependentsColor);
+    }
+}
+
 // A small ring after the result of each line converted with another day's
 // rates; its tooltip says which.
 void InputEditor::paintEvent(QPaintEvent* event) {
     QPlainTextEdit::paintEvent(event);
+    paintDependencyMarks();
     FMarks.clear();
     if (FRatesNotes.isEmpty()) return;
     QPainter painter(viewport());

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/base/editor_interface.h"
+#include "core/calc/line_dependencies.h"
 
+#include <QColor>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <functional>
@@ -38,6 +40,12 @@ public:
     // What an error result of a line means, in the interface language; its
     // tooltip over the result. Empty for a line without an error.
     QString errorNote(int line) const;
+    // Marks in the margin beside the lines the caret's line uses (in the
+    // first colour) and those that use it (in the second), after the last
+    // calculation; none when not shown.
+    void setDependencyMarks(bool shown, const QColor& inputs, const QColor& dependents);
+    bool dependencyMarksShown() const { return FDependencyMarks; }
+    const LineDependencies& lineDependencies() const { return FDependencies; }
 
     int lineCount() const;
     QString lineText(int index) const;
@@ -116,4 +124,9 @@ private:
     QStringList FRatesNotes;                   // per line of the last calculation
     QStringList FErrorResults;                 // the error results, likewise
     std::vector<std::pair<QRect, int>> FMarks; // painted marks and their lines
+    void paintDependencyMarks();
+    bool FDependencyMarks = false;
+    QColor FInputsColor, FDependentsColor;
+    LineDependencies FDependencies; // of the last calculation
+    int FMarkedLine = -1;           // the caret's line when the marks were drawn
 };

@@ -1,4 +1,5 @@
 #include "app/paste_text.h"
+#include "app/reference_follower.h"
 #include "app/vexal_window.h"
 #include "panels/completion_list_view.h"
 #include "panels/find_bar.h"
@@ -14,6 +15,11 @@
 #include <QTextBlock>
 
 void TfrmVexal::connectEditor() {
+    // The user's edits move the line references with their lines; loading,
+    // undo and the results written back do not, nor edits of a list.
+    new LineReferenceFollower(
+        reInput, [this] { return FEventsDetached == 0 && shownListSheet() < 0; },
+        AppOptions.ResultChar);
     connect(reInput, &QPlainTextEdit::textChanged, this, [this] { reInputChange(); });
     connect(reInput, &QPlainTextEdit::cursorPositionChanged, this,
             [this] { reInputSelectionChange(); });

@@ -49,6 +49,11 @@ void TfrmVexal::addViewSwitches(QMenu* menu) {
     optionItem(menu, QStringLiteral("miShowPageDots"), AppOptions.ShowPageDots,
                [this] { UpdatePageDotsVisibility(); });
     optionItem(menu, QStringLiteral("miHomePageOnStart"), AppOptions.HomePageOnStart);
+    optionItem(menu, QStringLiteral("miShowLineDependencies"), AppOptions.ShowLineDependencies,
+               [this] {
+                   applyEditorLook(false);
+                   recalcWithoutModifying();
+               });
 }
 
 QMenu* TfrmVexal::createSettingsMenu() {

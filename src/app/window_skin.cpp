@@ -125,6 +125,8 @@ void TfrmVexal::applyEditorLook(bool initial) {
     reInput->viewport()->setPalette(p);
     reInput->setBaseFont(windowFont());
     FHighlighter->setSkin(s, AppOptions.TotalsBold, AppOptions.ResultChar);
+    reInput->setDependencyMarks(AppOptions.ShowLineDependencies, toQColor(s.variable),
+                                toQColor(s.title));
     SetEditorZoom(AppOptions.Zoom);
     if (initial) {
         SetLineSpacing(AppOptions.LineSpacing);

@@ -105,6 +105,7 @@ const NamedText englishTexts[] = {
     {"miShowSingleSheet.Caption", "Show single sheet"},
     {"miShowPageDots.Caption", "Show page dots"},
     {"miHomePageOnStart.Caption", "Show home page on start"},
+    {"miShowLineDependencies.Caption", "Mark what a line uses"},
     {"miFont.Caption", "Font"},
     {"miToolbarFont.Caption", "Toolbar font"},
     {"miLibraryFont.Caption", "Library font"},

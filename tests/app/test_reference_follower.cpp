@@ -13,7 +13,9 @@ namespace {
 
 class FollowerTest : public WindowTest {
 protected:
-    void SetUp() override { editor.setPlainText(QStringLiteral("5\n6\n7\n~2 * 2\t= 12\n~~1 + ~3")); }
+    void SetUp() override {
+        editor.setPlainText(QStringLiteral("5\n6\n7\n~2 * 2\t= 12\n~~1 + ~3"));
+    }
     void TearDown() override {}
 
     QStringList lines() {

@@ -137,6 +137,9 @@ struct TAppOptions {
     QString LangCode;
     bool ShowSingleSheet = false;
     bool ShowHorzScrollbar = false;
+    // The lines the caret's line uses and those that use it are marked in
+    // the editor's margin.
+    bool ShowLineDependencies = true;
     bool HomePageOnStart = false;
     int LineSpacing = 345;
     QString FontName = QStringLiteral("Consolas");

@@ -34,6 +34,7 @@ void visitStoredFields(Options& o, Skin& skinName, Visitor& v) {
     v.boolean(sMisc, "eNotation", o.ENotation);
     v.boolean(sMisc, "showSingleSheet", o.ShowSingleSheet);
     v.boolean(sMisc, "showHorzScrollbar", o.ShowHorzScrollbar);
+    v.boolean(sMisc, "showLineDependencies", o.ShowLineDependencies);
     v.boolean(sMisc, "homeOnStart", o.HomePageOnStart);
     v.integer(sMisc, "lineSpacing", o.LineSpacing, 0, 20000);
     v.text(sMisc, "fontName", o.FontName);
