@@ -4,6 +4,8 @@
 #include "core/core_info.h"
 #include "core/curl_runner.h"
 #include "panels/chart_commands.h"
+#include "panels/find_controller.h"
+#include "panels/status_bar_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
@@ -75,7 +77,7 @@ void TfrmVexal::FormCreate() {
     setWindowIcon(applicationIcon());
 
     FHost = std::make_unique<WindowHost>(this, reInput);
-    FHost->onStatus = [this](const QString& text) { lbRowCol->setText(text); };
+    FHost->onStatus = [this](const QString& text) { FStatus->showMessage(text); };
     // A document names a host the user has not allowed yet: the user
     // decides, and a host allowed is kept with the settings.
     FHost->onAllowHost = [this](const QString& hostName, const QString& address) {
@@ -149,16 +151,8 @@ void TfrmVexal::nameParts() {
         {pButtons, "pButtons"},
         {pPageDots, "pPageDots"},
         {shpHomeDot, "shpHomeDot"},
-        {pStatus, "pStatus"},
-        {lbRowCol, "lbRowCol"},
-        {lbTotal, "lbTotal"},
-        {lbRefDateSelector, "lbRefDateSelector"},
-        {lbToolbarStatus, "lbToolbarStatus"},
-        {lbLibraryStatus, "lbLibraryStatus"},
-        {lbNextStatus, "lbNextStatus"},
         {pumMain, "pumMain"},
         {pumSheet, "pumSheet"},
-        {pumTotals, "pumTotals"},
         {miMainSeparator, "miMainSeparator"},
     };
     for (const auto& [part, name] : parts)

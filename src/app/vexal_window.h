@@ -5,7 +5,6 @@
 #include "app/link_info.h"
 #include "app/recalc_scheduler.h"
 #include "app/row_highlighter.h"
-#include "app/window_widgets.h"
 #include "core/app_options.h"
 #include "core/completion_list.h"
 #include "core/document.h"
@@ -15,6 +14,7 @@
 #include "panels/sheet_host.h"
 #include "panels/update_checker.h"
 #include "panels/window_dialogs.h"
+#include "panels/window_widgets.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -30,7 +30,8 @@ class QMenu;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
-class FindBar;
+class FindController;
+class StatusBarController;
 class LibraryPanel;
 struct TVLibInfo;
 class ChartCommands;
@@ -46,7 +47,7 @@ class TLangController;
 std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended);
 
 // The main window: the sheet page (tabs and editor), the page dots and the
-// status bar, composed with its parts (the home page and the find bar
+// status bar, composed with its parts (the home page and find and replace
 // of the panels library, which see it as a SheetHost); the commands of its
 // action registry, the popup menu, and the scheduler that paces the
 // recalculation.
@@ -91,11 +92,6 @@ public:
     // Recalculation and status.
     RecalcScheduler& Recalc() { return *FRecalc; }
     void tmrSelectionTimer();
-    void UpdateTotalLabel();
-    void UpdateRefDateSelector();
-    void PlaceStatusItems();
-    QString CaretStatusText() const;
-    void showCaretStatus();
     QString EvaluateSelection(const QString& text);
     QString PastedText(const QString& clipboardText) const;
 
@@ -118,14 +114,6 @@ public:
     void acExportExecute(bool all);
     void acPrintExecute(bool all);
     std::vector<TVOutputSheet> calculateOutputSheets();
-
-    // Find and replace: the find bar below the editor.
-    void ShowFindBar(bool replacing);
-    void CloseFindBar();
-    bool FindNextOccurrence();
-    bool FindPreviousOccurrence();
-    void ReplaceOccurrences();
-    FindBar* findBar() const { return FFindBar; }
 
     // The function library (window_library.cpp) and context help
     // (window_help.cpp).
@@ -204,13 +192,6 @@ public:
     ToolbarPanel* pButtons = nullptr;
     QWidget* pPageDots = nullptr;
     PageDot* shpHomeDot = nullptr;
-    QWidget* pStatus = nullptr;
-    ClickLabel* lbRowCol = nullptr;
-    ClickLabel* lbTotal = nullptr;
-    ClickLabel* lbRefDateSelector = nullptr;
-    ClickLabel* lbToolbarStatus = nullptr;
-    ClickLabel* lbLibraryStatus = nullptr;
-    ClickLabel* lbNextStatus = nullptr;
     RowHighlighter* FHighlighter = nullptr;
 
     // Timers, all created stopped.
@@ -221,9 +202,7 @@ public:
     QTimer* tmrLink = nullptr;
     QTimer* tmrZoom = nullptr;
     QTimer* tmrDelayedAny = nullptr; // deferred toolbar actions
-    int lbTotalTag = 0;
-    bool FUpdatingRates = false; // the latest rates are being fetched
-    QString lbTotalHint;
+    bool FUpdatingRates = false;     // the latest rates are being fetched
 
     // The update check and the version it compares.
     UpdateChecker& Updates() { return *FUpdates; }
@@ -245,9 +224,6 @@ public:
         *miShowHorzScrollbar, *miZoom, *miUseMainMenu;
     // Sheets: the tab bar's popup menu.
     QMenu* pumSheet = nullptr;
-    // Status bar: the totals menu; the reference date of the Edit menu.
-    QMenu* pumTotals = nullptr;
-    QAction* miRefDate = nullptr;
     // Settings and view items that show an option or a value.
     QAction *miAutoCalcDelay = nullptr, *miDecimalDot = nullptr, *miDecimalComma = nullptr;
     QMenu *miThousandsSep = nullptr, *miRounding = nullptr, *miAddUSEsDest = nullptr,
@@ -260,8 +236,11 @@ public:
     int selectionStart() const override;
     int selectionLength() const override;
     void insertText(const QString& text) override;
+    QPlainTextEdit* editorWidget() const override;
+    bool showSheet(int index) override;
     void scheduleRecalc() override;
     void flushRecalc() override;
+    void recalculate(bool allSheets) override;
     void showStatus(const QString& text) override;
     WindowDialogs& dialogs() override { return Dialogs; }
     const TAppSkin& skin() const override { return AppOptions.Skin; }
@@ -285,7 +264,6 @@ private:
     void createTimers();
     void createRegions();
     QWidget* createDocumentPage();
-    QWidget* createStatusBar();
     void createActions();
     void createMenus();
     QMenu* createFileMenu();
@@ -344,7 +322,6 @@ private:
     // Colours.
     void applyWindowColors();
     void applyEditorLook(bool initial);
-    void applyStatusColors();
 
     // Menus.
     void pumMainPopup();
@@ -378,12 +355,7 @@ private:
     int tabWidth(const QString& name) const;
 
     // Home page and status bar.
-    void lbTotalClick();
-    void lbRefDateSelectorMouseUp(QMouseEvent* event);
-    void askReferenceDate();
-    void referenceDateChanged();
-    QString refDateText() const;
-    void refreshRefDateItem();
+    void showCaretStatus();
 
     // Editor events.
     void reInputChange();
@@ -454,25 +426,6 @@ private:
     void closeListSheet(int index);
     void showMessage(const QString& text, QMessageBox::Icon icon = QMessageBox::Information);
 
-    // Find and replace (window_find.cpp). Where a search found its hit:
-    // in the shown sheet, in a following (going back: preceding) sheet,
-    // around the end in the same or another sheet; or nowhere, also when a
-    // sheet's stored lines were out of date.
-    enum class FindWay { Here, OtherSheet, Wrapped, WrappedToSheet, NotFound, Stale };
-    FindBar* createFindBar(QWidget* page);
-    void acFindTextExecute();
-    void acReplaceTextExecute();
-    void findAgain(bool forward);
-    bool findFromBar(bool forward);
-    FindWay findOccurrence(const QString& text, bool forward);
-    void showFindNote(FindWay way, const QString& text, bool forward);
-    void replaceOnce();
-    bool searchSheetFrom(int index, const QString& text, int from, bool forward);
-    bool sheetContains(int index, const QString& text) const;
-    void selectFound(int at, int length);
-    // The position lies after its line's results separator.
-    bool inResultPart(int position) const;
-
     // Editor event attachment: while detached, the editor's change and
     // selection reactions do nothing.
     void detachEditorEvents() { ++FEventsDetached; }
@@ -517,7 +470,8 @@ private:
     std::vector<SheetTab*> FTabs;
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
-    FindBar* FFindBar = nullptr;
+    std::unique_ptr<FindController> FFind;
+    std::unique_ptr<StatusBarController> FStatus;
     // Where the document last closed with Ctrl+W stood, for reopening it.
     struct ClosedPlace {
         QString fileName;

@@ -1,5 +1,6 @@
 #include "app/vexal_window.h"
 #include "panels/chart_commands.h"
+#include "panels/find_controller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,12 +75,12 @@ void TfrmVexal::createActions() {
          [this] { return SheetPageShown() && reInput->lineCount() > 0; }},
         {"acFindText",
          {K(Qt::CTRL | Qt::Key_F), K(Qt::ALT | Qt::Key_F7)},
-         run(&TfrmVexal::acFindTextExecute)},
-        {"acFindNext", {K(Qt::Key_F3)}, [this] { findAgain(true); }},
-        {"acFindPrev", {K(Qt::SHIFT | Qt::Key_F3)}, [this] { findAgain(false); }},
+         [this] { FFind->open(false); }},
+        {"acFindNext", {K(Qt::Key_F3)}, [this] { FFind->findAgain(true); }},
+        {"acFindPrev", {K(Qt::SHIFT | Qt::Key_F3)}, [this] { FFind->findAgain(false); }},
         {"acReplaceText",
          {K(Qt::CTRL | Qt::Key_R), K(Qt::CTRL | Qt::Key_H)},
-         run(&TfrmVexal::acReplaceTextExecute)},
+         [this] { FFind->open(true); }},
         {"acGoToLine", {K(Qt::CTRL | Qt::Key_G)}, run(&TfrmVexal::acGoToLineExecute), onSheet},
         {"acToggleComment",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},

@@ -7,6 +7,7 @@
 #include "panels/library_panel.h"
 #include "panels/named_items.h"
 #include "panels/skin_colors.h"
+#include "panels/status_bar_controller.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -114,7 +115,8 @@ void TfrmVexal::placeCompletionList() {
     in.wordTopLeft = reInput->viewport()->mapTo(this, caret.topLeft());
     in.clientWidth = width();
     in.areaTop = reInput->mapTo(this, QPoint(0, 0)).y();
-    in.areaBottom = pStatus->isVisible() ? pStatus->mapTo(this, QPoint(0, 0)).y() : height();
+    const QWidget* status = FStatus->widget();
+    in.areaBottom = status->isVisible() ? status->mapTo(this, QPoint(0, 0)).y() : height();
     in.editorFontPixelHeight = QFontInfo(reInput->font()).pixelSize();
     in.lineSpacing = AppOptions.LineSpacing;
     in.rowHeight = lstSuggest->rowHeight();
@@ -157,9 +159,9 @@ void TfrmVexal::lstSuggestSelectItem() {
                                         ? &entries[size_t(hovered)]
                                         : lstSuggest->selectedEntry();
     if (entry && entry->node && !entry->node->_descr.isEmpty())
-        lbRowCol->setText(u' ' + QString(entry->node->_descr).replace(u'\n', u' ') + u' ');
+        FStatus->showMessage(u' ' + QString(entry->node->_descr).replace(u'\n', u' ') + u' ');
     else
-        lbRowCol->setText(QString());
+        FStatus->showMessage(QString());
 }
 
 // The chosen entry replaces the typed word: a library entry as the library

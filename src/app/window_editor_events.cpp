@@ -2,6 +2,7 @@
 #include "app/vexal_window.h"
 #include "panels/completion_list_view.h"
 #include "panels/find_bar.h"
+#include "panels/find_controller.h"
 #include "panels/library_panel.h"
 
 #include <QAction>
@@ -182,8 +183,8 @@ void TfrmVexal::acExitExecute() {
         }
         if (searching) return;
     }
-    if (FFindBar->isVisible()) {
-        CloseFindBar();
+    if (FFind->bar()->isVisible()) {
+        FFind->close();
         return;
     }
     close();

@@ -4,6 +4,7 @@
 #include "core/app_options.h"
 #include "core/lang_manager.h"
 #include "panels/find_bar.h"
+#include "panels/find_controller.h"
 #include "panels/lang_controller.h"
 #include "panels/lang_dialogs.h"
 #include "panels/ui_texts.h"
@@ -103,7 +104,7 @@ void TfrmVexal::languageChanged() {
             item->setChecked(item->data().toString().compare(code, Qt::CaseInsensitive) == 0);
     AppOptions.LangCode = code;
     UpdateWindowTitle();
-    if (FFindBar) FFindBar->retranslate();
+    if (FFind) FFind->bar()->retranslate();
     if (!FLibrary) return;
     libraryStale();
     recalcWithoutModifying();

@@ -10,6 +10,7 @@
 #include "engine/path_utils.h"
 #include "panels/library_panel.h"
 #include "panels/named_items.h"
+#include "panels/status_bar_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
@@ -42,9 +43,10 @@ void TfrmVexal::connectLibrary() {
 // read are said once each, not at every build; a build that fails is said
 // and tried again when the library is next shown.
 void TfrmVexal::buildLibrary() {
-    const QString previous = lbRowCol->text();
-    lbRowCol->setText(uiText(QStringLiteral("pg_loadinglibrary")));
-    lbRowCol->repaint();
+    QLabel* status = FStatus->messageLabel();
+    const QString previous = status->text();
+    status->setText(uiText(QStringLiteral("pg_loadinglibrary")));
+    status->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList unread;
     QString failure;
@@ -55,7 +57,7 @@ void TfrmVexal::buildLibrary() {
         failure = failureText(QString::fromUtf8(error.what()));
     }
     QApplication::restoreOverrideCursor();
-    lbRowCol->setText(previous);
+    status->setText(previous);
     if (AppOptions.LibraryAsMenu) UpdateLibraryMenu(nullptr, pumLibrary);
     if (!failure.isEmpty()) showMessage(failure, QMessageBox::Critical);
     QStringList unsaid;

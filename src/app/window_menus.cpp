@@ -4,6 +4,7 @@
 #include "core/skin.h"
 #include "panels/chart_commands.h"
 #include "panels/named_items.h"
+#include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QActionGroup>
@@ -95,8 +96,7 @@ QMenu* TfrmVexal::createEditMenu() {
     menu->addActions({action("acToggleComment"), action("acSingleLine"), action("acDoubleLine"),
                       action("acSurroundWPar")});
     menu->addSeparator();
-    miRefDate = addItem(menu, QStringLiteral("miRefDate"));
-    connect(miRefDate, &QAction::triggered, this, [this] { askReferenceDate(); });
+    FStatus->attachRefDateItem(addItem(menu, QStringLiteral("miRefDate")));
     menu->addAction(action("acOpenFileAtCursor"));
     addDefaultUsedFilesItems(menu);
     menu->addSeparator();

@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "panels/status_bar_controller.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -48,7 +49,7 @@ bool TfrmVexal::reInputMouseWheel(QWheelEvent* event) {
     if ((oldZoom > 100 && zoom < 100) || (oldZoom < 100 && zoom > 100)) zoom = 100;
     AppOptions.Zoom = zoom;
     SetEditorZoom(zoom);
-    lbRowCol->setText(QStringLiteral(" %1 % ").arg(zoom));
+    FStatus->showMessage(QStringLiteral(" %1 % ").arg(zoom));
     tmrZoom->start();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "core/export_file.h"
 #include "core/output_plan.h"
 #include "engine/file_utils.h"
+#include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ void TfrmVexal::acExportExecute(bool all) {
                                                 folder + base + QStringLiteral(".html"),
                                                 uiText(QStringLiteral("ff_export")));
     if (target.isEmpty()) return;
-    BusyStatus busy(lbRowCol, uiText(QStringLiteral("pg_exporting")));
+    BusyStatus busy(FStatus->messageLabel(), uiText(QStringLiteral("pg_exporting")));
     const std::vector<TVOutputSheet> sheets = calculateOutputSheets();
     const TVExportPlan plan = planExport(sheets, {all, FCurrentPage}, target);
     QString written;
@@ -88,7 +89,7 @@ void TfrmVexal::acPrintExecute(bool all) {
                                          uiText(QStringLiteral("ff_pdf")));
         if (pdfTarget.isEmpty()) return;
     }
-    BusyStatus busy(lbRowCol, uiText(QStringLiteral("pg_printing")));
+    BusyStatus busy(FStatus->messageLabel(), uiText(QStringLiteral("pg_printing")));
     const std::vector<TVOutputSheet> sheets = calculateOutputSheets();
     const QString page = printPlanPage(planPrint(sheets, {all, FCurrentPage}, base));
     const QString pageFile =

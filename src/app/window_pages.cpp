@@ -1,6 +1,7 @@
 #include "app/vexal_window.h"
 #include "core/text_lines.h"
 #include "panels/skin_colors.h"
+#include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QFontMetrics>
@@ -47,7 +48,6 @@ bool TfrmVexal::ShowPage(int index) {
     if (index >= 0) {
         FRecalc->setMode(rmAllSheetsToCurrent);
         pPages->setCurrentWidget(pDocument);
-        lbTotal->setEnabled(true);
         HighlightPage(index);
         detachEditorEvents();
         reInput->freeze();
@@ -78,16 +78,13 @@ bool TfrmVexal::ShowPage(int index) {
     } else {
         pPages->setCurrentWidget(pHomePage);
         HighlightPage(-1);
-        lbRowCol->setText(QStringLiteral("v") + FVersion);
-        lbTotal->setText(FCopyright2);
-        lbTotal->setToolTip(QString());
-        lbTotalTag = 0;
+        FStatus->showHome(FVersion, FCopyright2);
         pHomePage->refresh();
         pHomePage->focusList();
     }
     if (!delayed) {
         updateEnabledActions();
-        UpdateRefDateSelector();
+        FStatus->updateRefDate();
     }
     FRecalc->setLoading(false);
     return true;

@@ -1,6 +1,8 @@
 #include "app/vexal_window.h"
 #include "panels/find_bar.h"
+#include "panels/find_controller.h"
 #include "panels/library_panel.h"
+#include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QHBoxLayout>
@@ -88,7 +90,12 @@ void TfrmVexal::createRegions() {
 
     column->addWidget(row, 1);
     column->addWidget(pPageDots);
-    column->addWidget(createStatusBar());
+    FStatus = std::make_unique<StatusBarController>(*this, pMain);
+    FStatus->onMainMenu = [this](const QPoint& at) {
+        pumMainPopup();
+        pumMain->popup(at);
+    };
+    column->addWidget(FStatus->widget());
     setCentralWidget(pMain);
 }
 
@@ -141,6 +148,7 @@ QWidget* TfrmVexal::createDocumentPage() {
     FHighlighter = new RowHighlighter(reInput->document());
     layout->addWidget(pTabBar);
     layout->addWidget(reInput, 1);
-    layout->addWidget(createFindBar(page));
+    FFind = std::make_unique<FindController>(*this, page);
+    layout->addWidget(FFind->bar());
     return page;
 }

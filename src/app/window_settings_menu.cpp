@@ -4,6 +4,7 @@
 #include "core/skin.h"
 #include "core/unit_library.h"
 #include "panels/named_items.h"
+#include "panels/status_bar_controller.h"
 #include "panels/toolbar_panel.h"
 
 #include <QAction>
@@ -153,7 +154,7 @@ QMenu* TfrmVexal::createSettingsMenu() {
 void TfrmVexal::refreshSettingsItems() {
     for (const auto& [item, option] : FOptionItems)
         item->setChecked(*option);
-    refreshRefDateItem();
+    FStatus->refreshRefDateItem();
     updateSheetActions();
     checkTagged(miRounding, AppOptions.RoundingKind);
     checkTagged(miAddUSEsDest, AppOptions.AddUSEsDest);

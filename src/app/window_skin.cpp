@@ -1,7 +1,9 @@
 #include "app/vexal_window.h"
 #include "panels/find_bar.h"
+#include "panels/find_controller.h"
 #include "panels/library_panel.h"
 #include "panels/skin_colors.h"
+#include "panels/status_bar_controller.h"
 #include "panels/toolbar_panel.h"
 
 #include <QApplication>
@@ -84,7 +86,7 @@ void TfrmVexal::ApplySkinAndFonts(bool initial) {
     }
     applyWindowColors();
     applyEditorLook(initial);
-    applyStatusColors();
+    FStatus->applySkin(font());
     if (!initial) {
         pButtons->forceRebuild();
         if (pButtons->isVisible()) pButtons->BuildToolbar();
@@ -103,14 +105,14 @@ void TfrmVexal::applyWindowColors() {
     for (QWidget* w : {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
                        pTabBar, static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs,
                        static_cast<QWidget*>(pHomePage), pSuggest, static_cast<QWidget*>(pButtons),
-                       pPageDots, pStatus, static_cast<QWidget*>(splSuggest)})
+                       pPageDots, FStatus->widget(), static_cast<QWidget*>(splSuggest)})
         setColors(w, background, text);
     setColors(menuBar(), background, text);
     setColors(shpTabsBorder, toQColor(s.divider), text);
     pNewSheet->setColors(background, text, toQColor(s._tabHover), toQColor(s.hotFont));
     shpHomeDot->setColor(toQColor(s.pageNormal));
     FLibrary->applySkin();
-    FFindBar->applySkin();
+    FFind->bar()->applySkin();
 }
 
 void TfrmVexal::applyEditorLook(bool initial) {
@@ -137,18 +139,6 @@ void TfrmVexal::applyEditorLook(bool initial) {
     reInput->unfreeze();
     FRecalc->cancel();
     FHighlighter->rehighlight();
-}
-
-void TfrmVexal::applyStatusColors() {
-    const TAppSkin& s = AppOptions.Skin;
-    const QColor background = toQColor(s.appBackground);
-    const QColor text = toQColor(s.appFont);
-    for (ClickLabel* label :
-         {lbRowCol, lbTotal, lbRefDateSelector, lbToolbarStatus, lbLibraryStatus, lbNextStatus})
-        label->setColors(background, text, toQColor(s._tabHover), toQColor(s.hotFont));
-    QFont menuFont = font();
-    menuFont.setPointSize(font().pointSize() * 2);
-    lbNextStatus->setFont(menuFont);
 }
 
 void TfrmVexal::BeginRedrawLock() {

@@ -4,13 +4,14 @@
 #include <QString>
 
 class QAction;
+class QPlainTextEdit;
 class TVDocument;
 struct TAppSkin;
 struct WindowDialogs;
 
-// What a part of the window (the home page, and the coming library panel,
-// completion list, toolbar, charts, export, printing and update check) sees
-// of it: the document and its shown sheet, the editor's text, caret and
+// What a part of the window (the home page, find and replace, and the
+// coming library panel, completion list, toolbar, charts, export, printing
+// and update check) sees of it: the document and its shown sheet, the editor's text, caret and
 // selection, inserting text, the recalculation, the status text, the
 // dialogs, the skin and the commands. The window implements it; a part
 // never includes the window.
@@ -28,10 +29,19 @@ public:
     virtual int selectionLength() const = 0;
     // Replaces the selection by the text, as typing does.
     virtual void insertText(const QString& text) = 0;
+    // The editor widget itself, for the parts that select, scroll or focus
+    // in it.
+    virtual QPlainTextEdit* editorWidget() const = 0;
+    // Shows a sheet once a pending recalculation has run; a hidden sheet
+    // turns "Show hidden sheets" on. False when the switch cannot happen now.
+    virtual bool showSheet(int index) = 0;
 
     // Schedules a recalculation as an edit does, or runs a pending one now.
     virtual void scheduleRecalc() = 0;
     virtual void flushRecalc() = 0;
+    // Calculates now, as an edit does: the shown sheet, or all sheets up to
+    // it (a change that reaches every sheet, as the reference date).
+    virtual void recalculate(bool allSheets) = 0;
 
     virtual void showStatus(const QString& text) = 0;
     virtual WindowDialogs& dialogs() = 0;

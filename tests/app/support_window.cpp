@@ -12,13 +12,17 @@
 #include <QTest>
 #include <QTextBlock>
 
-void WindowTest::SetUpTestSuite() {
+void ensureTestApplication() {
     if (QApplication::instance()) return;
     static int argc = 1;
     static char name[] = "vexal-window-test";
     static char* argv[] = {name, nullptr};
     new VexalApplication(argc, argv);
     UrlCapture::instance();
+}
+
+void WindowTest::SetUpTestSuite() {
+    ensureTestApplication();
 }
 
 void WindowTest::SetUp() {

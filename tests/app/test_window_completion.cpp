@@ -51,7 +51,7 @@ protected:
         return entry ? entry->node : nullptr;
     }
     QString line(int i) { return editor().lineText(i).section(u'\t', 0, 0); }
-    QString status() { return window->lbRowCol->text(); }
+    QString status() { return part<ClickLabel>("lbRowCol")->text(); }
 };
 
 TEST_F(CompletionTest, LibraryListFiltersAsTheWordGrowsAndInsertsTheFunction) {
@@ -247,7 +247,7 @@ TEST_F(CompletionTest, OpensBelowTheLineWhenItFitsThere) {
         lines.append(i == 50 ? "sqr" : QString::number(i));
     startWithLines(lines);
     const int editorTop = editor().mapTo(window.get(), QPoint(0, 0)).y();
-    const int statusTop = window->pStatus->mapTo(window.get(), QPoint(0, 0)).y();
+    const int statusTop = part("pStatus")->mapTo(window.get(), QPoint(0, 0)).y();
     caretToEndOfLine(50);
     const auto lineTop = [this](int line) {
         const QTextCursor at(editor().document()->findBlockByNumber(line));

@@ -32,7 +32,7 @@ protected:
         editor().setSelection(0, 0);
     }
 
-    FindBar& bar() { return *window->findBar(); }
+    FindBar& bar() { return *window->findChild<FindBar*>("pFindBar"); }
     QComboBox* field(const char* name) { return bar().findChild<QComboBox*>(name); }
     std::string note() { return bar().note().toStdString(); }
     QString selected() { return editor().textCursor().selectedText(); }

@@ -1,5 +1,4 @@
 #include "core/app_options.h"
-#include "panels/find_bar.h"
 #include "panels/library_panel.h"
 #include "support_window.h"
 
@@ -118,10 +117,10 @@ TEST_F(KeysTest, EscClosesWhatIsOpenBeforeTheWindow) {
     EXPECT_TRUE(window->pSuggest->isVisible());
 
     QTest::keyClick(&editor(), Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(window->findBar()->isVisible());
+    ASSERT_TRUE(window->findChild<QWidget*>("pFindBar")->isVisible());
     editor().setFocus(); // the bar stays open while the user types on
     QTest::keyClick(&editor(), Qt::Key_Escape);
-    EXPECT_FALSE(window->findBar()->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget*>("pFindBar")->isVisible());
     EXPECT_TRUE(window->isVisible());
 
     EXPECT_EQ(editor().text(), text);

@@ -2,7 +2,6 @@
 #include "core/lang_consts.h"
 #include "core/lang_manager.h"
 #include "engine/file_utils.h"
-#include "panels/find_bar.h"
 #include "panels/lang_controller.h"
 #include "panels/lang_dialogs.h"
 #include "panels/ui_texts.h"
@@ -243,8 +242,8 @@ TEST_F(LanguageTest, ErrorTextsAndTheLibraryFollowTheLanguage) {
 TEST_F(LanguageTest, TheFindBarFollowsTheLanguage) {
     startWithLines({"1"});
     switchTo("de");
-    window->ShowFindBar(true);
-    FindBar* bar = window->findBar();
+    window->action("acReplaceText")->trigger();
+    auto* bar = window->findChild<QWidget*>("pFindBar");
     EXPECT_EQ(bar->findChild<QLabel*>("lbFind")->text(), "Suchen nach:");
     EXPECT_EQ(bar->findChild<QPushButton*>("sbReplaceAll")->text(), "Alle ersetzen");
     switchTo("cs");

@@ -301,7 +301,7 @@ TEST_F(LibraryTest, DeclarationsAddTheirUseLineOnce) {
     const QString before = editor().text();
     insert({"Formulas", "Finance"});
     EXPECT_EQ(editor().text(), before);
-    EXPECT_EQ(window->lbRowCol->text(), "File is already used.");
+    EXPECT_EQ(part<ClickLabel>("lbRowCol")->text(), "File is already used.");
 }
 
 // With the destination in the hidden sheet, the "use" line goes there, once.

@@ -57,10 +57,11 @@ TEST_F(RatesWindowTest, AResultOfAnotherDaysRatesIsMarked) {
     // The status bar says it while the caret is on the line.
     caretToEndOfLine(0);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_TRUE(window->lbRowCol->text().contains(note)) << window->lbRowCol->text().toStdString();
+    EXPECT_TRUE(part<ClickLabel>("lbRowCol")->text().contains(note))
+        << part<ClickLabel>("lbRowCol")->text().toStdString();
     caretToEndOfLine(1);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_FALSE(window->lbRowCol->text().contains("rates of"));
+    EXPECT_FALSE(part<ClickLabel>("lbRowCol")->text().contains("rates of"));
 }
 
 TEST_F(RatesWindowTest, RefreshingStoredRatesTakesTheCurrentOnesAndSaysHowManyChanged) {

@@ -273,7 +273,7 @@ TEST_F(SheetsTest, PageCommandsFollowTheSheets) {
     EXPECT_EQ(shownPage(), "home");
     EXPECT_TRUE(window->action("acHomePage")->isChecked());
     EXPECT_FALSE(window->action("acRenameSheet")->isEnabled());
-    EXPECT_EQ(window->lbRowCol->text(), "v" + vexalVersion());
+    EXPECT_EQ(part<ClickLabel>("lbRowCol")->text(), "v" + vexalVersion());
 }
 
 // The shown page's dot is exactly pageHot; a hovered other dot is one

@@ -119,7 +119,7 @@ TEST_F(ToolbarTest, CommandIconAndCloseKeyShowAndHideIt) {
     EXPECT_GT(toolbar().width(), toolbar().closeKey()->geometry().right());
     QTest::keyClick(&editor(), Qt::Key_B, Qt::AltModifier);
     EXPECT_FALSE(toolbar().isVisible());
-    window->lbToolbarStatus->onClick(nullptr);
+    part<ClickLabel>("lbToolbarStatus")->onClick(nullptr);
     EXPECT_TRUE(toolbar().isVisible());
     QTest::mouseClick(toolbar().closeKey(), Qt::LeftButton);
     EXPECT_FALSE(toolbar().isVisible());
