@@ -4,7 +4,9 @@
 #include "core/core_info.h"
 #include "core/curl_runner.h"
 #include "panels/chart_commands.h"
+#include "panels/completion_controller.h"
 #include "panels/find_controller.h"
+#include "panels/output_controller.h"
 #include "panels/status_bar_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
@@ -70,7 +72,7 @@ void TfrmVexal::FormCreate() {
     createSheetCommands();
     createMenus();
     connectEditor();
-    createCompletionList();
+    createCompletion();
     connectCommands();
     nameParts();
     FUpdates = new UpdateChecker(*this, *pHomePage, FVersion, this);
@@ -107,18 +109,20 @@ void TfrmVexal::FormCreate() {
 }
 
 void TfrmVexal::createTimers() {
-    const auto make = [this](int interval, bool singleShot = false) {
+    // Named, so that tests can wait for them.
+    const auto make = [this](const char* name, int interval, bool singleShot = false) {
         auto* timer = new QTimer(this);
+        timer->setObjectName(QLatin1String(name));
         timer->setInterval(interval);
         timer->setSingleShot(singleShot);
         return timer;
     };
-    tmrAfterStart = make(50, true);
-    tmrSelection = make(50);
-    tmrDelayedChange = make(120);
-    tmrResize = make(500);
-    tmrLink = make(150);
-    tmrZoom = make(1000);
+    tmrAfterStart = make("tmrAfterStart", 50, true);
+    tmrSelection = make("tmrSelection", 50);
+    tmrDelayedChange = make("tmrDelayedChange", 120);
+    tmrResize = make("tmrResize", 500);
+    tmrLink = make("tmrLink", 150);
+    tmrZoom = make("tmrZoom", 1000);
     connect(tmrAfterStart, &QTimer::timeout, this, [this] { tmrAfterStartTimer(); });
     connect(tmrSelection, &QTimer::timeout, this, [this] { tmrSelectionTimer(); });
     connect(tmrResize, &QTimer::timeout, this, [this] { tmrResizeTimer(); });

@@ -32,6 +32,8 @@ class QSplitter;
 class QStackedWidget;
 class FindController;
 class StatusBarController;
+class CompletionController;
+class OutputController;
 class LibraryPanel;
 struct TVLibInfo;
 class ChartCommands;
@@ -108,13 +110,6 @@ public:
                       const QString& proposedName = QString());
     QString UsedFileOfLine(int line) const;
 
-    // Export and Print (window_output.cpp). The sheets as the writers take
-    // them, each calculated in turn; the shown sheet is calculated again
-    // afterwards.
-    void acExportExecute(bool all);
-    void acPrintExecute(bool all);
-    std::vector<TVOutputSheet> calculateOutputSheets();
-
     // The function library (window_library.cpp) and context help
     // (window_help.cpp).
     void acSuggestExecute(bool fromCommand);
@@ -138,7 +133,6 @@ public:
     // The help page of a word and namespace in the help folder, with its
     // anchor; empty when there is none.
     static QString helpPageFor(const QString& word, const QString& nameSpace);
-    QMenu* pumLibrary = nullptr;
 
     // The calculator toolbar (window_toolbar.cpp).
     void acButtonsExecute();
@@ -149,32 +143,66 @@ public:
     void miDeleteToolbarClick();
     void miSaveAsToolbarClick();
     void miToolbarPosRightClick(bool right);
-    QMenu* pumButtons = nullptr;
-    QAction *miEditToolbar = nullptr, *miDeleteToolbar = nullptr, *miToolbarPosLeft = nullptr,
-            *miToolbarPosRight = nullptr, *miToolbarSeparator = nullptr;
-    // Code completion (window_completion.cpp): Ctrl+Space from the library,
-    // Ctrl+Shift+Space (local) from the document's own names.
-    void acCodeCompletionExecute(bool local);
-    void ShowCompletionList();
-    void BuildCompletionList();
-    void HideCompletionList(bool delayed);
-    bool completionListOpen() const;
-    CompletionListView* lstSuggest = nullptr;
-    QTimer* tmrHideSuggest = nullptr;
-    // The word being completed: its first column and line, the column after
-    // it, and its part before the caret; whether the document's own names
-    // are offered.
-    QPoint FCCStart{-1, -1};
-    int FCCEnd = -1;
-    QString FCCText;
-    bool FCCLocal = false;
+    // Code completion: Ctrl+Space from the library, Ctrl+Shift+Space from
+    // the document's own names.
+    const CompletionController& completion() const { return *FCompletion; }
 
-    // The questions the commands ask; tests answer them in place of the user.
+    // The document to load once the window shows, in place of the one
+    // named on the command line.
+    void setStartDocument(const QString& fileName) { StartParameter = fileName; }
+
+    // The update check and the version it compares.
+    UpdateChecker& Updates() { return *FUpdates; }
+    const QString& Version() const { return FVersion; }
+
+    // The command of an id (its object name); nullptr for an unknown id.
+    QAction* action(const QString& id) const;
+
+    // What the parts of the window see of it.
+    TVDocument& document() override { return *FDocument; }
+    int shownSheet() const override { return FCurrentPage; }
+    QString editorText() const override;
+    int selectionStart() const override;
+    int selectionLength() const override;
+    void insertText(const QString& text) override;
+    QPlainTextEdit* editorWidget() const override;
+    void placeCursor(const QTextCursor& cursor) override;
+    bool showSheet(int index) override;
+    void scheduleRecalc() override;
+    void flushRecalc() override;
+    void recalculate(bool allSheets, bool asEdit) override;
+    void storeEditor() override { StoreEditorToSheet(); }
+    QString fileName() const override { return FFileName; }
+    void showStatus(const QString& text) override;
+    WindowDialogs& dialogs() override { return Dialogs; }
+    const TAppSkin& skin() const override { return AppOptions.Skin; }
+    QAction* command(const QString& id) const override { return action(id); }
+    void openDocument(const QString& fileName) override { OpenDocument(fileName); }
+    QString documentName() const override;
+    QPoint caretMenuPosition() const override;
+
+    // The chart commands and menus.
+    ChartCommands* Charts() const { return FCharts.get(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // The questions the commands ask; tests answer them in place of the user
+    // through dialogs().
     WindowDialogs Dialogs;
-
     // The document named on the command line, read when the window was
     // created and loaded 50 ms later.
     QString StartParameter;
+
+    // The library as a menu; the toolbar's menu.
+    QMenu* pumLibrary = nullptr;
+    QMenu* pumButtons = nullptr;
+    QAction *miEditToolbar = nullptr, *miDeleteToolbar = nullptr, *miToolbarPosLeft = nullptr,
+            *miToolbarPosRight = nullptr, *miToolbarSeparator = nullptr;
 
     // Regions.
     QWidget* pMain = nullptr;
@@ -204,12 +232,7 @@ public:
     QTimer* tmrDelayedAny = nullptr; // deferred toolbar actions
     bool FUpdatingRates = false;     // the latest rates are being fetched
 
-    // The update check and the version it compares.
-    UpdateChecker& Updates() { return *FUpdates; }
-    const QString& Version() const { return FVersion; }
-
-    // The command of an id (its object name); nullptr for an unknown id.
-    QAction* action(const QString& id) const;
+    // Items of the menus that show a setting or a state.
     QAction *miFont = nullptr, *miToolbarFont = nullptr, *miLibraryFont = nullptr;
     QAction *miAddToDefUSEs = nullptr, *miRemoveFromDefUSEs = nullptr, *miLoadDefUSEs = nullptr,
             *miSaveDefUSEs = nullptr;
@@ -229,36 +252,6 @@ public:
     QMenu *miThousandsSep = nullptr, *miRounding = nullptr, *miAddUSEsDest = nullptr,
           *miPrintSkin = nullptr, *miButtonsAppearance = nullptr;
 
-    // What the parts of the window see of it.
-    TVDocument& document() override { return *FDocument; }
-    int shownSheet() const override { return FCurrentPage; }
-    QString editorText() const override;
-    int selectionStart() const override;
-    int selectionLength() const override;
-    void insertText(const QString& text) override;
-    QPlainTextEdit* editorWidget() const override;
-    bool showSheet(int index) override;
-    void scheduleRecalc() override;
-    void flushRecalc() override;
-    void recalculate(bool allSheets) override;
-    void showStatus(const QString& text) override;
-    WindowDialogs& dialogs() override { return Dialogs; }
-    const TAppSkin& skin() const override { return AppOptions.Skin; }
-    QAction* command(const QString& id) const override { return action(id); }
-    void openDocument(const QString& fileName) override { OpenDocument(fileName); }
-    QString documentName() const override;
-    QPoint caretMenuPosition() const override;
-
-    // The chart commands and menus.
-    ChartCommands* Charts() const { return FCharts.get(); }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
     // Building the window.
     void FormCreate();
     void createTimers();
@@ -288,16 +281,7 @@ private:
     void insertFunctionCall(const QString& id);
     void insertSnippet(const TVLibInfo& node);
     void insertDeclaration(const TVLibInfo& node);
-    void createCompletionList();
-    void placeCompletionList();
-    void lstSuggestClick();
-    void lstSuggestSelectItem();
-    bool completionKeyDown(QKeyEvent* event);
-    bool completionWheel(QWheelEvent* event);
-    void completionCaretMoved();
-    bool FCCAbove = false; // the list was placed above the word's line
-    // The names the sheet can use, read when the local list opens.
-    std::vector<TLocalName> FCCNames;
+    void createCompletion();
     void setWindowBounds();
     void createToolbar(QHBoxLayout* row);
     void setToolbarSide(bool right);
@@ -413,7 +397,6 @@ private:
     void acSaveAsExecute();
     void saveIntoLibraryFolder(QAction* action, const QString& folder);
     void acSaveSelAsSnippetExecute();
-    QString outputBaseName() const;
 
     void acOpenFileAtCursorExecute();
     void showLoadedDocument();
@@ -472,6 +455,8 @@ private:
     QActionGroup* FSkinGroup = nullptr;
     std::unique_ptr<FindController> FFind;
     std::unique_ptr<StatusBarController> FStatus;
+    std::unique_ptr<CompletionController> FCompletion;
+    std::unique_ptr<OutputController> FOutput;
     // Where the document last closed with Ctrl+W stood, for reopening it.
     struct ClosedPlace {
         QString fileName;

@@ -1,6 +1,8 @@
 #include "app/vexal_window.h"
 #include "panels/chart_commands.h"
+#include "panels/completion_controller.h"
 #include "panels/find_controller.h"
+#include "panels/output_controller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,15 +52,15 @@ void TfrmVexal::createActions() {
          {K(Qt::Key_F6)},
          run(&TfrmVexal::acSaveSelAsSnippetExecute),
          withSelection},
-        {"acExport", {K(Qt::CTRL | Qt::Key_E)}, [this] { acExportExecute(false); }, onSheet},
+        {"acExport", {K(Qt::CTRL | Qt::Key_E)}, [this] { FOutput->exportSheets(false); }, onSheet},
         {"acExportAll",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
-         [this] { acExportExecute(true); },
+         [this] { FOutput->exportSheets(true); },
          onSheet},
-        {"acPrint", {K(Qt::CTRL | Qt::Key_P)}, [this] { acPrintExecute(false); }, onSheet},
+        {"acPrint", {K(Qt::CTRL | Qt::Key_P)}, [this] { FOutput->print(false); }, onSheet},
         {"acPrintAll",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-         [this] { acPrintExecute(true); },
+         [this] { FOutput->print(true); },
          onSheet},
         {"acExit", {K(Qt::Key_Escape)}, run(&TfrmVexal::acExitExecute)},
         {"acCut", {}, run(&TfrmVexal::acCutExecute), withSelection},
@@ -145,11 +147,11 @@ void TfrmVexal::createActions() {
         {"acButtons", {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)}, run(&TfrmVexal::acButtonsExecute)},
         {"acCodeCompletion",
          {K(Qt::CTRL | Qt::Key_Space)},
-         [this] { acCodeCompletionExecute(false); },
+         [this] { FCompletion->toggle(false); },
          onSheet},
         {"acCodeCompletionLocal",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Space)},
-         [this] { acCodeCompletionExecute(true); },
+         [this] { FCompletion->toggle(true); },
          onSheet},
         {"acChartsPopup",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
@@ -201,7 +203,7 @@ void TfrmVexal::reInputEnter() {
 }
 
 void TfrmVexal::reInputExit() {
-    HideCompletionList(true);
+    if (FCompletion) FCompletion->hide(true);
     for (const char* id : {"miNextNumber", "miPrevNumber", "acCut", "acCopy", "acPaste"})
         action(id)->setShortcut(QKeySequence());
 }

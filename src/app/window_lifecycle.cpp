@@ -7,6 +7,7 @@
 #include "engine/file_utils.h"
 #include "engine/work_budget.h"
 #include "panels/about_dialog.h"
+#include "panels/completion_controller.h"
 #include "panels/completion_list_view.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
@@ -211,7 +212,7 @@ void TfrmVexal::miAssociateVexalFilesClick() {
 
 void TfrmVexal::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (lstSuggest && lstSuggest->isVisible()) HideCompletionList(true);
+    if (FCompletion && FCompletion->isVisible()) FCompletion->hide(true);
     tmrResize->start();
 }
 

@@ -3,6 +3,7 @@
 #include "core/library_tree.h"
 #include "core/skin.h"
 #include "panels/chart_commands.h"
+#include "panels/completion_controller.h"
 #include "panels/named_items.h"
 #include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
@@ -220,7 +221,7 @@ void TfrmVexal::contextMenuEvent(QContextMenuEvent* event) {
 
 // Brings the items up to date each time the menu or the menu bar opens.
 void TfrmVexal::pumMainPopup() {
-    HideCompletionList(false);
+    FCompletion->hide(false);
     updateEnabledActions();
     const QString indicator = captionOf(QStringLiteral("miResultsIndicator"));
     miResultsIndicator->setText(AppOptions.ResultInd.isEmpty()

@@ -1,5 +1,6 @@
 #include "app/vexal_window.h"
 #include "core/text_lines.h"
+#include "panels/completion_controller.h"
 #include "panels/skin_colors.h"
 #include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
@@ -30,7 +31,7 @@ void TfrmVexal::StoreEditorToSheet() {
 // passing the last shows the last sheet even when it is hidden.
 bool TfrmVexal::ShowPage(int index) {
     if (FRecalc->loading() || FRecalc->isPending()) return false;
-    HideCompletionList(false);
+    if (FCompletion) FCompletion->hide(false);
     FRecalc->setLoading(true);
     if (index >= -1 && SheetPageShown() && index != FDocument->ActiveSheetIndex())
         StoreEditorToSheet();

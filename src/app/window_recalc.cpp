@@ -3,6 +3,7 @@
 #include "core/recalc_document.h"
 #include "core/result_format.h"
 #include "engine/work_budget.h"
+#include "panels/completion_controller.h"
 #include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
 
@@ -186,7 +187,7 @@ void TfrmVexal::tmrSelectionTimer() {
     tmrSelection->stop();
     if (!SheetPageShown()) return;
     showCaretStatus();
-    completionCaretMoved();
+    FCompletion->caretMoved();
     const QString selected = reInput->textCursor().selectedText().trimmed();
     const QString value =
         reInput->selLength() > 1 && !selected.isEmpty() ? EvaluateSelection(selected) : QString();

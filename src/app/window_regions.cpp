@@ -2,6 +2,7 @@
 #include "panels/find_bar.h"
 #include "panels/find_controller.h"
 #include "panels/library_panel.h"
+#include "panels/output_controller.h"
 #include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
 
@@ -96,6 +97,7 @@ void TfrmVexal::createRegions() {
         pumMain->popup(at);
     };
     column->addWidget(FStatus->widget());
+    FOutput = std::make_unique<OutputController>(*this, FStatus->messageLabel());
     setCentralWidget(pMain);
 }
 

@@ -27,6 +27,12 @@ QPlainTextEdit* TfrmVexal::editorWidget() const {
     return reInput;
 }
 
+void TfrmVexal::placeCursor(const QTextCursor& cursor) {
+    detachEditorEvents();
+    reInput->setTextCursor(cursor);
+    attachEditorEvents();
+}
+
 bool TfrmVexal::showSheet(int index) {
     const TVSheet* sheet = FDocument->GetSheet(index);
     if (sheet && sheet->HiddenFlag && !AppOptions.ShowHiddenPages) {
@@ -45,9 +51,9 @@ void TfrmVexal::flushRecalc() {
     FRecalc->flush();
 }
 
-void TfrmVexal::recalculate(bool allSheets) {
+void TfrmVexal::recalculate(bool allSheets, bool asEdit) {
     if (allSheets) FRecalc->setMode(rmAllSheetsToCurrent);
-    FRecalc->runNow(true);
+    FRecalc->runNow(asEdit);
 }
 
 void TfrmVexal::showStatus(const QString& text) {

@@ -6,6 +6,7 @@
 #include "core/toolbar_file.h"
 #include "panels/chart_commands.h"
 #include "panels/named_items.h"
+#include "panels/output_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
@@ -132,6 +133,7 @@ void TfrmVexal::createToolbar(QHBoxLayout* row) {
         if (!pButtons->dockedRight()) acButtonsExecute();
     }));
     tmrDelayedAny = new QTimer(this);
+    tmrDelayedAny->setObjectName(QStringLiteral("tmrDelayedAny"));
     tmrDelayedAny->setInterval(20);
     tmrDelayedAny->setSingleShot(true);
     connect(tmrDelayedAny, &QTimer::timeout, this, [this] { tmrDelayedAnyTimer(); });
@@ -146,6 +148,13 @@ void TfrmVexal::createToolbar(QHBoxLayout* row) {
     miToolbarPosRight = position->addAction(captionOf(QStringLiteral("miToolbarPosRight")));
     for (QAction* item : {miToolbarPosLeft, miToolbarPosRight})
         item->setCheckable(true);
+    const std::pair<QAction*, const char*> names[] = {{miToolbarSeparator, "miToolbarSeparator"},
+                                                      {miEditToolbar, "miEditToolbar"},
+                                                      {miDeleteToolbar, "miDeleteToolbar"},
+                                                      {miToolbarPosLeft, "miToolbarPosLeft"},
+                                                      {miToolbarPosRight, "miToolbarPosRight"}};
+    for (const auto& [item, name] : names)
+        item->setObjectName(QLatin1String(name));
     connect(miEditToolbar, &QAction::triggered, this, [this] { miEditToolbarClick(); });
     connect(miDeleteToolbar, &QAction::triggered, this, [this] { miDeleteToolbarClick(); });
     connect(miToolbarPosLeft, &QAction::triggered, this, [this] { miToolbarPosRightClick(false); });
@@ -302,7 +311,7 @@ bool TfrmVexal::runToolbarSpecial(const QString& token) {
          [this] {
              if (!QApplication::clipboard()->text().isEmpty()) reInput->paste();
          }},
-        {"{print}", [this] { acPrintExecute(false); }},
+        {"{print}", [this] { FOutput->print(false); }},
         {"{chart}", [this] { FCharts->ShowChartsMenu(true); }},
         {"{exec}", [this] { acOpenFileAtCursorExecute(); }},
         {"{next}", [this] { navigateNumber(true); }},

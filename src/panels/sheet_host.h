@@ -5,6 +5,7 @@
 
 class QAction;
 class QPlainTextEdit;
+class QTextCursor;
 class TVDocument;
 struct TAppSkin;
 struct WindowDialogs;
@@ -32,6 +33,9 @@ public:
     // The editor widget itself, for the parts that select, scroll or focus
     // in it.
     virtual QPlainTextEdit* editorWidget() const = 0;
+    // Places the caret or selection as a command does, without the
+    // reactions to the user moving it (status, completion).
+    virtual void placeCursor(const QTextCursor& cursor) = 0;
     // Shows a sheet once a pending recalculation has run; a hidden sheet
     // turns "Show hidden sheets" on. False when the switch cannot happen now.
     virtual bool showSheet(int index) = 0;
@@ -39,9 +43,12 @@ public:
     // Schedules a recalculation as an edit does, or runs a pending one now.
     virtual void scheduleRecalc() = 0;
     virtual void flushRecalc() = 0;
-    // Calculates now, as an edit does: the shown sheet, or all sheets up to
-    // it (a change that reaches every sheet, as the reference date).
-    virtual void recalculate(bool allSheets) = 0;
+    // Calculates now the shown sheet, or all sheets up to it (a change that
+    // reaches every sheet, as the reference date); as an edit does, or
+    // without counting as a change.
+    virtual void recalculate(bool allSheets, bool asEdit) = 0;
+    // The shown sheet's editor text into the document.
+    virtual void storeEditor() = 0;
 
     virtual void showStatus(const QString& text) = 0;
     virtual WindowDialogs& dialogs() = 0;
@@ -50,6 +57,8 @@ public:
     virtual QAction* command(const QString& id) const = 0;
     // Opens a document file, asking first to save changes.
     virtual void openDocument(const QString& fileName) = 0;
+    // The document's file; "" for a document not saved yet.
+    virtual QString fileName() const = 0;
     // The document's file name without folder and extension; for a document
     // not saved yet, the name proposed for it; else "".
     virtual QString documentName() const = 0;

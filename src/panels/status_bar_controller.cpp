@@ -120,7 +120,7 @@ void StatusBarController::createTotalsMenu() {
         group->addAction(item);
         QObject::connect(item, &QAction::triggered, FBar, [this, kind = ident] {
             FHost.document().SetShowTotal(kind);
-            FHost.recalculate(false);
+            FHost.recalculate(false, true);
         });
     }
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -262,7 +262,7 @@ void StatusBarController::askReferenceDate() {
 
 void StatusBarController::refDateChanged() {
     updateRefDate();
-    FHost.recalculate(true);
+    FHost.recalculate(true, true);
 }
 
 void StatusBarController::attachRefDateItem(QAction* item) {

@@ -53,11 +53,15 @@ void TestSheetHost::insertText(const QString& text) {
     FEditor->textCursor().insertText(text);
 }
 
+void TestSheetHost::storeEditor() {
+    if (FShown >= 0) FDocument.GetSheet(FShown)->setLines(sheetLines(FShown));
+}
+
 bool TestSheetHost::showSheet(int index) {
     TVSheet* sheet = FDocument.GetSheet(index);
     if (!sheet) return false;
     if (sheet->HiddenFlag) AppOptions.ShowHiddenPages = true;
-    if (FShown >= 0) FDocument.GetSheet(FShown)->setLines(sheetLines(FShown));
+    storeEditor();
     FShown = index;
     FDocument.SetActiveSheetIndex(index);
     FEditor->setPlainText(sheet->join(QLatin1Char('\n')));

@@ -43,10 +43,15 @@ public:
     int selectionLength() const override;
     void insertText(const QString& text) override;
     QPlainTextEdit* editorWidget() const override { return FEditor; }
+    void placeCursor(const QTextCursor& cursor) override { FEditor->setTextCursor(cursor); }
     bool showSheet(int index) override;
     void scheduleRecalc() override { ++recalcsScheduled; }
     void flushRecalc() override {}
-    void recalculate(bool allSheets) override { recalculations.push_back(allSheets); }
+    void recalculate(bool allSheets, bool asEdit) override {
+        recalculations.emplace_back(allSheets, asEdit);
+    }
+    void storeEditor() override;
+    QString fileName() const override { return QString(); }
     void showStatus(const QString& text) override { statusText = text; }
     WindowDialogs& dialogs() override { return Dialogs; }
     const TAppSkin& skin() const override;
@@ -59,8 +64,8 @@ public:
     QString statusText;
     QStringList openedFiles;
     int recalcsScheduled = 0;
-    // The calculations run now, each of all sheets (true) or the shown one.
-    std::vector<bool> recalculations;
+    // The calculations run now: of all sheets (or the shown one), as an edit.
+    std::vector<std::pair<bool, bool>> recalculations;
 
 private:
     std::unique_ptr<QWidget> FPage;

@@ -63,9 +63,9 @@ void WindowTest::loadOptions(const QStringList& settingsLines) {
 
 TfrmVexal& WindowTest::startWindow(const QString& parameter) {
     window = std::make_unique<TfrmVexal>();
-    window->StartParameter = parameter;
+    window->setStartDocument(parameter);
     window->show();
-    EXPECT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+    EXPECT_TRUE(waitFor([this] { return !part<QTimer>("tmrAfterStart")->isActive(); }));
     EXPECT_TRUE(waitUntilIdle());
     editor().setFocus();
     return *window;
@@ -98,8 +98,8 @@ bool WindowTest::waitUntilIdle() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return waitFor([this] {
-        return !window->Recalc().isPending() && !window->tmrSelection->isActive() &&
-               !window->tmrDelayedChange->isActive();
+        return !window->Recalc().isPending() && !part<QTimer>("tmrSelection")->isActive() &&
+               !part<QTimer>("tmrDelayedChange")->isActive();
     });
 }
 

@@ -38,7 +38,7 @@ protected:
     bool waitUntilIdle();
     // Waits until a condition holds (a few seconds at most).
     static bool waitFor(const std::function<bool()>& condition);
-    InputEditor& editor() { return *window->reInput; }
+    InputEditor& editor() { return *part<InputEditor>("reInput"); }
     // A part of the window by its object name; nullptr when there is none.
     template <typename T = QWidget> T* part(const char* name) const {
         return window->findChild<T*>(QLatin1String(name));

@@ -59,7 +59,8 @@ struct SearchCase {
     const char* note;
 };
 
-class FindSearchTest : public FindControllerTest, public ::testing::WithParamInterface<SearchCase> {};
+class FindSearchTest : public FindControllerTest,
+                       public ::testing::WithParamInterface<SearchCase> {};
 
 // Enter (Shift+Enter going back) in the field searches from the selection.
 TEST_P(FindSearchTest, FindsTheHitAndSaysWhereTheSearchWent) {
@@ -79,10 +80,8 @@ const SearchCase searchCases[] = {
     {"OnInTheSameSheet", 0, 0, "BETA", true, 0, 10, ""},
     {"IntoAHiddenSheet", 0, 0, "secret", true, 1, 0, "Continued in sheet \"Secret\""},
     {"BackIntoAPrecedingSheet", 2, 0, "beta", false, 0, 10, "Continued in sheet \"One\""},
-    {"AroundToTheFirstSheet", 2, 5, "alpha", true, 0, 0,
-     "Search wrapped around to sheet \"One\""},
-    {"AroundWithinTheSheet", 0, 15, "beta", true, 0, 10,
-     "Reached the end, continued from the top"},
+    {"AroundToTheFirstSheet", 2, 5, "alpha", true, 0, 0, "Search wrapped around to sheet \"One\""},
+    {"AroundWithinTheSheet", 0, 15, "beta", true, 0, 10, "Reached the end, continued from the top"},
     {"BackAroundWithinTheSheet", 0, 0, "beta", false, 0, 10,
      "Reached the top, continued from the bottom"},
     {"NowhereLeavesTheSelection", 0, 3, "gamma", true, 0, 3, "\"gamma\" not found"},

@@ -24,8 +24,8 @@ class FindTest : public WindowTest {
 protected:
     void startWith(const QString& document) {
         startWindow(writeDocument("find.vxlx", document));
-        window->Dialogs.message = [this](QMessageBox::Icon, const QString&, const QString& text,
-                                         QMessageBox::StandardButtons) {
+        window->dialogs().message = [this](QMessageBox::Icon, const QString&, const QString& text,
+                                           QMessageBox::StandardButtons) {
             messages.append(text);
             return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
         };

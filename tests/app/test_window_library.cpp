@@ -32,21 +32,21 @@ protected:
     }
     TfrmVexal& start(const QStringList& lines) {
         startWithLines(lines);
-        window->Dialogs.openUrl = [this](const QUrl& url) {
+        window->dialogs().openUrl = [this](const QUrl& url) {
             opened.append(url.toString());
             return true;
         };
-        window->Dialogs.message = [this](QMessageBox::Icon, const QString& caption,
-                                         const QString& text, QMessageBox::StandardButtons) {
+        window->dialogs().message = [this](QMessageBox::Icon, const QString& caption,
+                                           const QString& text, QMessageBox::StandardButtons) {
             messages.append(caption + QStringLiteral(": ") + text);
             return answer;
         };
-        window->Dialogs.cautiousQuestion = [this](const QString& caption, const QString& text,
-                                                  QMessageBox::StandardButtons) {
+        window->dialogs().cautiousQuestion = [this](const QString& caption, const QString& text,
+                                                    QMessageBox::StandardButtons) {
             messages.append(caption + QStringLiteral(": ") + text);
             return answer;
         };
-        window->Dialogs.openFileName = [this](const QString&, const QString&, const QString&) {
+        window->dialogs().openFileName = [this](const QString&, const QString&, const QString&) {
             return openName;
         };
         return *window;
@@ -87,10 +87,10 @@ TEST_F(LibraryTest, SearchAndInsertFromThePanel) {
     start({"1 + "});
     caretToEndOfLine(0);
     QTest::keyClick(&editor(), Qt::Key_F11);
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     EXPECT_TRUE(AppOptions._SuggestionLoaded);
     EXPECT_TRUE(panel().btnedSearch->hasFocus());
-    EXPECT_GE(window->pSuggest->width(), 140);
+    EXPECT_GE(part("pSuggest")->width(), 140);
 
     QTest::keyClicks(panel().btnedSearch, "sqrt");
     ASSERT_TRUE(waitFor([this] { return !panel().tmrSearch->isActive(); }));
@@ -118,7 +118,7 @@ TEST_F(LibraryTest, SearchAndInsertFromThePanel) {
     // The command from the search box hides the panel; its state is kept.
     panel().btnedSearch->setFocus();
     window->action("acSuggest")->trigger();
-    EXPECT_FALSE(window->pSuggest->isVisible());
+    EXPECT_FALSE(part("pSuggest")->isVisible());
     window->action("acSuggest")->trigger();
     closeWindow();
     EXPECT_TRUE(AppOptions.SuggestPnlShow);
@@ -147,7 +147,7 @@ QStringList shownEntries(QTreeWidget& tree) {
 TEST_F(LibraryTest, SearchFiltersTheTreeAndClearingRestoresIt) {
     start({"1 + "});
     window->action("acSuggest")->trigger();
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     QTreeWidget& tree = *panel().tvSuggest;
     tree.topLevelItem(0)->setExpanded(true);
     tree.topLevelItem(0)->child(1)->setExpanded(true);
@@ -197,7 +197,7 @@ TEST_F(LibraryTest, SearchReadsTheHelpTextsInTheInterfaceLanguage) {
     loadOptions({"[settings]", "lang=de"});
     start({""});
     window->action("acSuggest")->trigger();
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     panel().btnedSearch->setText("Wurzel");
     panel().tmrSearchTimer();
     ASSERT_NE(panel().selectedNode(), nullptr);
@@ -218,7 +218,7 @@ TEST_F(LibraryTest, MostUsedEntriesComeFirstAfterARestart) {
     loadOptions();
     start({""});
     window->action("acSuggest")->trigger();
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     panel().btnedSearch->setText("sq");
     panel().tmrSearchTimer();
     ASSERT_NE(panel().selectedNode(), nullptr);
@@ -245,9 +245,9 @@ bool wrapsBetweenWords(const QPlainTextEdit& edit) {
 TEST_F(LibraryTest, PanelComesBackWideEnoughAndWrapsHelpBetweenWords) {
     loadOptions({"[misc]", "suggestPnlShow=1", "suggestPnlSize=140"});
     start({"1"});
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     EXPECT_GE(panel().minimumPanelWidth(), 220);
-    EXPECT_GE(window->pSuggest->width(), panel().minimumPanelWidth());
+    EXPECT_GE(part("pSuggest")->width(), panel().minimumPanelWidth());
     for (const char* name : {"hypot", "cbrt", "combinations", "stringofchar"}) {
         SCOPED_TRACE(name);
         TVLibInfo* node = findLibraryNode(panel().model(), name);
@@ -417,7 +417,7 @@ TEST_F(LibraryTest, ContextHelpOpensThePageOfTheName) {
     // No page, no text: the library is shown.
     editor().setSelection(editor().lineStart(3) + 3, 0);
     window->showContextHelp();
-    EXPECT_TRUE(window->pSuggest->isVisible());
+    EXPECT_TRUE(part("pSuggest")->isVisible());
     EXPECT_EQ(TfrmVexal::helpPageFor("payment", "finance"),
               AppOptions.FolderHelp + "finance.en.html#payment");
 }
@@ -490,15 +490,22 @@ TEST_F(LibraryTest, LibraryAsAMenu) {
     start({"1 + "});
     caretToEndOfLine(0);
     window->action("acSuggest")->trigger();
-    ASSERT_TRUE(waitFor([this] { return window->pumLibrary->isVisible(); }));
-    EXPECT_FALSE(window->pSuggest->isVisible());
+    ASSERT_TRUE(waitFor([this] { return part<QMenu>("pumLibrary")->isVisible(); }));
+    EXPECT_FALSE(part("pSuggest")->isVisible());
     QStringList tops;
-    for (QAction* item : window->pumLibrary->actions())
+    for (QAction* item : part<QMenu>("pumLibrary")->actions())
         tops.append(item->text());
     EXPECT_EQ(tops.first(), "Formulas");
-    window->pumLibrary->hide();
-    QAction* abs =
-        window->pumLibrary->actions().at(2)->menu()->actions().at(1)->menu()->actions().at(0);
+    part<QMenu>("pumLibrary")->hide();
+    QAction* abs = part<QMenu>("pumLibrary")
+                       ->actions()
+                       .at(2)
+                       ->menu()
+                       ->actions()
+                       .at(1)
+                       ->menu()
+                       ->actions()
+                       .at(0);
     EXPECT_EQ(abs->text(), "abs()");
     abs->trigger();
     ASSERT_TRUE(waitUntilIdle());

@@ -62,7 +62,7 @@ TEST_F(StatusBarTest, TheReferenceDateSelectorStepsYearsAndAsks) {
     EXPECT_EQ(refDate(), QDate(2021, 3, 15));
     EXPECT_EQ(part<ClickLabel>("lbRefDateSelector")->text(),
               " < " + FormatDate(encodeDate(QDate(2021, 3, 15))) + " > ");
-    emit window->pumMain->aboutToShow();
+    emit part<QMenu>("pumMain")->aboutToShow();
     EXPECT_TRUE(part<QAction>("miRefDate")->text().startsWith("Document reference date  ["));
 
     // An empty text removes the reference date and the selector.
@@ -70,7 +70,7 @@ TEST_F(StatusBarTest, TheReferenceDateSelectorStepsYearsAndAsks) {
     part<QAction>("miRefDate")->trigger();
     EXPECT_EQ(window->Document().RefDate(), 0);
     EXPECT_FALSE(part<ClickLabel>("lbRefDateSelector")->isVisible());
-    emit window->pumMain->aboutToShow();
+    emit part<QMenu>("pumMain")->aboutToShow();
     EXPECT_EQ(part<QAction>("miRefDate")->text(), "Document reference date");
 }
 
