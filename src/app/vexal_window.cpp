@@ -5,7 +5,9 @@
 #include "core/curl_runner.h"
 #include "panels/chart_commands.h"
 #include "panels/completion_controller.h"
+#include "panels/find_bar.h"
 #include "panels/find_controller.h"
+#include "panels/language_controller.h"
 #include "panels/output_controller.h"
 #include "panels/status_bar_controller.h"
 #include "panels/toolbar_panel.h"
@@ -101,7 +103,18 @@ void TfrmVexal::FormCreate() {
     if (AppOptions.AutoCalcInterval > 0 && AppOptions.AutoCalcInterval < tmrSelection->interval())
         AppOptions.AutoCalcInterval = tmrSelection->interval() + 10;
     FRecalc->setDelay(AppOptions.AutoCalcInterval);
-    createLanguageController();
+    FLanguage = std::make_unique<LanguageController>(*this, this, miLanguage);
+    // Everything else that shows language texts follows: the title, the
+    // find bar, the library tree and the calculated sheets (total
+    // captions, chart texts).
+    FLanguage->onChanged = [this] {
+        UpdateWindowTitle();
+        if (FFind) FFind->bar()->retranslate();
+        if (!FLibrary) return;
+        libraryStale();
+        recalcWithoutModifying();
+    };
+    FLanguage->start();
     UpdateWindowTitle();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) StartParameter = arguments[1];

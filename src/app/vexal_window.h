@@ -42,7 +42,7 @@ class WindowHost;
 class ToolbarPanel;
 class TCalcLabel;
 class QHBoxLayout;
-class TLangController;
+class LanguageController;
 
 // The columns (start, end) of the word of identifier characters, with "-"
 // and "." when extended, that holds the caret or ends at it.
@@ -126,10 +126,6 @@ public:
     void saveIgnoreList();
     void showContextHelp();
 
-    // The interface language (window_language.cpp).
-    void SetInterfaceLanguage(const QString& code);
-    QString InterfaceLanguage() const;
-    TLangController* LangController() const { return FLang; }
     // The help page of a word and namespace in the help folder, with its
     // anchor; empty when there is none.
     static QString helpPageFor(const QString& word, const QString& nameSpace);
@@ -271,9 +267,6 @@ private:
     void connectCommands();
     void nameParts();
     void connectEditingCommands();
-    void createLanguageController();
-    void rebuildLanguageMenu();
-    void languageChanged();
     void connectFileCommands();
     void addFontItems(QMenu* menu);
     void addDefaultUsedFilesItems(QMenu* menu);
@@ -471,8 +464,7 @@ private:
     QStringList FDelayedParams;
     std::unique_ptr<ChartCommands> FCharts;
     QActionGroup* FPrintSkinGroup = nullptr;
-    TLangController* FLang = nullptr;
-    QActionGroup* FLanguageGroup = nullptr;
+    std::unique_ptr<LanguageController> FLanguage;
     // The check items and the options they show.
     std::vector<std::pair<QAction*, bool*>> FOptionItems;
 };

@@ -18,8 +18,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-CompletionController::CompletionController(SheetHost& host, LibraryPanel& library,
-                                           QWidget* window)
+CompletionController::CompletionController(SheetHost& host, LibraryPanel& library, QWidget* window)
     : FHost(host), FLibrary(library), FWindow(window), FList(new CompletionListView(window)),
       FHideTimer(new QTimer(window)) {
     FList->onChoose = [this] { choose(); };

@@ -37,7 +37,8 @@ private:
 } // namespace
 
 OutputController::OutputController(SheetHost& host, QLabel* statusLabel)
-    : FHost(host), FStatus(statusLabel) {}
+    : FHost(host), FStatus(statusLabel) {
+}
 
 // The document's name, or the program's for a document without one.
 QString OutputController::baseName() const {
@@ -47,8 +48,8 @@ QString OutputController::baseName() const {
 
 void OutputController::showWriteFailure(const QString& error) {
     FHost.dialogs().message(QMessageBox::Critical, applicationTitle(),
-                            uiText(QStringLiteral("msg_cannotwritefile")) +
-                                QStringLiteral("\n\n") + error,
+                            uiText(QStringLiteral("msg_cannotwritefile")) + QStringLiteral("\n\n") +
+                                error,
                             QMessageBox::Ok);
 }
 

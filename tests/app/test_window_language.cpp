@@ -258,7 +258,7 @@ TEST_F(LanguageTest, AMissingLanguageIsReportedOnce) {
         messages << text;
         return QMessageBox::Ok;
     };
-    window->SetInterfaceLanguage("xx");
+    window->findChild<TLangController*>("langController")->SetLanguageCode("xx");
     EXPECT_EQ(messages, QStringList({"Language not found (xx)"}));
     EXPECT_EQ(AppOptions.LangCode, "en");
     EXPECT_EQ(part<QMenu>("miFile")->title(), "File");

@@ -330,7 +330,7 @@ TEST_F(LibraryTest, SnippetsInTheirLanguageAndSamplesAsCopies) {
     insert({"Textbausteine", "Mehrwertsteuer aufschlüsseln"});
     EXPECT_EQ(line(0), "x = 1");
     EXPECT_TRUE(editor().text().contains("Mehrwertsteuer"));
-    window->SetInterfaceLanguage("en");
+    part<QAction>("miLanguage_en")->trigger();
     ASSERT_EQ(AppOptions.LangCode, "en");
 
     AppOptions._SuggestionLoaded = false;
