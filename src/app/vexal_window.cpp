@@ -10,6 +10,7 @@
 #include "panels/language_controller.h"
 #include "panels/output_controller.h"
 #include "panels/status_bar_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
@@ -165,7 +166,6 @@ void TfrmVexal::nameParts() {
         {reInput, "reInput"},
         {splSuggest, "splSuggest"},
         {pSuggest, "pSuggest"},
-        {pButtons, "pButtons"},
         {pPageDots, "pPageDots"},
         {shpHomeDot, "shpHomeDot"},
         {pumMain, "pumMain"},

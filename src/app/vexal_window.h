@@ -34,6 +34,7 @@ class FindController;
 class StatusBarController;
 class CompletionController;
 class OutputController;
+class ToolbarController;
 class LibraryPanel;
 struct TVLibInfo;
 class ChartCommands;
@@ -130,15 +131,9 @@ public:
     // anchor; empty when there is none.
     static QString helpPageFor(const QString& word, const QString& nameSpace);
 
-    // The calculator toolbar (window_toolbar.cpp).
-    void acButtonsExecute();
+    // The commands of the calculator toolbar's keys (window_toolbar.cpp).
     void ToolbarButtonClick(const QString& command);
-    void FillToolbarMenu();
-    void ToolbarItemClick(QAction* item);
-    void miEditToolbarClick();
-    void miDeleteToolbarClick();
     void miSaveAsToolbarClick();
-    void miToolbarPosRightClick(bool right);
     // Code completion: Ctrl+Space from the library, Ctrl+Shift+Space from
     // the document's own names.
     const CompletionController& completion() const { return *FCompletion; }
@@ -194,11 +189,8 @@ private:
     // created and loaded 50 ms later.
     QString StartParameter;
 
-    // The library as a menu; the toolbar's menu.
+    // The library as a menu.
     QMenu* pumLibrary = nullptr;
-    QMenu* pumButtons = nullptr;
-    QAction *miEditToolbar = nullptr, *miDeleteToolbar = nullptr, *miToolbarPosLeft = nullptr,
-            *miToolbarPosRight = nullptr, *miToolbarSeparator = nullptr;
 
     // Regions.
     QWidget* pMain = nullptr;
@@ -213,7 +205,6 @@ private:
     HomePage* pHomePage = nullptr;
     QSplitter* splSuggest = nullptr;
     QWidget* pSuggest = nullptr;
-    ToolbarPanel* pButtons = nullptr;
     QWidget* pPageDots = nullptr;
     PageDot* shpHomeDot = nullptr;
     RowHighlighter* FHighlighter = nullptr;
@@ -225,8 +216,7 @@ private:
     QTimer* tmrResize = nullptr;
     QTimer* tmrLink = nullptr;
     QTimer* tmrZoom = nullptr;
-    QTimer* tmrDelayedAny = nullptr; // deferred toolbar actions
-    bool FUpdatingRates = false;     // the latest rates are being fetched
+    bool FUpdatingRates = false; // the latest rates are being fetched
 
     // Items of the menus that show a setting or a state.
     QAction *miFont = nullptr, *miToolbarFont = nullptr, *miLibraryFont = nullptr;
@@ -276,16 +266,11 @@ private:
     void insertDeclaration(const TVLibInfo& node);
     void createCompletion();
     void setWindowBounds();
-    void createToolbar(QHBoxLayout* row);
-    void setToolbarSide(bool right);
-    void lbCalcButtonClick(TCalcLabel* key);
-    void tmrDelayedAnyTimer();
     void sendEditorKey(int key);
     bool runToolbarSpecial(const QString& token);
     void toolbarInsert(const QString& token);
     void finishToolbarLine();
     void insertToolbarDocument(QString name);
-    void pumButtonsPopup();
     bool insertSnippetFile(const QString& path);
 
     // Start and close.
@@ -450,6 +435,7 @@ private:
     std::unique_ptr<StatusBarController> FStatus;
     std::unique_ptr<CompletionController> FCompletion;
     std::unique_ptr<OutputController> FOutput;
+    std::unique_ptr<ToolbarController> FToolbar;
     // Where the document last closed with Ctrl+W stood, for reopening it.
     struct ClosedPlace {
         QString fileName;
@@ -459,9 +445,6 @@ private:
         int firstVisibleLine = 0;
     } FClosedPlace;
     LibraryPanel* FLibrary = nullptr;
-    QHBoxLayout* FPanelRow = nullptr;
-    // What a toolbar click does once tmrDelayedAny runs.
-    QStringList FDelayedParams;
     std::unique_ptr<ChartCommands> FCharts;
     QActionGroup* FPrintSkinGroup = nullptr;
     std::unique_ptr<LanguageController> FLanguage;

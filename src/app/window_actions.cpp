@@ -3,6 +3,7 @@
 #include "panels/completion_controller.h"
 #include "panels/find_controller.h"
 #include "panels/output_controller.h"
+#include "panels/toolbar_controller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,7 +145,7 @@ void TfrmVexal::createActions() {
         {"miCheckUpdates", {}, [this] { FUpdates->miCheckForUpdatesClick(); }},
         {"miAssociateVexalFiles", {}, run(&TfrmVexal::miAssociateVexalFilesClick)},
         {"miAbout", {}, run(&TfrmVexal::miAboutClick)},
-        {"acButtons", {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)}, run(&TfrmVexal::acButtonsExecute)},
+        {"acButtons", {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)}, [this] { FToolbar->toggle(); }},
         {"acCodeCompletion",
          {K(Qt::CTRL | Qt::Key_Space)},
          [this] { FCompletion->toggle(false); },

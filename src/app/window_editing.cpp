@@ -361,24 +361,6 @@ bool TfrmVexal::SmartEnd(bool extend) {
     return true;
 }
 
-// The run of identifier characters (with "-" and "." when extended) that
-// holds the caret or ends at it, as columns of the caret's line.
-std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended) {
-    const QString line = cursor.block().text();
-    const auto isWordChar = [extended](QChar ch) {
-        return (ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == u'_')) ||
-               (extended && (ch == u'-' || ch == u'.'));
-    };
-    const int x = cursor.positionInBlock();
-    int start = x;
-    while (start > 0 && isWordChar(line[start - 1]))
-        --start;
-    int end = x;
-    while (end < line.size() && isWordChar(line[end]))
-        ++end;
-    return {start, end};
-}
-
 // The word at the caret selected; the selection stays when there is none.
 void TfrmVexal::SelectWordAtCaret(bool extended) {
     const QTextCursor cursor = reInput->textCursor();

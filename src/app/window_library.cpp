@@ -11,6 +11,7 @@
 #include "panels/library_panel.h"
 #include "panels/named_items.h"
 #include "panels/status_bar_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
@@ -96,7 +97,8 @@ void TfrmVexal::acSuggestExecute(bool fromCommand) {
             constexpr int homeActions = 200;
             const int room = pMain->width() - 2 * editorMinimum - homeActions;
             const int width = std::max(minimum, std::min(AppOptions.SuggestPnlSize, room));
-            if (pButtons->isVisible() && pButtons->dockedRight()) pButtons->hide();
+            if (FToolbar->panel()->isVisible() && FToolbar->panel()->dockedRight())
+                FToolbar->panel()->hide();
             pSuggest->show();
             splSuggest->setSizes({std::max(editorMinimum, splSuggest->width() - width), width});
             if (!AppOptions._SuggestionLoaded) buildLibrary();

@@ -4,6 +4,7 @@
 #include "panels/library_panel.h"
 #include "panels/output_controller.h"
 #include "panels/status_bar_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QHBoxLayout>
@@ -76,7 +77,18 @@ void TfrmVexal::createRegions() {
     splSuggest->setStretchFactor(0, 1);
 
     rowLayout->addWidget(splSuggest, 1);
-    createToolbar(rowLayout);
+    FToolbar = std::make_unique<ToolbarController>(*this, rowLayout, pDocument, pSuggest);
+    FToolbar->onKey = [this](const QString& command) { ToolbarButtonClick(command); };
+    FToolbar->onHidden = [this] {
+        if (SheetPageShown())
+            reInput->setFocus();
+        else
+            pHomePage->setFocus();
+    };
+    FToolbar->onEditToolbar = [this](const QString& name, const QString& text) {
+        showListSheet(name, text);
+    };
+    FToolbar->calculating = [this] { return FRecalc->loading(); };
 
     pPageDots = makePanel(pMain);
     pPageDots->setFixedHeight(24);

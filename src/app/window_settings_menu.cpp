@@ -5,6 +5,7 @@
 #include "core/unit_library.h"
 #include "panels/named_items.h"
 #include "panels/status_bar_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 
 #include <QAction>
@@ -141,8 +142,7 @@ QMenu* TfrmVexal::createSettingsMenu() {
     for (QAction* item : miButtonsAppearance->actions())
         connect(item, &QAction::triggered, this, [this, item] {
             AppOptions.ButtonsPnlClr = item->data().toInt();
-            pButtons->forceRebuild();
-            if (pButtons->isVisible()) pButtons->BuildToolbar();
+            FToolbar->rebuild();
         });
     menu->addSeparator();
     miUseMainMenu = optionItem(menu, QStringLiteral("miUseMainMenu"), AppOptions.UseMainMenu,

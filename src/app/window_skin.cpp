@@ -4,6 +4,7 @@
 #include "panels/library_panel.h"
 #include "panels/skin_colors.h"
 #include "panels/status_bar_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 
 #include <QApplication>
@@ -88,8 +89,7 @@ void TfrmVexal::ApplySkinAndFonts(bool initial) {
     applyEditorLook(initial);
     FStatus->applySkin(font());
     if (!initial) {
-        pButtons->forceRebuild();
-        if (pButtons->isVisible()) pButtons->BuildToolbar();
+        FToolbar->rebuild();
         HighlightPage(FCurrentPage);
         if (FCurrentPage >= 0 && !FRecalc->loading()) recalcWithoutModifying();
         EndRedrawLock();
@@ -102,10 +102,11 @@ void TfrmVexal::applyWindowColors() {
     const QColor text = toQColor(s.appFont);
     setFont(windowFont());
     QApplication::setPalette(skinPalette(s));
-    for (QWidget* w : {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
-                       pTabBar, static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs,
-                       static_cast<QWidget*>(pHomePage), pSuggest, static_cast<QWidget*>(pButtons),
-                       pPageDots, FStatus->widget(), static_cast<QWidget*>(splSuggest)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument, pTabBar,
+          static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs,
+          static_cast<QWidget*>(pHomePage), pSuggest, static_cast<QWidget*>(FToolbar->panel()),
+          pPageDots, FStatus->widget(), static_cast<QWidget*>(splSuggest)})
         setColors(w, background, text);
     setColors(menuBar(), background, text);
     setColors(shpTabsBorder, toQColor(s.divider), text);

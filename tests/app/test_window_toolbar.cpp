@@ -87,7 +87,7 @@ protected:
     // The captions of the toolbar menu's items above its separator, the
     // default one in brackets.
     QStringList toolbarMenu() {
-        window->FillToolbarMenu();
+        emit part<QMenu>("pumButtons")->aboutToShow();
         QStringList captions;
         for (QAction* item : part<QMenu>("pumButtons")->actions()) {
             if (item == part<QAction>("miToolbarSeparator")) break;
@@ -97,7 +97,7 @@ protected:
         return captions;
     }
     QAction* menuItem(const QString& caption) {
-        window->FillToolbarMenu();
+        emit part<QMenu>("pumButtons")->aboutToShow();
         for (QAction* item : part<QMenu>("pumButtons")->actions())
             if (item->text() == caption) return item;
         return nullptr;
@@ -129,7 +129,7 @@ TEST_F(ToolbarTest, CommandIconAndCloseKeyShowAndHideIt) {
     EXPECT_FALSE(toolbar().isVisible());
     // Docked left, a click at the document's left edge shows and hides it,
     // and its own first two pixel columns hide it.
-    window->miToolbarPosRightClick(false);
+    part<QAction>("miToolbarPosLeft")->trigger();
     QWidget* page = part("pDocument");
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(1, 300));
     ASSERT_TRUE(toolbar().isVisible());
@@ -141,7 +141,7 @@ TEST_F(ToolbarTest, CommandIconAndCloseKeyShowAndHideIt) {
     QTest::mouseClick(&toolbar(), Qt::LeftButton, {}, QPoint(1, 400));
     EXPECT_FALSE(toolbar().isVisible());
     // Docked right, the document's left edge leaves it alone.
-    window->miToolbarPosRightClick(true);
+    part<QAction>("miToolbarPosRight")->trigger();
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(1, 300));
     EXPECT_FALSE(toolbar().isVisible());
 }
