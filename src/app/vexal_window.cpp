@@ -7,6 +7,7 @@
 #include "panels/completion_controller.h"
 #include "panels/find_bar.h"
 #include "panels/find_controller.h"
+#include "panels/help_controller.h"
 #include "panels/language_controller.h"
 #include "panels/output_controller.h"
 #include "panels/status_bar_controller.h"

@@ -35,6 +35,7 @@ class StatusBarController;
 class CompletionController;
 class OutputController;
 class ToolbarController;
+class HelpController;
 class LibraryPanel;
 struct TVLibInfo;
 class ChartCommands;
@@ -44,10 +45,6 @@ class ToolbarPanel;
 class TCalcLabel;
 class QHBoxLayout;
 class LanguageController;
-
-// The columns (start, end) of the word of identifier characters, with "-"
-// and "." when extended, that holds the caret or ends at it.
-std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended);
 
 // The main window: the sheet page (tabs and editor), the page dots and the
 // status bar, composed with its parts (the home page and find and replace
@@ -125,11 +122,6 @@ public:
     void addToIgnoreList(TVLibInfo* node);
     void loadIgnoreList();
     void saveIgnoreList();
-    void showContextHelp();
-
-    // The help page of a word and namespace in the help folder, with its
-    // anchor; empty when there is none.
-    static QString helpPageFor(const QString& word, const QString& nameSpace);
 
     // The commands of the calculator toolbar's keys (window_toolbar.cpp).
     void ToolbarButtonClick(const QString& command);
@@ -436,6 +428,7 @@ private:
     std::unique_ptr<CompletionController> FCompletion;
     std::unique_ptr<OutputController> FOutput;
     std::unique_ptr<ToolbarController> FToolbar;
+    std::unique_ptr<HelpController> FHelp;
     // Where the document last closed with Ctrl+W stood, for reopening it.
     struct ClosedPlace {
         QString fileName;

@@ -2,6 +2,7 @@
 #include "panels/chart_commands.h"
 #include "panels/completion_controller.h"
 #include "panels/find_controller.h"
+#include "panels/help_controller.h"
 #include "panels/output_controller.h"
 #include "panels/toolbar_controller.h"
 
@@ -139,7 +140,7 @@ void TfrmVexal::createActions() {
          {},
          true},
         {"acSuggest", {K(Qt::Key_F11), K(Qt::ALT | Qt::Key_G)}, [this] { acSuggestExecute(true); }},
-        {"acHelp", {K(Qt::Key_F1)}, run(&TfrmVexal::showContextHelp)},
+        {"acHelp", {K(Qt::Key_F1)}, [this] { FHelp->showContextHelp(); }},
         {"miWebSite", {}, [] { openWebPage(AppOptions.HomePageUrl); }},
         {"miDonate", {}, [] { openWebPage(donatePageAddress()); }},
         {"miCheckUpdates", {}, [this] { FUpdates->miCheckForUpdatesClick(); }},

@@ -5,6 +5,7 @@
 #include "core/text_lines.h"
 #include "engine/number_utils.h"
 #include "engine/text_utils.h"
+#include "panels/help_controller.h"
 #include "panels/named_items.h"
 #include "panels/skin_colors.h"
 #include "panels/ui_texts.h"

@@ -1,6 +1,7 @@
 #include "app/vexal_window.h"
 #include "panels/find_bar.h"
 #include "panels/find_controller.h"
+#include "panels/help_controller.h"
 #include "panels/library_panel.h"
 #include "panels/output_controller.h"
 #include "panels/status_bar_controller.h"
@@ -71,6 +72,8 @@ void TfrmVexal::createRegions() {
     pSuggest->setMinimumWidth(FLibrary->minimumPanelWidth());
     pSuggest->resize(std::max(254, FLibrary->minimumPanelWidth()), pSuggest->height());
     connectLibrary();
+    FHelp = std::make_unique<HelpController>(*this, *FLibrary);
+    FHelp->onLoadLibrary = [this] { buildLibrary(); };
     pSuggest->hide();
     splSuggest->addWidget(pPages);
     splSuggest->addWidget(pSuggest);

@@ -58,8 +58,8 @@ private:
 
 ToolbarController::ToolbarController(SheetHost& host, QHBoxLayout* row, QWidget* documentPage,
                                      QWidget* libraryPanel)
-    : FHost(host), FRow(row), FLibrary(libraryPanel),
-      FPanel(new ToolbarPanel(row->parentWidget())), FDelay(new QTimer(FPanel)) {
+    : FHost(host), FRow(row), FLibrary(libraryPanel), FPanel(new ToolbarPanel(row->parentWidget())),
+      FDelay(new QTimer(FPanel)) {
     FPanel->setObjectName(QStringLiteral("pButtons"));
     FPanel->hide();
     row->addWidget(FPanel);

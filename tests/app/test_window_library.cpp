@@ -4,6 +4,7 @@
 #include "core/lang_consts.h"
 #include "core/library_search.h"
 #include "core/library_tree.h"
+#include "panels/help_controller.h"
 #include "panels/library_panel.h"
 #include "support_window.h"
 
@@ -397,16 +398,16 @@ TEST_F(LibraryTest, ContextHelpOpensThePageOfTheName) {
     start({"median(1, 2)", "median", "5 km", "nothingknown", "100 EUR"});
     const QString help = QUrl::fromLocalFile(AppOptions.FolderHelp).toString();
     editor().setSelection(editor().lineStart(0) + 2, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     editor().setSelection(editor().lineStart(1) + 6, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     EXPECT_EQ(opened, QStringList({help + "median.en.html", help + "totals.median.en.html"}));
 
     opened.clear();
     editor().setSelection(editor().lineStart(2) + 3, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     editor().setSelection(editor().lineStart(4) + 5, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     EXPECT_EQ(opened,
               QStringList({help + "units.en.html#unit-km", help + "units.en.html#currency-EUR"}));
     EXPECT_TRUE(messages.isEmpty());
@@ -416,9 +417,9 @@ TEST_F(LibraryTest, ContextHelpOpensThePageOfTheName) {
     EXPECT_TRUE(page.contains("id=\"unit-km\"") && page.contains("id=\"currency-EUR\""));
     // No page, no text: the library is shown.
     editor().setSelection(editor().lineStart(3) + 3, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     EXPECT_TRUE(part("pSuggest")->isVisible());
-    EXPECT_EQ(TfrmVexal::helpPageFor("payment", "finance"),
+    EXPECT_EQ(HelpController::helpPageFor("payment", "finance"),
               AppOptions.FolderHelp + "finance.en.html#payment");
 }
 
@@ -452,7 +453,7 @@ TEST_F(LibraryTest, ContextHelpInTheLanguageElseInEnglish) {
         const QString help = QUrl::fromLocalFile(AppOptions.FolderHelp).toString();
         for (int line = 0; line < 4; ++line) {
             editor().setSelection(editor().lineStart(line) + 2, 0);
-            window->showContextHelp();
+            window->action("acHelp")->trigger();
         }
         const QString lang = QString::fromLatin1(c.lang);
         EXPECT_EQ(opened, QStringList({help + "sqrt." + lang + ".html", help + "asinh.en.html",
@@ -479,7 +480,7 @@ TEST_F(LibraryTest, ContextHelpInTheLanguageElseInEnglish) {
     start({"sqrt(2)"});
     AppOptions.LangCode = "fr";
     editor().setSelection(editor().lineStart(0) + 2, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     window->findChild<QAction*>("miHelpContents")->trigger();
     const QString help = QUrl::fromLocalFile(AppOptions.FolderHelp).toString();
     EXPECT_EQ(opened, QStringList({help + "sqrt.en.html", help + "index.en.html"}));
