@@ -10,6 +10,7 @@
 #include "panels/help_controller.h"
 #include "panels/language_controller.h"
 #include "panels/output_controller.h"
+#include "panels/rates_controller.h"
 #include "panels/status_bar_controller.h"
 #include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"

@@ -36,6 +36,7 @@ class CompletionController;
 class OutputController;
 class ToolbarController;
 class HelpController;
+class RatesController;
 class LibraryPanel;
 struct TVLibInfo;
 class ChartCommands;
@@ -153,9 +154,11 @@ public:
     bool showSheet(int index) override;
     void scheduleRecalc() override;
     void flushRecalc() override;
-    void recalculate(bool allSheets, bool asEdit) override;
+    void recalculate(SheetHost::Recalc sheets, bool asEdit) override;
     void storeEditor() override { StoreEditorToSheet(); }
     QString fileName() const override { return FFileName; }
+    bool documentModified() const override { return FModified; }
+    void setDocumentModified(bool modified) override { SetModified(modified); }
     void showStatus(const QString& text) override;
     WindowDialogs& dialogs() override { return Dialogs; }
     const TAppSkin& skin() const override { return AppOptions.Skin; }
@@ -208,7 +211,6 @@ private:
     QTimer* tmrResize = nullptr;
     QTimer* tmrLink = nullptr;
     QTimer* tmrZoom = nullptr;
-    bool FUpdatingRates = false; // the latest rates are being fetched
 
     // Items of the menus that show a setting or a state.
     QAction *miFont = nullptr, *miToolbarFont = nullptr, *miLibraryFont = nullptr;
@@ -324,8 +326,6 @@ private:
     bool calculateShownSheet(bool byEdit);
     void acRecalcExecute();
     void acRecalcAllExecute();
-    void acRefreshRatesExecute();
-    void acUpdateRatesExecute();
     void acPasteExecute();
     void acExitExecute();
     void miAboutClick();
@@ -429,6 +429,7 @@ private:
     std::unique_ptr<OutputController> FOutput;
     std::unique_ptr<ToolbarController> FToolbar;
     std::unique_ptr<HelpController> FHelp;
+    std::unique_ptr<RatesController> FRates;
     // Where the document last closed with Ctrl+W stood, for reopening it.
     struct ClosedPlace {
         QString fileName;

@@ -4,6 +4,7 @@
 #include "panels/find_controller.h"
 #include "panels/help_controller.h"
 #include "panels/output_controller.h"
+#include "panels/rates_controller.h"
 #include "panels/toolbar_controller.h"
 
 #include <QAction>
@@ -105,11 +106,11 @@ void TfrmVexal::createActions() {
          {K(Qt::CTRL | Qt::Key_F5), K(Qt::SHIFT | Qt::Key_F5)},
          run(&TfrmVexal::acRecalcAllExecute),
          onSheet},
-        {"acRefreshRates", {}, run(&TfrmVexal::acRefreshRatesExecute), onSheet},
+        {"acRefreshRates", {}, [this] { FRates->refreshStored(); }, onSheet},
         {"acUpdateRates",
          {},
-         run(&TfrmVexal::acUpdateRatesExecute),
-         [this] { return !FUpdatingRates; }},
+         [this] { FRates->updateLatest(); },
+         [this] { return !FRates || !FRates->updating(); }},
         {"acAddSheet",
          {K(Qt::CTRL | Qt::Key_T),
           K(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))},

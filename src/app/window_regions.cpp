@@ -4,6 +4,7 @@
 #include "panels/help_controller.h"
 #include "panels/library_panel.h"
 #include "panels/output_controller.h"
+#include "panels/rates_controller.h"
 #include "panels/status_bar_controller.h"
 #include "panels/toolbar_controller.h"
 #include "panels/ui_texts.h"
@@ -113,6 +114,8 @@ void TfrmVexal::createRegions() {
     };
     column->addWidget(FStatus->widget());
     FOutput = std::make_unique<OutputController>(*this, FStatus->messageLabel());
+    FRates = std::make_unique<RatesController>(*this);
+    FRates->onDownloadDone = [this] { showCaretStatus(); };
     setCentralWidget(pMain);
 }
 

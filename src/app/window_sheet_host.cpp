@@ -51,8 +51,9 @@ void TfrmVexal::flushRecalc() {
     FRecalc->flush();
 }
 
-void TfrmVexal::recalculate(bool allSheets, bool asEdit) {
-    if (allSheets) FRecalc->setMode(rmAllSheetsToCurrent);
+void TfrmVexal::recalculate(SheetHost::Recalc sheets, bool asEdit) {
+    if (sheets == SheetHost::Recalc::UpToShown) FRecalc->setMode(rmAllSheetsToCurrent);
+    if (sheets == SheetHost::Recalc::All) FRecalc->setMode(rmAllSheets);
     FRecalc->runNow(asEdit);
 }
 

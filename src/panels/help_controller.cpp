@@ -69,7 +69,8 @@ std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended)
 }
 
 HelpController::HelpController(SheetHost& host, LibraryPanel& library)
-    : FHost(host), FLibrary(library) {}
+    : FHost(host), FLibrary(library) {
+}
 
 QString HelpController::helpPageFor(const QString& word, const QString& nameSpace) {
     const QString folder = AppOptions.FolderHelp;
@@ -174,9 +175,9 @@ void HelpController::showContextHelp() {
         return;
     }
     if (!descr.isEmpty()) {
-        const auto answer =
-            FHost.dialogs().message(QMessageBox::Information, function ? word + QStringLiteral("()") : word,
-                            descr, QMessageBox::Ok | QMessageBox::Help);
+        const auto answer = FHost.dialogs().message(QMessageBox::Information,
+                                                    function ? word + QStringLiteral("()") : word,
+                                                    descr, QMessageBox::Ok | QMessageBox::Help);
         if (answer == QMessageBox::Help)
             FHost.dialogs().openUrl(
                 QUrl(webSearchAddress + QString::fromLatin1(QUrl::toPercentEncoding(descr))));

@@ -57,7 +57,7 @@ std::vector<TVOutputSheet> OutputController::calculateSheets() {
     FHost.flushRecalc();
     FHost.storeEditor();
     std::vector<TVOutputSheet> sheets = CalculateOutputSheets(FHost.document());
-    FHost.recalculate(true, false);
+    FHost.recalculate(SheetHost::Recalc::UpToShown, false);
     return sheets;
 }
 

@@ -43,10 +43,12 @@ public:
     // Schedules a recalculation as an edit does, or runs a pending one now.
     virtual void scheduleRecalc() = 0;
     virtual void flushRecalc() = 0;
-    // Calculates now the shown sheet, or all sheets up to it (a change that
-    // reaches every sheet, as the reference date); as an edit does, or
-    // without counting as a change.
-    virtual void recalculate(bool allSheets, bool asEdit) = 0;
+    // What a calculation run now goes through: the shown sheet, the sheets
+    // up to it (a change that reaches every sheet, as the reference date),
+    // or every sheet (new rates).
+    enum class Recalc { Shown, UpToShown, All };
+    // Calculates now, as an edit does, or without counting as a change.
+    virtual void recalculate(Recalc sheets, bool asEdit) = 0;
     // The shown sheet's editor text into the document.
     virtual void storeEditor() = 0;
 
@@ -57,6 +59,9 @@ public:
     virtual QAction* command(const QString& id) const = 0;
     // Opens a document file, asking first to save changes.
     virtual void openDocument(const QString& fileName) = 0;
+    // Whether the document has changes not saved; false marks it saved.
+    virtual bool documentModified() const = 0;
+    virtual void setDocumentModified(bool modified) = 0;
     // The document's file; "" for a document not saved yet.
     virtual QString fileName() const = 0;
     // The document's file name without folder and extension; for a document

@@ -120,7 +120,7 @@ void StatusBarController::createTotalsMenu() {
         group->addAction(item);
         QObject::connect(item, &QAction::triggered, FBar, [this, kind = ident] {
             FHost.document().SetShowTotal(kind);
-            FHost.recalculate(false, true);
+            FHost.recalculate(SheetHost::Recalc::Shown, true);
         });
     }
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -262,7 +262,7 @@ void StatusBarController::askReferenceDate() {
 
 void StatusBarController::refDateChanged() {
     updateRefDate();
-    FHost.recalculate(true, true);
+    FHost.recalculate(SheetHost::Recalc::UpToShown, true);
 }
 
 void StatusBarController::attachRefDateItem(QAction* item) {

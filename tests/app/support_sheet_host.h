@@ -47,9 +47,11 @@ public:
     bool showSheet(int index) override;
     void scheduleRecalc() override { ++recalcsScheduled; }
     void flushRecalc() override {}
-    void recalculate(bool allSheets, bool asEdit) override {
-        recalculations.emplace_back(allSheets, asEdit);
+    void recalculate(Recalc sheets, bool asEdit) override {
+        recalculations.emplace_back(sheets, asEdit);
     }
+    bool documentModified() const override { return modified; }
+    void setDocumentModified(bool value) override { modified = value; }
     void storeEditor() override;
     QString fileName() const override { return QString(); }
     void showStatus(const QString& text) override { statusText = text; }
@@ -64,8 +66,9 @@ public:
     QString statusText;
     QStringList openedFiles;
     int recalcsScheduled = 0;
-    // The calculations run now: of all sheets (or the shown one), as an edit.
-    std::vector<std::pair<bool, bool>> recalculations;
+    // The calculations run now: of which sheets, as an edit.
+    std::vector<std::pair<Recalc, bool>> recalculations;
+    bool modified = false;
 
 private:
     std::unique_ptr<QWidget> FPage;

@@ -58,7 +58,8 @@ TEST_F(OutputControllerTest, ExportOfTheShownSheetWritesItAndOpensTheFile) {
     EXPECT_TRUE(text.contains("months = 12")) << text.toStdString();
     EXPECT_FALSE(text.contains("rent"));
     EXPECT_EQ(status.text(), "status");
-    EXPECT_EQ(host.recalculations, (std::vector<std::pair<bool, bool>>{{true, false}}));
+    EXPECT_EQ(host.recalculations, (std::vector<std::pair<SheetHost::Recalc, bool>>{
+                                       {SheetHost::Recalc::UpToShown, false}}));
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -44,7 +44,8 @@ TEST_F(StatusBarControllerTest, TheTotalIsNamedByItsKindAndGivesWayToASelection)
     EXPECT_FALSE(count->isChecked());
     count->trigger();
     EXPECT_EQ(host.document().ShowTotal(), tiCount);
-    EXPECT_EQ(host.recalculations, (std::vector<std::pair<bool, bool>>{{false, true}}));
+    EXPECT_EQ(host.recalculations,
+              (std::vector<std::pair<SheetHost::Recalc, bool>>{{SheetHost::Recalc::Shown, true}}));
     host.document().SetCurrentTotal("2.00");
     status.showTotal();
     EXPECT_EQ(label("lbTotal").text(), " Count: 2.00 ");
@@ -75,7 +76,8 @@ TEST_F(StatusBarControllerTest, TheReferenceDateStepsByYearsOrIsAsked) {
     clickRefDate(true, Qt::ControlModifier);
     EXPECT_EQ(decodeDate(host.document().RefDate()), QDate(2022, 1, 1));
     EXPECT_EQ(label("lbRefDateSelector").text(), " < 2022 > ");
-    EXPECT_EQ(host.recalculations, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    EXPECT_EQ(host.recalculations, (std::vector<std::pair<SheetHost::Recalc, bool>>{
+                                       {SheetHost::Recalc::UpToShown, true}}));
 
     QString offered;
     host.Dialogs.input = [&](const QString&, const QString&, const QString& value, bool& ok) {
