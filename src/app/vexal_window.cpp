@@ -9,6 +9,7 @@
 #include "panels/find_controller.h"
 #include "panels/help_controller.h"
 #include "panels/language_controller.h"
+#include "panels/library_menu.h"
 #include "panels/output_controller.h"
 #include "panels/rates_controller.h"
 #include "panels/status_bar_controller.h"

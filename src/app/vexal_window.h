@@ -37,6 +37,7 @@ class OutputController;
 class ToolbarController;
 class HelpController;
 class RatesController;
+class LibraryMenu;
 class LibraryPanel;
 struct TVLibInfo;
 class ChartCommands;
@@ -113,9 +114,6 @@ public:
     // (window_help.cpp).
     void acSuggestExecute(bool fromCommand);
     bool InsertLibraryItem(TVLibInfo* node);
-    void UpdateLibraryMenu(TVLibInfo* parent, QMenu* menu);
-    void ShowLibraryMenu(bool fromEditor);
-    void LibraryMenuClick(QAction* item);
     void SelectUsedFile();
     void buildLibrary();
     void libraryStale();
@@ -183,9 +181,6 @@ private:
     // The document named on the command line, read when the window was
     // created and loaded 50 ms later.
     QString StartParameter;
-
-    // The library as a menu.
-    QMenu* pumLibrary = nullptr;
 
     // Regions.
     QWidget* pMain = nullptr;
@@ -430,6 +425,7 @@ private:
     std::unique_ptr<ToolbarController> FToolbar;
     std::unique_ptr<HelpController> FHelp;
     std::unique_ptr<RatesController> FRates;
+    std::unique_ptr<LibraryMenu> FLibraryMenu;
     // Where the document last closed with Ctrl+W stood, for reopening it.
     struct ClosedPlace {
         QString fileName;

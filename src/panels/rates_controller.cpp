@@ -7,7 +7,8 @@
 #include "panels/ui_texts.h"
 #include "panels/window_dialogs.h"
 
-RatesController::RatesController(SheetHost& host) : FHost(host) {}
+RatesController::RatesController(SheetHost& host) : FHost(host) {
+}
 
 void RatesController::showMessage(const QString& text, QMessageBox::Icon icon) {
     FHost.dialogs().message(icon, applicationTitle(), text, QMessageBox::Ok);
@@ -33,8 +34,7 @@ void RatesController::updateLatest() {
     FUpdating = false;
     if (onDownloadDone) onDownloadDone();
     if (!ok) {
-        showMessage(uiText(QStringLiteral("str_ratesNotUpdated")).arg(error),
-                    QMessageBox::Warning);
+        showMessage(uiText(QStringLiteral("str_ratesNotUpdated")).arg(error), QMessageBox::Warning);
         return;
     }
     if (FHost.shownSheet() >= 0) {
