@@ -30,29 +30,27 @@ class QMenu;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
-class FindController;
-class StatusBarController;
+class ChartCommands;
 class CompletionController;
-class OutputController;
-class ToolbarController;
+class FindController;
 class HelpController;
-class RatesController;
+class LanguageController;
 class LibraryMenu;
 class LibraryPanel;
-struct TVLibInfo;
-class ChartCommands;
-class CompletionListView;
+class OutputController;
+class RatesController;
+class StatusBarController;
+class ToolbarController;
 class WindowHost;
-class ToolbarPanel;
-class TCalcLabel;
-class QHBoxLayout;
-class LanguageController;
+struct TVLibInfo;
 
-// The main window: the sheet page (tabs and editor), the page dots and the
-// status bar, composed with its parts (the home page and find and replace
-// of the panels library, which see it as a SheetHost); the commands of its
-// action registry, the popup menu, and the scheduler that paces the
-// recalculation.
+// The main window: the sheet page (tabs and editor) and the page dots,
+// composed with its parts of the panels library, which see it as a
+// SheetHost: the home page, the status bar, find and replace, completion,
+// the toolbar, the library menu, context help, export and print, exchange
+// rates on purpose and the interface language. It keeps the editor, the
+// commands of its action registry, the popup menu, and the scheduler that
+// paces the recalculation.
 class TfrmVexal : public QMainWindow, public SheetHost {
 public:
     explicit TfrmVexal(QWidget* parent = nullptr);
@@ -110,8 +108,8 @@ public:
                       const QString& proposedName = QString());
     QString UsedFileOfLine(int line) const;
 
-    // The function library (window_library.cpp) and context help
-    // (window_help.cpp).
+    // The function library panel, inserting its entries and the ignore list
+    // (window_library.cpp).
     void acSuggestExecute(bool fromCommand);
     bool InsertLibraryItem(TVLibInfo* node);
     void SelectUsedFile();
@@ -125,6 +123,7 @@ public:
     // The commands of the calculator toolbar's keys (window_toolbar.cpp).
     void ToolbarButtonClick(const QString& command);
     void miSaveAsToolbarClick();
+
     // Code completion: Ctrl+Space from the library, Ctrl+Shift+Space from
     // the document's own names.
     const CompletionController& completion() const { return *FCompletion; }

@@ -10,12 +10,14 @@ class TVDocument;
 struct TAppSkin;
 struct WindowDialogs;
 
-// What a part of the window (the home page, find and replace, and the
-// coming library panel, completion list, toolbar, charts, export, printing
-// and update check) sees of it: the document and its shown sheet, the editor's text, caret and
-// selection, inserting text, the recalculation, the status text, the
-// dialogs, the skin and the commands. The window implements it; a part
-// never includes the window.
+// What a part of the window (the home page, the status bar, find and
+// replace, completion, the toolbar, the library panel and menu, help,
+// export and print, rates, the language, charts and the update check)
+// sees of it: the document, its shown sheet and whether it has unsaved
+// changes; the editor (its text, caret and selection, and the widget
+// itself); inserting text, switching sheets, the recalculation, the status
+// text, the dialogs, the skin and the commands. The window implements it;
+// a part never includes the window.
 class SheetHost {
 public:
     virtual ~SheetHost() = default;
