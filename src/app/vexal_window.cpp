@@ -4,6 +4,16 @@
 #include "core/base/core_info.h"
 #include "core/money/curl_runner.h"
 #include "panels/chart_commands.h"
+#include "panels/completion_controller.h"
+#include "panels/find_bar.h"
+#include "panels/find_controller.h"
+#include "panels/help_controller.h"
+#include "panels/language_controller.h"
+#include "panels/library_menu.h"
+#include "panels/output_controller.h"
+#include "panels/rates_controller.h"
+#include "panels/status_bar_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
@@ -68,14 +78,14 @@ void TfrmVexal::FormCreate() {
     createSheetCommands();
     createMenus();
     connectEditor();
-    createCompletionList();
+    createCompletion();
     connectCommands();
     nameParts();
     FUpdates = new UpdateChecker(*this, *pHomePage, FVersion, this);
     setWindowIcon(applicationIcon());
 
     FHost = std::make_unique<WindowHost>(this, reInput);
-    FHost->onStatus = [this](const QString& text) { lbRowCol->setText(text); };
+    FHost->onStatus = [this](const QString& text) { FStatus->showMessage(text); };
     // A document names a host the user has not allowed yet: the user
     // decides, and a host allowed is kept with the settings.
     FHost->onAllowHost = [this](const QString& hostName, const QString& address) {
@@ -97,7 +107,18 @@ void TfrmVexal::FormCreate() {
     if (AppOptions.AutoCalcInterval > 0 && AppOptions.AutoCalcInterval < tmrSelection->interval())
         AppOptions.AutoCalcInterval = tmrSelection->interval() + 10;
     FRecalc->setDelay(AppOptions.AutoCalcInterval);
-    createLanguageController();
+    FLanguage = std::make_unique<LanguageController>(*this, this, miLanguage);
+    // Everything else that shows language texts follows: the title, the
+    // find bar, the library tree and the calculated sheets (total
+    // captions, chart texts).
+    FLanguage->onChanged = [this] {
+        UpdateWindowTitle();
+        if (FFind) FFind->bar()->retranslate();
+        if (!FLibrary) return;
+        libraryStale();
+        recalcWithoutModifying();
+    };
+    FLanguage->start();
     UpdateWindowTitle();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) StartParameter = arguments[1];
@@ -105,18 +126,20 @@ void TfrmVexal::FormCreate() {
 }
 
 void TfrmVexal::createTimers() {
-    const auto make = [this](int interval, bool singleShot = false) {
+    // Named, so that tests can wait for them.
+    const auto make = [this](const char* name, int interval, bool singleShot = false) {
         auto* timer = new QTimer(this);
+        timer->setObjectName(QLatin1String(name));
         timer->setInterval(interval);
         timer->setSingleShot(singleShot);
         return timer;
     };
-    tmrAfterStart = make(50, true);
-    tmrSelection = make(50);
-    tmrDelayedChange = make(120);
-    tmrResize = make(500);
-    tmrLink = make(150);
-    tmrZoom = make(1000);
+    tmrAfterStart = make("tmrAfterStart", 50, true);
+    tmrSelection = make("tmrSelection", 50);
+    tmrDelayedChange = make("tmrDelayedChange", 120);
+    tmrResize = make("tmrResize", 500);
+    tmrLink = make("tmrLink", 150);
+    tmrZoom = make("tmrZoom", 1000);
     connect(tmrAfterStart, &QTimer::timeout, this, [this] { tmrAfterStartTimer(); });
     connect(tmrSelection, &QTimer::timeout, this, [this] { tmrSelectionTimer(); });
     connect(tmrResize, &QTimer::timeout, this, [this] { tmrResizeTimer(); });
@@ -146,19 +169,10 @@ void TfrmVexal::nameParts() {
         {reInput, "reInput"},
         {splSuggest, "splSuggest"},
         {pSuggest, "pSuggest"},
-        {pButtons, "pButtons"},
         {pPageDots, "pPageDots"},
         {shpHomeDot, "shpHomeDot"},
-        {pStatus, "pStatus"},
-        {lbRowCol, "lbRowCol"},
-        {lbTotal, "lbTotal"},
-        {lbRefDateSelector, "lbRefDateSelector"},
-        {lbToolbarStatus, "lbToolbarStatus"},
-        {lbLibraryStatus, "lbLibraryStatus"},
-        {lbNextStatus, "lbNextStatus"},
         {pumMain, "pumMain"},
         {pumSheet, "pumSheet"},
-        {pumTotals, "pumTotals"},
         {miMainSeparator, "miMainSeparator"},
     };
     for (const auto& [part, name] : parts)

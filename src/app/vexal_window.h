@@ -5,7 +5,6 @@
 #include "app/link_info.h"
 #include "app/recalc_scheduler.h"
 #include "app/row_highlighter.h"
-#include "app/window_widgets.h"
 #include "core/calc/document.h"
 #include "core/calc/undo_history.h"
 #include "core/library/completion_list.h"
@@ -15,6 +14,7 @@
 #include "panels/sheet_host.h"
 #include "panels/update_checker.h"
 #include "panels/window_dialogs.h"
+#include "panels/window_widgets.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -30,26 +30,27 @@ class QMenu;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
-class FindBar;
-class LibraryPanel;
-struct TVLibInfo;
 class ChartCommands;
-class CompletionListView;
+class CompletionController;
+class FindController;
+class HelpController;
+class LanguageController;
+class LibraryMenu;
+class LibraryPanel;
+class OutputController;
+class RatesController;
+class StatusBarController;
+class ToolbarController;
 class WindowHost;
-class ToolbarPanel;
-class TCalcLabel;
-class QHBoxLayout;
-class TLangController;
+struct TVLibInfo;
 
-// The columns (start, end) of the word of identifier characters, with "-"
-// and "." when extended, that holds the caret or ends at it.
-std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended);
-
-// The main window: the sheet page (tabs and editor), the page dots and the
-// status bar, composed with its parts (the home page and the find bar
-// of the panels library, which see it as a SheetHost); the commands of its
-// action registry, the popup menu, and the scheduler that paces the
-// recalculation.
+// The main window: the sheet page (tabs and editor) and the page dots,
+// composed with its parts of the panels library, which see it as a
+// SheetHost: the home page, the status bar, find and replace, completion,
+// the toolbar, the library menu, context help, export and print, exchange
+// rates on purpose and the interface language. It keeps the editor, the
+// commands of its action registry, the popup menu, and the scheduler that
+// paces the recalculation.
 class TfrmVexal : public QMainWindow, public SheetHost {
 public:
     explicit TfrmVexal(QWidget* parent = nullptr);
@@ -91,11 +92,6 @@ public:
     // Recalculation and status.
     RecalcScheduler& Recalc() { return *FRecalc; }
     void tmrSelectionTimer();
-    void UpdateTotalLabel();
-    void UpdateRefDateSelector();
-    void PlaceStatusItems();
-    QString CaretStatusText() const;
-    void showCaretStatus();
     QString EvaluateSelection(const QString& text);
     QString PastedText(const QString& clipboardText) const;
 
@@ -112,28 +108,10 @@ public:
                       const QString& proposedName = QString());
     QString UsedFileOfLine(int line) const;
 
-    // Export and Print (window_output.cpp). The sheets as the writers take
-    // them, each calculated in turn; the shown sheet is calculated again
-    // afterwards.
-    void acExportExecute(bool all);
-    void acPrintExecute(bool all);
-    std::vector<TVOutputSheet> calculateOutputSheets();
-
-    // Find and replace: the find bar below the editor.
-    void ShowFindBar(bool replacing);
-    void CloseFindBar();
-    bool FindNextOccurrence();
-    bool FindPreviousOccurrence();
-    void ReplaceOccurrences();
-    FindBar* findBar() const { return FFindBar; }
-
-    // The function library (window_library.cpp) and context help
-    // (window_help.cpp).
+    // The function library panel, inserting its entries and the ignore list
+    // (window_library.cpp).
     void acSuggestExecute(bool fromCommand);
     bool InsertLibraryItem(TVLibInfo* node);
-    void UpdateLibraryMenu(TVLibInfo* parent, QMenu* menu);
-    void ShowLibraryMenu(bool fromEditor);
-    void LibraryMenuClick(QAction* item);
     void SelectUsedFile();
     void buildLibrary();
     void libraryStale();
@@ -141,89 +119,18 @@ public:
     void addToIgnoreList(TVLibInfo* node);
     void loadIgnoreList();
     void saveIgnoreList();
-    void showContextHelp();
 
-    // The interface language (window_language.cpp).
-    void SetInterfaceLanguage(const QString& code);
-    QString InterfaceLanguage() const;
-    TLangController* LangController() const { return FLang; }
-    // The help page of a word and namespace in the help folder, with its
-    // anchor; empty when there is none.
-    static QString helpPageFor(const QString& word, const QString& nameSpace);
-    QMenu* pumLibrary = nullptr;
-
-    // The calculator toolbar (window_toolbar.cpp).
-    void acButtonsExecute();
+    // The commands of the calculator toolbar's keys (window_toolbar.cpp).
     void ToolbarButtonClick(const QString& command);
-    void FillToolbarMenu();
-    void ToolbarItemClick(QAction* item);
-    void miEditToolbarClick();
-    void miDeleteToolbarClick();
     void miSaveAsToolbarClick();
-    void miToolbarPosRightClick(bool right);
-    QMenu* pumButtons = nullptr;
-    QAction *miEditToolbar = nullptr, *miDeleteToolbar = nullptr, *miToolbarPosLeft = nullptr,
-            *miToolbarPosRight = nullptr, *miToolbarSeparator = nullptr;
-    // Code completion (window_completion.cpp): Ctrl+Space from the library,
-    // Ctrl+Shift+Space (local) from the document's own names.
-    void acCodeCompletionExecute(bool local);
-    void ShowCompletionList();
-    void BuildCompletionList();
-    void HideCompletionList(bool delayed);
-    bool completionListOpen() const;
-    CompletionListView* lstSuggest = nullptr;
-    QTimer* tmrHideSuggest = nullptr;
-    // The word being completed: its first column and line, the column after
-    // it, and its part before the caret; whether the document's own names
-    // are offered.
-    QPoint FCCStart{-1, -1};
-    int FCCEnd = -1;
-    QString FCCText;
-    bool FCCLocal = false;
 
-    // The questions the commands ask; tests answer them in place of the user.
-    WindowDialogs Dialogs;
+    // Code completion: Ctrl+Space from the library, Ctrl+Shift+Space from
+    // the document's own names.
+    const CompletionController& completion() const { return *FCompletion; }
 
-    // The document named on the command line, read when the window was
-    // created and loaded 50 ms later.
-    QString StartParameter;
-
-    // Regions.
-    QWidget* pMain = nullptr;
-    QStackedWidget* pPages = nullptr;
-    QWidget* pDocument = nullptr;
-    QWidget* pTabBar = nullptr;
-    QScrollArea* sbTabs = nullptr; // clips and scrolls pTabs
-    QWidget* pTabs = nullptr;
-    QWidget* shpTabsBorder = nullptr;
-    ClickLabel* pNewSheet = nullptr;
-    InputEditor* reInput = nullptr;
-    HomePage* pHomePage = nullptr;
-    QSplitter* splSuggest = nullptr;
-    QWidget* pSuggest = nullptr;
-    ToolbarPanel* pButtons = nullptr;
-    QWidget* pPageDots = nullptr;
-    PageDot* shpHomeDot = nullptr;
-    QWidget* pStatus = nullptr;
-    ClickLabel* lbRowCol = nullptr;
-    ClickLabel* lbTotal = nullptr;
-    ClickLabel* lbRefDateSelector = nullptr;
-    ClickLabel* lbToolbarStatus = nullptr;
-    ClickLabel* lbLibraryStatus = nullptr;
-    ClickLabel* lbNextStatus = nullptr;
-    RowHighlighter* FHighlighter = nullptr;
-
-    // Timers, all created stopped.
-    QTimer* tmrAfterStart = nullptr;
-    QTimer* tmrSelection = nullptr;
-    QTimer* tmrDelayedChange = nullptr;
-    QTimer* tmrResize = nullptr;
-    QTimer* tmrLink = nullptr;
-    QTimer* tmrZoom = nullptr;
-    QTimer* tmrDelayedAny = nullptr; // deferred toolbar actions
-    int lbTotalTag = 0;
-    bool FUpdatingRates = false; // the latest rates are being fetched
-    QString lbTotalHint;
+    // The document to load once the window shows, in place of the one
+    // named on the command line.
+    void setStartDocument(const QString& fileName) { StartParameter = fileName; }
 
     // The update check and the version it compares.
     UpdateChecker& Updates() { return *FUpdates; }
@@ -231,27 +138,6 @@ public:
 
     // The command of an id (its object name); nullptr for an unknown id.
     QAction* action(const QString& id) const;
-    QAction *miFont = nullptr, *miToolbarFont = nullptr, *miLibraryFont = nullptr;
-    QAction *miAddToDefUSEs = nullptr, *miRemoveFromDefUSEs = nullptr, *miLoadDefUSEs = nullptr,
-            *miSaveDefUSEs = nullptr;
-    QMenu* miRecentFiles = nullptr;
-
-    // The main popup menu and its submenus.
-    QMenu* pumMain = nullptr;
-    QMenu *miFile, *miEdit, *miView, *miTools, *miSettings, *miHelp, *miSkin, *miLanguage;
-    QAction* miMainSeparator = nullptr; // the separator before "File"
-    QAction *miResultsIndicator, *miResultsMinSpacing, *miAlignLeft, *miAlignRight,
-        *miSpacingSingle, *miSpacing125, *miSpacing15, *miSpacingDouble, *miTotalsBold,
-        *miShowHorzScrollbar, *miZoom, *miUseMainMenu;
-    // Sheets: the tab bar's popup menu.
-    QMenu* pumSheet = nullptr;
-    // Status bar: the totals menu; the reference date of the Edit menu.
-    QMenu* pumTotals = nullptr;
-    QAction* miRefDate = nullptr;
-    // Settings and view items that show an option or a value.
-    QAction *miAutoCalcDelay = nullptr, *miDecimalDot = nullptr, *miDecimalComma = nullptr;
-    QMenu *miThousandsSep = nullptr, *miRounding = nullptr, *miAddUSEsDest = nullptr,
-          *miPrintSkin = nullptr, *miButtonsAppearance = nullptr;
 
     // What the parts of the window see of it.
     TVDocument& document() override { return *FDocument; }
@@ -260,8 +146,16 @@ public:
     int selectionStart() const override;
     int selectionLength() const override;
     void insertText(const QString& text) override;
+    QPlainTextEdit* editorWidget() const override;
+    void placeCursor(const QTextCursor& cursor) override;
+    bool showSheet(int index) override;
     void scheduleRecalc() override;
     void flushRecalc() override;
+    void recalculate(SheetHost::Recalc sheets, bool asEdit) override;
+    void storeEditor() override { StoreEditorToSheet(); }
+    QString fileName() const override { return FFileName; }
+    bool documentModified() const override { return FModified; }
+    void setDocumentModified(bool modified) override { SetModified(modified); }
     void showStatus(const QString& text) override;
     WindowDialogs& dialogs() override { return Dialogs; }
     const TAppSkin& skin() const override { return AppOptions.Skin; }
@@ -280,12 +174,63 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The questions the commands ask; tests answer them in place of the user
+    // through dialogs().
+    WindowDialogs Dialogs;
+    // The document named on the command line, read when the window was
+    // created and loaded 50 ms later.
+    QString StartParameter;
+
+    // Regions.
+    QWidget* pMain = nullptr;
+    QStackedWidget* pPages = nullptr;
+    QWidget* pDocument = nullptr;
+    QWidget* pTabBar = nullptr;
+    QScrollArea* sbTabs = nullptr; // clips and scrolls pTabs
+    QWidget* pTabs = nullptr;
+    QWidget* shpTabsBorder = nullptr;
+    ClickLabel* pNewSheet = nullptr;
+    InputEditor* reInput = nullptr;
+    HomePage* pHomePage = nullptr;
+    QSplitter* splSuggest = nullptr;
+    QWidget* pSuggest = nullptr;
+    QWidget* pPageDots = nullptr;
+    PageDot* shpHomeDot = nullptr;
+    RowHighlighter* FHighlighter = nullptr;
+
+    // Timers, all created stopped.
+    QTimer* tmrAfterStart = nullptr;
+    QTimer* tmrSelection = nullptr;
+    QTimer* tmrDelayedChange = nullptr;
+    QTimer* tmrResize = nullptr;
+    QTimer* tmrLink = nullptr;
+    QTimer* tmrZoom = nullptr;
+
+    // Items of the menus that show a setting or a state.
+    QAction *miFont = nullptr, *miToolbarFont = nullptr, *miLibraryFont = nullptr;
+    QAction *miAddToDefUSEs = nullptr, *miRemoveFromDefUSEs = nullptr, *miLoadDefUSEs = nullptr,
+            *miSaveDefUSEs = nullptr;
+    QMenu* miRecentFiles = nullptr;
+
+    // The main popup menu and its submenus.
+    QMenu* pumMain = nullptr;
+    QMenu *miFile, *miEdit, *miView, *miTools, *miSettings, *miHelp, *miSkin, *miLanguage;
+    QAction* miMainSeparator = nullptr; // the separator before "File"
+    QAction *miResultsIndicator, *miResultsMinSpacing, *miAlignLeft, *miAlignRight,
+        *miSpacingSingle, *miSpacing125, *miSpacing15, *miSpacingDouble, *miTotalsBold,
+        *miShowHorzScrollbar, *miZoom, *miUseMainMenu;
+    // Sheets: the tab bar's popup menu.
+    QMenu* pumSheet = nullptr;
+    // Settings and view items that show an option or a value.
+    QAction *miAutoCalcDelay = nullptr, *miDecimalDot = nullptr, *miDecimalComma = nullptr;
+    QMenu *miThousandsSep = nullptr, *miRounding = nullptr, *miAddUSEsDest = nullptr,
+          *miPrintSkin = nullptr, *miButtonsAppearance = nullptr;
+
     // Building the window.
     void FormCreate();
     void createTimers();
     void createRegions();
     QWidget* createDocumentPage();
-    QWidget* createStatusBar();
     void createActions();
     void createMenus();
     QMenu* createFileMenu();
@@ -300,9 +245,6 @@ private:
     void connectCommands();
     void nameParts();
     void connectEditingCommands();
-    void createLanguageController();
-    void rebuildLanguageMenu();
-    void languageChanged();
     void connectFileCommands();
     void addFontItems(QMenu* menu);
     void addDefaultUsedFilesItems(QMenu* menu);
@@ -310,27 +252,13 @@ private:
     void insertFunctionCall(const QString& id);
     void insertSnippet(const TVLibInfo& node);
     void insertDeclaration(const TVLibInfo& node);
-    void createCompletionList();
-    void placeCompletionList();
-    void lstSuggestClick();
-    void lstSuggestSelectItem();
-    bool completionKeyDown(QKeyEvent* event);
-    bool completionWheel(QWheelEvent* event);
-    void completionCaretMoved();
-    bool FCCAbove = false; // the list was placed above the word's line
-    // The names the sheet can use, read when the local list opens.
-    std::vector<TLocalName> FCCNames;
+    void createCompletion();
     void setWindowBounds();
-    void createToolbar(QHBoxLayout* row);
-    void setToolbarSide(bool right);
-    void lbCalcButtonClick(TCalcLabel* key);
-    void tmrDelayedAnyTimer();
     void sendEditorKey(int key);
     bool runToolbarSpecial(const QString& token);
     void toolbarInsert(const QString& token);
     void finishToolbarLine();
     void insertToolbarDocument(QString name);
-    void pumButtonsPopup();
     bool insertSnippetFile(const QString& path);
 
     // Start and close.
@@ -344,7 +272,6 @@ private:
     // Colours.
     void applyWindowColors();
     void applyEditorLook(bool initial);
-    void applyStatusColors();
 
     // Menus.
     void pumMainPopup();
@@ -378,12 +305,7 @@ private:
     int tabWidth(const QString& name) const;
 
     // Home page and status bar.
-    void lbTotalClick();
-    void lbRefDateSelectorMouseUp(QMouseEvent* event);
-    void askReferenceDate();
-    void referenceDateChanged();
-    QString refDateText() const;
-    void refreshRefDateItem();
+    void showCaretStatus();
 
     // Editor events.
     void reInputChange();
@@ -398,8 +320,6 @@ private:
     bool calculateShownSheet(bool byEdit);
     void acRecalcExecute();
     void acRecalcAllExecute();
-    void acRefreshRatesExecute();
-    void acUpdateRatesExecute();
     void acPasteExecute();
     void acExitExecute();
     void miAboutClick();
@@ -441,7 +361,6 @@ private:
     void acSaveAsExecute();
     void saveIntoLibraryFolder(QAction* action, const QString& folder);
     void acSaveSelAsSnippetExecute();
-    QString outputBaseName() const;
 
     void acOpenFileAtCursorExecute();
     void showLoadedDocument();
@@ -453,25 +372,6 @@ private:
     int shownListSheet() const;
     void closeListSheet(int index);
     void showMessage(const QString& text, QMessageBox::Icon icon = QMessageBox::Information);
-
-    // Find and replace (window_find.cpp). Where a search found its hit:
-    // in the shown sheet, in a following (going back: preceding) sheet,
-    // around the end in the same or another sheet; or nowhere, also when a
-    // sheet's stored lines were out of date.
-    enum class FindWay { Here, OtherSheet, Wrapped, WrappedToSheet, NotFound, Stale };
-    FindBar* createFindBar(QWidget* page);
-    void acFindTextExecute();
-    void acReplaceTextExecute();
-    void findAgain(bool forward);
-    bool findFromBar(bool forward);
-    FindWay findOccurrence(const QString& text, bool forward);
-    void showFindNote(FindWay way, const QString& text, bool forward);
-    void replaceOnce();
-    bool searchSheetFrom(int index, const QString& text, int from, bool forward);
-    bool sheetContains(int index, const QString& text) const;
-    void selectFound(int at, int length);
-    // The position lies after its line's results separator.
-    bool inResultPart(int position) const;
 
     // Editor event attachment: while detached, the editor's change and
     // selection reactions do nothing.
@@ -517,7 +417,14 @@ private:
     std::vector<SheetTab*> FTabs;
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
-    FindBar* FFindBar = nullptr;
+    std::unique_ptr<FindController> FFind;
+    std::unique_ptr<StatusBarController> FStatus;
+    std::unique_ptr<CompletionController> FCompletion;
+    std::unique_ptr<OutputController> FOutput;
+    std::unique_ptr<ToolbarController> FToolbar;
+    std::unique_ptr<HelpController> FHelp;
+    std::unique_ptr<RatesController> FRates;
+    std::unique_ptr<LibraryMenu> FLibraryMenu;
     // Where the document last closed with Ctrl+W stood, for reopening it.
     struct ClosedPlace {
         QString fileName;
@@ -527,13 +434,9 @@ private:
         int firstVisibleLine = 0;
     } FClosedPlace;
     LibraryPanel* FLibrary = nullptr;
-    QHBoxLayout* FPanelRow = nullptr;
-    // What a toolbar click does once tmrDelayedAny runs.
-    QStringList FDelayedParams;
     std::unique_ptr<ChartCommands> FCharts;
     QActionGroup* FPrintSkinGroup = nullptr;
-    TLangController* FLang = nullptr;
-    QActionGroup* FLanguageGroup = nullptr;
+    std::unique_ptr<LanguageController> FLanguage;
     // The check items and the options they show.
     std::vector<std::pair<QAction*, bool*>> FOptionItems;
 };

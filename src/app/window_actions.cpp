@@ -1,5 +1,11 @@
 #include "app/vexal_window.h"
 #include "panels/chart_commands.h"
+#include "panels/completion_controller.h"
+#include "panels/find_controller.h"
+#include "panels/help_controller.h"
+#include "panels/output_controller.h"
+#include "panels/rates_controller.h"
+#include "panels/toolbar_controller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,15 +55,15 @@ void TfrmVexal::createActions() {
          {K(Qt::Key_F6)},
          run(&TfrmVexal::acSaveSelAsSnippetExecute),
          withSelection},
-        {"acExport", {K(Qt::CTRL | Qt::Key_E)}, [this] { acExportExecute(false); }, onSheet},
+        {"acExport", {K(Qt::CTRL | Qt::Key_E)}, [this] { FOutput->exportSheets(false); }, onSheet},
         {"acExportAll",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
-         [this] { acExportExecute(true); },
+         [this] { FOutput->exportSheets(true); },
          onSheet},
-        {"acPrint", {K(Qt::CTRL | Qt::Key_P)}, [this] { acPrintExecute(false); }, onSheet},
+        {"acPrint", {K(Qt::CTRL | Qt::Key_P)}, [this] { FOutput->print(false); }, onSheet},
         {"acPrintAll",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-         [this] { acPrintExecute(true); },
+         [this] { FOutput->print(true); },
          onSheet},
         {"acExit", {K(Qt::Key_Escape)}, run(&TfrmVexal::acExitExecute)},
         {"acCut", {}, run(&TfrmVexal::acCutExecute), withSelection},
@@ -74,12 +80,12 @@ void TfrmVexal::createActions() {
          [this] { return SheetPageShown() && reInput->lineCount() > 0; }},
         {"acFindText",
          {K(Qt::CTRL | Qt::Key_F), K(Qt::ALT | Qt::Key_F7)},
-         run(&TfrmVexal::acFindTextExecute)},
-        {"acFindNext", {K(Qt::Key_F3)}, [this] { findAgain(true); }},
-        {"acFindPrev", {K(Qt::SHIFT | Qt::Key_F3)}, [this] { findAgain(false); }},
+         [this] { FFind->open(false); }},
+        {"acFindNext", {K(Qt::Key_F3)}, [this] { FFind->findAgain(true); }},
+        {"acFindPrev", {K(Qt::SHIFT | Qt::Key_F3)}, [this] { FFind->findAgain(false); }},
         {"acReplaceText",
          {K(Qt::CTRL | Qt::Key_R), K(Qt::CTRL | Qt::Key_H)},
-         run(&TfrmVexal::acReplaceTextExecute)},
+         [this] { FFind->open(true); }},
         {"acGoToLine", {K(Qt::CTRL | Qt::Key_G)}, run(&TfrmVexal::acGoToLineExecute), onSheet},
         {"acToggleComment",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
@@ -100,11 +106,11 @@ void TfrmVexal::createActions() {
          {K(Qt::CTRL | Qt::Key_F5), K(Qt::SHIFT | Qt::Key_F5)},
          run(&TfrmVexal::acRecalcAllExecute),
          onSheet},
-        {"acRefreshRates", {}, run(&TfrmVexal::acRefreshRatesExecute), onSheet},
+        {"acRefreshRates", {}, [this] { FRates->refreshStored(); }, onSheet},
         {"acUpdateRates",
          {},
-         run(&TfrmVexal::acUpdateRatesExecute),
-         [this] { return !FUpdatingRates; }},
+         [this] { FRates->updateLatest(); },
+         [this] { return !FRates || !FRates->updating(); }},
         {"acAddSheet",
          {K(Qt::CTRL | Qt::Key_T),
           K(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))},
@@ -135,20 +141,20 @@ void TfrmVexal::createActions() {
          {},
          true},
         {"acSuggest", {K(Qt::Key_F11), K(Qt::ALT | Qt::Key_G)}, [this] { acSuggestExecute(true); }},
-        {"acHelp", {K(Qt::Key_F1)}, run(&TfrmVexal::showContextHelp)},
+        {"acHelp", {K(Qt::Key_F1)}, [this] { FHelp->showContextHelp(); }},
         {"miWebSite", {}, [] { openWebPage(AppOptions.HomePageUrl); }},
         {"miDonate", {}, [] { openWebPage(donatePageAddress()); }},
         {"miCheckUpdates", {}, [this] { FUpdates->miCheckForUpdatesClick(); }},
         {"miAssociateVexalFiles", {}, run(&TfrmVexal::miAssociateVexalFilesClick)},
         {"miAbout", {}, run(&TfrmVexal::miAboutClick)},
-        {"acButtons", {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)}, run(&TfrmVexal::acButtonsExecute)},
+        {"acButtons", {K(Qt::Key_F8), K(Qt::ALT | Qt::Key_B)}, [this] { FToolbar->toggle(); }},
         {"acCodeCompletion",
          {K(Qt::CTRL | Qt::Key_Space)},
-         [this] { acCodeCompletionExecute(false); },
+         [this] { FCompletion->toggle(false); },
          onSheet},
         {"acCodeCompletionLocal",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Space)},
-         [this] { acCodeCompletionExecute(true); },
+         [this] { FCompletion->toggle(true); },
          onSheet},
         {"acChartsPopup",
          {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
@@ -200,7 +206,7 @@ void TfrmVexal::reInputEnter() {
 }
 
 void TfrmVexal::reInputExit() {
-    HideCompletionList(true);
+    if (FCompletion) FCompletion->hide(true);
     for (const char* id : {"miNextNumber", "miPrevNumber", "acCut", "acCopy", "acPaste"})
         action(id)->setShortcut(QKeySequence());
 }

@@ -5,6 +5,7 @@
 #include "core/calc/line_result.h"
 #include "engine/number_utils.h"
 #include "engine/text_utils.h"
+#include "panels/help_controller.h"
 #include "panels/named_items.h"
 #include "panels/skin_colors.h"
 #include "panels/ui_texts.h"
@@ -359,24 +360,6 @@ bool TfrmVexal::SmartEnd(bool extend) {
     cursor.setPosition(lineStart + target);
     reInput->setTextCursor(cursor);
     return true;
-}
-
-// The run of identifier characters (with "-" and "." when extended) that
-// holds the caret or ends at it, as columns of the caret's line.
-std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended) {
-    const QString line = cursor.block().text();
-    const auto isWordChar = [extended](QChar ch) {
-        return (ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == u'_')) ||
-               (extended && (ch == u'-' || ch == u'.'));
-    };
-    const int x = cursor.positionInBlock();
-    int start = x;
-    while (start > 0 && isWordChar(line[start - 1]))
-        --start;
-    int end = x;
-    while (end < line.size() && isWordChar(line[end]))
-        ++end;
-    return {start, end};
 }
 
 // The word at the caret selected; the selection stays when there is none.

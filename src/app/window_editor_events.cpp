@@ -1,8 +1,10 @@
 #include "app/paste_text.h"
 #include "app/reference_follower.h"
 #include "app/vexal_window.h"
+#include "panels/completion_controller.h"
 #include "panels/completion_list_view.h"
 #include "panels/find_bar.h"
+#include "panels/find_controller.h"
 #include "panels/library_panel.h"
 
 #include <QAction>
@@ -64,7 +66,7 @@ void TfrmVexal::reInputSelectionChange() {
 }
 
 bool TfrmVexal::reInputKeyDown(QKeyEvent* event) {
-    if (completionKeyDown(event)) return true;
+    if (FCompletion->keyDown(event)) return true;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     // The editor would take these keys for its own clipboard and undo; the
     // window's commands do them instead.
@@ -172,8 +174,8 @@ void TfrmVexal::acPasteExecute() {
 // the completion list, a search in the library (whose focus goes back to
 // the sheet), the find bar. Open menus close on their own Esc.
 void TfrmVexal::acExitExecute() {
-    if (lstSuggest->isVisible()) {
-        HideCompletionList(false);
+    if (FCompletion->isVisible()) {
+        FCompletion->hide(false);
         return;
     }
     if (pSuggest->isVisible() && FLibrary->hasFocusInside()) {
@@ -188,8 +190,8 @@ void TfrmVexal::acExitExecute() {
         }
         if (searching) return;
     }
-    if (FFindBar->isVisible()) {
-        CloseFindBar();
+    if (FFind->bar()->isVisible()) {
+        FFind->close();
         return;
     }
     close();

@@ -8,8 +8,11 @@
 #include "core/money/currency_library.h"
 #include "core/money/unit_library.h"
 #include "engine/path_utils.h"
+#include "panels/library_menu.h"
 #include "panels/library_panel.h"
 #include "panels/named_items.h"
+#include "panels/status_bar_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
@@ -20,21 +23,13 @@
 #include <QSplitter>
 #include <QTextBlock>
 
-namespace {
-
-// Menu items hold their library entry.
-constexpr const char* libraryNodeProperty = "libraryNode";
-
-} // namespace
-
 void TfrmVexal::connectLibrary() {
     FLibrary->onInsert = [this](TVLibInfo* node) { InsertLibraryItem(node); };
     FLibrary->onClose = [this] { acSuggestExecute(false); };
     FLibrary->onAddToIgnoreList = [this](TVLibInfo* node) { addToIgnoreList(node); };
     FLibrary->onLoadIgnoreList = [this] { loadIgnoreList(); };
-    pumLibrary = new QMenu(this);
-    pumLibrary->setObjectName(QStringLiteral("pumLibrary"));
-    pumLibrary->setToolTipsVisible(true);
+    FLibraryMenu = std::make_unique<LibraryMenu>(*this, *FLibrary, this);
+    FLibraryMenu->onInsert = [this](TVLibInfo* node) { InsertLibraryItem(node); };
 }
 
 // Builds the library while the status field says so; the previous status
@@ -42,9 +37,10 @@ void TfrmVexal::connectLibrary() {
 // read are said once each, not at every build; a build that fails is said
 // and tried again when the library is next shown.
 void TfrmVexal::buildLibrary() {
-    const QString previous = lbRowCol->text();
-    lbRowCol->setText(uiText(QStringLiteral("pg_loadinglibrary")));
-    lbRowCol->repaint();
+    QLabel* status = FStatus->messageLabel();
+    const QString previous = status->text();
+    status->setText(uiText(QStringLiteral("pg_loadinglibrary")));
+    status->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList unread;
     QString failure;
@@ -55,8 +51,8 @@ void TfrmVexal::buildLibrary() {
         failure = failureText(QString::fromUtf8(error.what()));
     }
     QApplication::restoreOverrideCursor();
-    lbRowCol->setText(previous);
-    if (AppOptions.LibraryAsMenu) UpdateLibraryMenu(nullptr, pumLibrary);
+    status->setText(previous);
+    if (AppOptions.LibraryAsMenu) FLibraryMenu->rebuild();
     if (!failure.isEmpty()) showMessage(failure, QMessageBox::Critical);
     QStringList unsaid;
     for (const QString& file : std::as_const(unread))
@@ -80,8 +76,8 @@ void TfrmVexal::libraryStale() {
 void TfrmVexal::acSuggestExecute(bool fromCommand) {
     if (AppOptions.LibraryAsMenu) {
         if (!AppOptions._SuggestionLoaded) buildLibrary();
-        UpdateLibraryMenu(nullptr, pumLibrary);
-        ShowLibraryMenu(true);
+        FLibraryMenu->rebuild();
+        FLibraryMenu->popup(true);
         return;
     }
     const bool visible = pSuggest->isVisible();
@@ -94,7 +90,8 @@ void TfrmVexal::acSuggestExecute(bool fromCommand) {
             constexpr int homeActions = 200;
             const int room = pMain->width() - 2 * editorMinimum - homeActions;
             const int width = std::max(minimum, std::min(AppOptions.SuggestPnlSize, room));
-            if (pButtons->isVisible() && pButtons->dockedRight()) pButtons->hide();
+            if (FToolbar->panel()->isVisible() && FToolbar->panel()->dockedRight())
+                FToolbar->panel()->hide();
             pSuggest->show();
             splSuggest->setSizes({std::max(editorMinimum, splSuggest->width() - width), width});
             if (!AppOptions._SuggestionLoaded) buildLibrary();
@@ -273,45 +270,6 @@ void TfrmVexal::insertDeclaration(const TVLibInfo& node) {
     lineStart.movePosition(QTextCursor::StartOfBlock);
     lineStart.insertText(useLine + u'\n');
     reInput->setSelection(start + int(useLine.size()) + 1, length);
-}
-
-// The library as a popup menu: a submenu per entry with children, an item
-// per leaf that inserts it.
-void TfrmVexal::UpdateLibraryMenu(TVLibInfo* parent, QMenu* menu) {
-    if (!parent) menu->clear();
-    const auto& nodes = parent ? parent->children : FLibrary->model().tops;
-    for (const auto& node : nodes) {
-        if (node->hasChildren()) {
-            QMenu* sub = menu->addMenu(node->caption);
-            sub->setToolTipsVisible(true);
-            sub->menuAction()->setToolTip(node->_descr);
-            UpdateLibraryMenu(node.get(), sub);
-            continue;
-        }
-        QAction* item = menu->addAction(node->caption);
-        item->setToolTip(node->_descr);
-        item->setStatusTip(node->_descr);
-        item->setProperty(libraryNodeProperty, QVariant::fromValue<void*>(node.get()));
-        connect(item, &QAction::triggered, this, [this, item] { LibraryMenuClick(item); });
-    }
-}
-
-void TfrmVexal::ShowLibraryMenu(bool fromEditor) {
-    QPoint at = QCursor::pos();
-    if (fromEditor && SheetPageShown()) {
-        const QRect caret = reInput->cursorRect();
-        const qreal factor = AppOptions.LineSpacing == 0   ? 1.0
-                             : AppOptions.LineSpacing == 1 ? 1.5
-                             : AppOptions.LineSpacing == 2 ? 2.0
-                                                           : 1.25;
-        const int down = int(reInput->fontMetrics().height() * factor) + 6;
-        at = reInput->viewport()->mapToGlobal(caret.topLeft() + QPoint(0, down));
-    }
-    pumLibrary->popup(at);
-}
-
-void TfrmVexal::LibraryMenuClick(QAction* item) {
-    InsertLibraryItem(static_cast<TVLibInfo*>(item->property(libraryNodeProperty).value<void*>()));
 }
 
 // "Use file ...": a file of the library (the shipped or the user's) or the

@@ -8,7 +8,9 @@
 #include "engine/file_utils.h"
 #include "engine/work_budget.h"
 #include "panels/about_dialog.h"
+#include "panels/completion_controller.h"
 #include "panels/completion_list_view.h"
+#include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
@@ -70,8 +72,8 @@ void TfrmVexal::tmrAfterStartTimer() {
 
     pSuggest->resize(AppOptions.SuggestPnlSize, pSuggest->height());
     pSuggest->hide();
-    pButtons->hide();
-    setToolbarSide(AppOptions.ButtonsPnlPos != 3);
+    FToolbar->panel()->hide();
+    FToolbar->setDockedRight(AppOptions.ButtonsPnlPos != 3);
 
     const bool shown = ShowPage(AppOptions.HomePageOnStart ? -1 : FDocument->ActiveSheetIndex());
     if (!shown) ShowPage(FDocument->ActiveSheetIndex());
@@ -79,7 +81,8 @@ void TfrmVexal::tmrAfterStartTimer() {
     const bool library = AppOptions.SuggestPnlShow && !AppOptions.LibraryAsMenu;
     if (library) acSuggestExecute(true);
     // The toolbar on the right gives way to the library panel.
-    if (AppOptions.ButtonsPnlShow && !(library && pButtons->dockedRight())) acButtonsExecute();
+    if (AppOptions.ButtonsPnlShow && !(library && FToolbar->panel()->dockedRight()))
+        FToolbar->toggle();
     if (AppOptions.CheckUpdatesOnStart) FUpdates->startInBackground();
 }
 
@@ -180,8 +183,8 @@ void TfrmVexal::FormClose() {
     AppOptions.LastFileModified = FModified;
     AppOptions.SuggestPnlShow = pSuggest->isVisible();
     AppOptions.SuggestPnlSize = pSuggest->width();
-    AppOptions.ButtonsPnlShow = pButtons->isVisible();
-    AppOptions.ButtonsPnlPos = pButtons->dockedRight() ? 4 : 3;
+    AppOptions.ButtonsPnlShow = FToolbar->panel()->isVisible();
+    AppOptions.ButtonsPnlPos = FToolbar->panel()->dockedRight() ? 4 : 3;
     saveSettings();
     if (!AppOptions.FolderTemp.isEmpty()) ClearFolder(AppOptions.FolderTemp);
 }
@@ -220,7 +223,7 @@ void TfrmVexal::miAssociateVexalFilesClick() {
 
 void TfrmVexal::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (lstSuggest && lstSuggest->isVisible()) HideCompletionList(true);
+    if (FCompletion && FCompletion->isVisible()) FCompletion->hide(true);
     tmrResize->start();
 }
 

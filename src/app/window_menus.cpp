@@ -3,7 +3,9 @@
 #include "core/library/library_tree.h"
 #include "core/settings/skin.h"
 #include "panels/chart_commands.h"
+#include "panels/completion_controller.h"
 #include "panels/named_items.h"
+#include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QActionGroup>
@@ -95,8 +97,7 @@ QMenu* TfrmVexal::createEditMenu() {
     menu->addActions({action("acToggleComment"), action("acSingleLine"), action("acDoubleLine"),
                       action("acSurroundWPar")});
     menu->addSeparator();
-    miRefDate = addItem(menu, QStringLiteral("miRefDate"));
-    connect(miRefDate, &QAction::triggered, this, [this] { askReferenceDate(); });
+    FStatus->attachRefDateItem(addItem(menu, QStringLiteral("miRefDate")));
     menu->addAction(action("acOpenFileAtCursor"));
     addDefaultUsedFilesItems(menu);
     menu->addSeparator();
@@ -220,7 +221,7 @@ void TfrmVexal::contextMenuEvent(QContextMenuEvent* event) {
 
 // Brings the items up to date each time the menu or the menu bar opens.
 void TfrmVexal::pumMainPopup() {
-    HideCompletionList(false);
+    FCompletion->hide(false);
     updateEnabledActions();
     const QString indicator = captionOf(QStringLiteral("miResultsIndicator"));
     miResultsIndicator->setText(AppOptions.ResultInd.isEmpty()

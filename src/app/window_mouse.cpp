@@ -1,4 +1,6 @@
 #include "app/vexal_window.h"
+#include "panels/completion_controller.h"
+#include "panels/status_bar_controller.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -40,7 +42,7 @@ WordSpan wordAtPoint(const InputEditor& editor, const QPoint& point) {
 // Ctrl+wheel zooms the editor in 15 % steps, stopping at 100 % on the way
 // through it.
 bool TfrmVexal::reInputMouseWheel(QWheelEvent* event) {
-    if (completionWheel(event)) return true;
+    if (FCompletion->wheel(event)) return true;
     if (!SheetPageShown() || !(event->modifiers() & Qt::ControlModifier)) return false;
     tmrZoom->stop();
     const int oldZoom = AppOptions.Zoom;
@@ -48,7 +50,7 @@ bool TfrmVexal::reInputMouseWheel(QWheelEvent* event) {
     if ((oldZoom > 100 && zoom < 100) || (oldZoom < 100 && zoom > 100)) zoom = 100;
     AppOptions.Zoom = zoom;
     SetEditorZoom(zoom);
-    lbRowCol->setText(QStringLiteral(" %1 % ").arg(zoom));
+    FStatus->showMessage(QStringLiteral(" %1 % ").arg(zoom));
     tmrZoom->start();
     return true;
 }
@@ -86,7 +88,7 @@ void TfrmVexal::removeLinkUnderline() {
 }
 
 void TfrmVexal::reInputMouseUp(QMouseEvent* event) {
-    HideCompletionList(false);
+    FCompletion->hide(false);
     if (FQLink.MouseIsMoved && FQLink.CtrlIsDown && !FQLink.LnkText.isEmpty()) {
         tmrLink->stop();
         removeLinkUnderline();

@@ -1,6 +1,8 @@
 #include "app/vexal_window.h"
 #include "core/base/text_lines.h"
+#include "panels/completion_controller.h"
 #include "panels/skin_colors.h"
+#include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QFontMetrics>
@@ -29,7 +31,7 @@ void TfrmVexal::StoreEditorToSheet() {
 // passing the last shows the last sheet even when it is hidden.
 bool TfrmVexal::ShowPage(int index) {
     if (FRecalc->loading() || FRecalc->isPending()) return false;
-    HideCompletionList(false);
+    if (FCompletion) FCompletion->hide(false);
     FRecalc->setLoading(true);
     if (index >= -1 && SheetPageShown() && index != FDocument->ActiveSheetIndex())
         StoreEditorToSheet();
@@ -47,7 +49,6 @@ bool TfrmVexal::ShowPage(int index) {
     if (index >= 0) {
         FRecalc->setMode(rmAllSheetsToCurrent);
         pPages->setCurrentWidget(pDocument);
-        lbTotal->setEnabled(true);
         HighlightPage(index);
         detachEditorEvents();
         reInput->freeze();
@@ -78,16 +79,13 @@ bool TfrmVexal::ShowPage(int index) {
     } else {
         pPages->setCurrentWidget(pHomePage);
         HighlightPage(-1);
-        lbRowCol->setText(QStringLiteral("v") + FVersion);
-        lbTotal->setText(FCopyright2);
-        lbTotal->setToolTip(QString());
-        lbTotalTag = 0;
+        FStatus->showHome(FVersion, FCopyright2);
         pHomePage->refresh();
         pHomePage->focusList();
     }
     if (!delayed) {
         updateEnabledActions();
-        UpdateRefDateSelector();
+        FStatus->updateRefDate();
     }
     FRecalc->setLoading(false);
     return true;

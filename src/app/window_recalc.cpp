@@ -3,6 +3,8 @@
 #include "core/money/exchange_rates.h"
 #include "core/settings/result_format.h"
 #include "engine/work_budget.h"
+#include "panels/completion_controller.h"
+#include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QApplication>
@@ -74,7 +76,7 @@ bool TfrmVexal::calculateShownSheet(bool byEdit) {
         const RecalcResult result = RecalcDocument(FDocument.get(), reInput, mode, FCurrentPage);
         if (result.Interrupted) return true; // the text the user typed meanwhile is calculated next
         FHeaderSheets = result.SheetHeaders;
-        UpdateTotalLabel();
+        FStatus->showTotal();
         // A download during the calculation shows its progress where the
         // caret's place is shown.
         showCaretStatus();
@@ -185,22 +187,11 @@ void TfrmVexal::tmrSelectionTimer() {
     tmrSelection->stop();
     if (!SheetPageShown()) return;
     showCaretStatus();
-    completionCaretMoved();
+    FCompletion->caretMoved();
     const QString selected = reInput->textCursor().selectedText().trimmed();
     const QString value =
         reInput->selLength() > 1 && !selected.isEmpty() ? EvaluateSelection(selected) : QString();
-    if (!value.isEmpty()) {
-        if (lbTotalTag == 0) {
-            lbTotalHint = lbTotal->text();
-            lbTotalTag = 1;
-        }
-        lbTotal->setText(QLatin1Char(' ') + uiText(QStringLiteral("str_selection")) +
-                         QStringLiteral(": ") + value + QLatin1Char(' '));
-    } else if (lbTotalTag == 1) {
-        lbTotal->setText(lbTotalHint);
-        lbTotalHint.clear();
-        lbTotalTag = 0;
-    }
+    FStatus->showSelectionValue(value);
 }
 
 // The caret's place; on a line converted with another day's rates, also
@@ -209,14 +200,5 @@ void TfrmVexal::showCaretStatus() {
     const int line = reInput->caretLine();
     const QString rates = reInput->ratesNote(line);
     const QString note = rates.isEmpty() ? reInput->errorNote(line) : rates;
-    lbRowCol->setText(CaretStatusText() + (note.isEmpty() ? QString() : note + u' '));
-    lbRowCol->setToolTip(note);
-}
-
-QString TfrmVexal::CaretStatusText() const {
-    const QTextCursor cursor = reInput->textCursor();
-    const int lineStart = cursor.block().position();
-    const int column = cursor.hasSelection() ? cursor.selectionEnd() - lineStart + 1
-                                             : cursor.selectionStart() - lineStart + 1;
-    return QStringLiteral(" %1 : %2 ").arg(cursor.blockNumber() + 1).arg(column);
+    FStatus->showCaret(reInput->textCursor(), note);
 }

@@ -1,6 +1,12 @@
 #include "app/vexal_window.h"
 #include "panels/find_bar.h"
+#include "panels/find_controller.h"
+#include "panels/help_controller.h"
 #include "panels/library_panel.h"
+#include "panels/output_controller.h"
+#include "panels/rates_controller.h"
+#include "panels/status_bar_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QHBoxLayout>
@@ -67,13 +73,26 @@ void TfrmVexal::createRegions() {
     pSuggest->setMinimumWidth(FLibrary->minimumPanelWidth());
     pSuggest->resize(std::max(254, FLibrary->minimumPanelWidth()), pSuggest->height());
     connectLibrary();
+    FHelp = std::make_unique<HelpController>(*this, *FLibrary);
+    FHelp->onLoadLibrary = [this] { buildLibrary(); };
     pSuggest->hide();
     splSuggest->addWidget(pPages);
     splSuggest->addWidget(pSuggest);
     splSuggest->setStretchFactor(0, 1);
 
     rowLayout->addWidget(splSuggest, 1);
-    createToolbar(rowLayout);
+    FToolbar = std::make_unique<ToolbarController>(*this, rowLayout, pDocument, pSuggest);
+    FToolbar->onKey = [this](const QString& command) { ToolbarButtonClick(command); };
+    FToolbar->onHidden = [this] {
+        if (SheetPageShown())
+            reInput->setFocus();
+        else
+            pHomePage->setFocus();
+    };
+    FToolbar->onEditToolbar = [this](const QString& name, const QString& text) {
+        showListSheet(name, text);
+    };
+    FToolbar->calculating = [this] { return FRecalc->loading(); };
 
     pPageDots = makePanel(pMain);
     pPageDots->setFixedHeight(24);
@@ -88,7 +107,15 @@ void TfrmVexal::createRegions() {
 
     column->addWidget(row, 1);
     column->addWidget(pPageDots);
-    column->addWidget(createStatusBar());
+    FStatus = std::make_unique<StatusBarController>(*this, pMain);
+    FStatus->onMainMenu = [this](const QPoint& at) {
+        pumMainPopup();
+        pumMain->popup(at);
+    };
+    column->addWidget(FStatus->widget());
+    FOutput = std::make_unique<OutputController>(*this, FStatus->messageLabel());
+    FRates = std::make_unique<RatesController>(*this);
+    FRates->onDownloadDone = [this] { showCaretStatus(); };
     setCentralWidget(pMain);
 }
 
@@ -141,6 +168,7 @@ QWidget* TfrmVexal::createDocumentPage() {
     FHighlighter = new RowHighlighter(reInput->document());
     layout->addWidget(pTabBar);
     layout->addWidget(reInput, 1);
-    layout->addWidget(createFindBar(page));
+    FFind = std::make_unique<FindController>(*this, page);
+    layout->addWidget(FFind->bar());
     return page;
 }

@@ -4,6 +4,8 @@
 #include "core/money/unit_library.h"
 #include "core/settings/skin.h"
 #include "panels/named_items.h"
+#include "panels/status_bar_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 
 #include <QAction>
@@ -145,8 +147,7 @@ QMenu* TfrmVexal::createSettingsMenu() {
     for (QAction* item : miButtonsAppearance->actions())
         connect(item, &QAction::triggered, this, [this, item] {
             AppOptions.ButtonsPnlClr = item->data().toInt();
-            pButtons->forceRebuild();
-            if (pButtons->isVisible()) pButtons->BuildToolbar();
+            FToolbar->rebuild();
         });
     menu->addSeparator();
     miUseMainMenu = optionItem(menu, QStringLiteral("miUseMainMenu"), AppOptions.UseMainMenu,
@@ -158,7 +159,7 @@ QMenu* TfrmVexal::createSettingsMenu() {
 void TfrmVexal::refreshSettingsItems() {
     for (const auto& [item, option] : FOptionItems)
         item->setChecked(*option);
-    refreshRefDateItem();
+    FStatus->refreshRefDateItem();
     updateSheetActions();
     checkTagged(miRounding, AppOptions.RoundingKind);
     checkTagged(miAddUSEsDest, AppOptions.AddUSEsDest);

@@ -1,4 +1,5 @@
 #include "app/vexal_window.h"
+#include "panels/status_bar_controller.h"
 
 #include <QFileInfo>
 #include <QScrollBar>
@@ -22,6 +23,26 @@ void TfrmVexal::insertText(const QString& text) {
     reInput->textCursor().insertText(text);
 }
 
+QPlainTextEdit* TfrmVexal::editorWidget() const {
+    return reInput;
+}
+
+void TfrmVexal::placeCursor(const QTextCursor& cursor) {
+    detachEditorEvents();
+    reInput->setTextCursor(cursor);
+    attachEditorEvents();
+}
+
+bool TfrmVexal::showSheet(int index) {
+    const TVSheet* sheet = FDocument->GetSheet(index);
+    if (sheet && sheet->HiddenFlag && !AppOptions.ShowHiddenPages) {
+        AppOptions.ShowHiddenPages = true;
+        RebuildSheetTabs();
+    }
+    recalculateNow();
+    return ShowPage(index);
+}
+
 void TfrmVexal::scheduleRecalc() {
     FRecalc->schedule();
 }
@@ -30,8 +51,14 @@ void TfrmVexal::flushRecalc() {
     FRecalc->flush();
 }
 
+void TfrmVexal::recalculate(SheetHost::Recalc sheets, bool asEdit) {
+    if (sheets == SheetHost::Recalc::UpToShown) FRecalc->setMode(rmAllSheetsToCurrent);
+    if (sheets == SheetHost::Recalc::All) FRecalc->setMode(rmAllSheets);
+    FRecalc->runNow(asEdit);
+}
+
 void TfrmVexal::showStatus(const QString& text) {
-    lbRowCol->setText(text);
+    FStatus->showMessage(text);
 }
 
 QString TfrmVexal::documentName() const {

@@ -1,7 +1,10 @@
 #include "app/vexal_window.h"
 #include "panels/find_bar.h"
+#include "panels/find_controller.h"
 #include "panels/library_panel.h"
 #include "panels/skin_colors.h"
+#include "panels/status_bar_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 
 #include <QApplication>
@@ -84,10 +87,9 @@ void TfrmVexal::ApplySkinAndFonts(bool initial) {
     }
     applyWindowColors();
     applyEditorLook(initial);
-    applyStatusColors();
+    FStatus->applySkin(font());
     if (!initial) {
-        pButtons->forceRebuild();
-        if (pButtons->isVisible()) pButtons->BuildToolbar();
+        FToolbar->rebuild();
         HighlightPage(FCurrentPage);
         if (FCurrentPage >= 0 && !FRecalc->loading()) recalcWithoutModifying();
         EndRedrawLock();
@@ -100,17 +102,18 @@ void TfrmVexal::applyWindowColors() {
     const QColor text = toQColor(s.appFont);
     setFont(windowFont());
     QApplication::setPalette(skinPalette(s));
-    for (QWidget* w : {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
-                       pTabBar, static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs,
-                       static_cast<QWidget*>(pHomePage), pSuggest, static_cast<QWidget*>(pButtons),
-                       pPageDots, pStatus, static_cast<QWidget*>(splSuggest)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument, pTabBar,
+          static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs,
+          static_cast<QWidget*>(pHomePage), pSuggest, static_cast<QWidget*>(FToolbar->panel()),
+          pPageDots, FStatus->widget(), static_cast<QWidget*>(splSuggest)})
         setColors(w, background, text);
     setColors(menuBar(), background, text);
     setColors(shpTabsBorder, toQColor(s.divider), text);
     pNewSheet->setColors(background, text, toQColor(s._tabHover), toQColor(s.hotFont));
     shpHomeDot->setColor(toQColor(s.pageNormal));
     FLibrary->applySkin();
-    FFindBar->applySkin();
+    FFind->bar()->applySkin();
 }
 
 void TfrmVexal::applyEditorLook(bool initial) {
@@ -139,18 +142,6 @@ void TfrmVexal::applyEditorLook(bool initial) {
     reInput->unfreeze();
     FRecalc->cancel();
     FHighlighter->rehighlight();
-}
-
-void TfrmVexal::applyStatusColors() {
-    const TAppSkin& s = AppOptions.Skin;
-    const QColor background = toQColor(s.appBackground);
-    const QColor text = toQColor(s.appFont);
-    for (ClickLabel* label :
-         {lbRowCol, lbTotal, lbRefDateSelector, lbToolbarStatus, lbLibraryStatus, lbNextStatus})
-        label->setColors(background, text, toQColor(s._tabHover), toQColor(s.hotFont));
-    QFont menuFont = font();
-    menuFont.setPointSize(font().pointSize() * 2);
-    lbNextStatus->setFont(menuFont);
 }
 
 void TfrmVexal::BeginRedrawLock() {

@@ -1,11 +1,13 @@
-// The calculator toolbar in the window: showing and docking it, carrying
-// out its keys, its menu, and saving a plain-text sheet as a toolbar.
+// The commands of the calculator toolbar's keys, carried out in the
+// editor, and saving a plain-text sheet as a toolbar.
 #include "app/vexal_window.h"
 #include "core/base/core_info.h"
 #include "core/base/text_lines.h"
 #include "core/settings/toolbar_file.h"
 #include "panels/chart_commands.h"
 #include "panels/named_items.h"
+#include "panels/output_controller.h"
+#include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
 
@@ -21,22 +23,6 @@
 #include <QTextBlock>
 
 namespace {
-
-// Menu items of toolbars hold the file's base name.
-constexpr const char* toolbarBaseProperty = "toolbarBase";
-
-// The name a toolbar is shown with: the language's name of a predefined
-// one, else the file's base name.
-QString toolbarCaption(const QString& file) {
-    const QString display = ToolbarDisplayName(file);
-    if (display.isEmpty()) return QFileInfo(file).completeBaseName();
-    for (int i = 0; i < 4; ++i) {
-        const QString english = ToolbarDisplayName(
-            ToolbarFileName(uiText(QStringLiteral("str_toolbar_%1").arg(i), QString())));
-        if (english == display) return uiText(QStringLiteral("str_toolbar_%1").arg(i));
-    }
-    return display;
-}
 
 bool endsWithOperator(const QString& token) {
     return !token.isEmpty() && QStringLiteral("(*+-/^").contains(token.back());
@@ -87,26 +73,6 @@ int openParentheses(const QString& input) {
     return open;
 }
 
-// A click on the document page within 3 pixels of its left edge, where the
-// toolbar docked on the left would be.
-class LeftEdgeClick : public QObject {
-public:
-    LeftEdgeClick(QObject* parent, std::function<void()> onClick)
-        : QObject(parent), FClick(std::move(onClick)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress) return false;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || mouse->position().x() >= 3) return false;
-        FClick();
-        return true;
-    }
-
-private:
-    std::function<void()> FClick;
-};
-
 // An operator key that needs a number before it: on an empty line it goes
 // on from the result above, as a calculator goes on from its last result.
 bool takesTheResultAbove(const QString& token) {
@@ -120,102 +86,6 @@ bool takesTheResultAbove(const QString& token) {
 }
 
 } // namespace
-
-void TfrmVexal::createToolbar(QHBoxLayout* row) {
-    FPanelRow = row;
-    pButtons = new ToolbarPanel(row->parentWidget());
-    pButtons->hide();
-    row->addWidget(pButtons);
-    pButtons->onClick = [this](TCalcLabel* key) { lbCalcButtonClick(key); };
-    pButtons->onEdgeClick = [this] { acButtonsExecute(); };
-    pDocument->installEventFilter(new LeftEdgeClick(this, [this] {
-        if (!pButtons->dockedRight()) acButtonsExecute();
-    }));
-    tmrDelayedAny = new QTimer(this);
-    tmrDelayedAny->setInterval(20);
-    tmrDelayedAny->setSingleShot(true);
-    connect(tmrDelayedAny, &QTimer::timeout, this, [this] { tmrDelayedAnyTimer(); });
-
-    pumButtons = new QMenu(this);
-    pumButtons->setObjectName(QStringLiteral("pumButtons"));
-    miToolbarSeparator = pumButtons->addSeparator();
-    miEditToolbar = pumButtons->addAction(captionOf(QStringLiteral("miEditToolbar")));
-    miDeleteToolbar = pumButtons->addAction(captionOf(QStringLiteral("miDeleteToolbar")));
-    QMenu* position = pumButtons->addMenu(captionOf(QStringLiteral("miToolbarPos")));
-    miToolbarPosLeft = position->addAction(captionOf(QStringLiteral("miToolbarPosLeft")));
-    miToolbarPosRight = position->addAction(captionOf(QStringLiteral("miToolbarPosRight")));
-    for (QAction* item : {miToolbarPosLeft, miToolbarPosRight})
-        item->setCheckable(true);
-    connect(miEditToolbar, &QAction::triggered, this, [this] { miEditToolbarClick(); });
-    connect(miDeleteToolbar, &QAction::triggered, this, [this] { miDeleteToolbarClick(); });
-    connect(miToolbarPosLeft, &QAction::triggered, this, [this] { miToolbarPosRightClick(false); });
-    connect(miToolbarPosRight, &QAction::triggered, this, [this] { miToolbarPosRightClick(true); });
-    connect(pumButtons, &QMenu::aboutToShow, this, [this] { pumButtonsPopup(); });
-}
-
-// Docks the toolbar on one side; the padding goes to the outer side.
-void TfrmVexal::setToolbarSide(bool right) {
-    pButtons->setDockedRight(right);
-    FPanelRow->removeWidget(pButtons);
-    if (right)
-        FPanelRow->addWidget(pButtons);
-    else
-        FPanelRow->insertWidget(0, pButtons);
-}
-
-// F8, Alt+B, the status-bar icon, the home page and the close key.
-void TfrmVexal::acButtonsExecute() {
-    if (pButtons->isVisible()) {
-        pButtons->hide();
-        if (SheetPageShown())
-            reInput->setFocus();
-        else
-            pHomePage->setFocus();
-        return;
-    }
-    // The toolbar on the right and the library panel never share the edge.
-    if (pButtons->dockedRight() && pSuggest->isVisible()) {
-        AppOptions.SuggestPnlSize = pSuggest->width();
-        pSuggest->hide();
-    }
-    pButtons->show();
-    pButtons->BuildToolbar();
-}
-
-// The close key hides the toolbar; the title opens its menu and any other
-// key carries out its command, both a moment later so the click completes.
-void TfrmVexal::lbCalcButtonClick(TCalcLabel* key) {
-    if (key->Tag == -1001) {
-        acButtonsExecute();
-        return;
-    }
-    if (key->Tag == -1000) {
-        FDelayedParams.append(QStringLiteral("*menu"));
-    } else {
-        // Keys clicked faster than they are carried out wait in turn.
-        FDelayedParams.append(u'=' +
-                              (key->command.isEmpty() ? key->text().trimmed() : key->command));
-    }
-    tmrDelayedAny->start();
-}
-
-void TfrmVexal::tmrDelayedAnyTimer() {
-    // A key clicked while the sheet is calculated waits for the calculation.
-    if (FRecalc->loading()) {
-        tmrDelayedAny->start();
-        return;
-    }
-    while (!FDelayedParams.isEmpty()) {
-        const QString param = FDelayedParams.takeFirst();
-        if (param == QLatin1String("*menu")) {
-            const TCalcLabel* title = pButtons->title();
-            pumButtons->popup(title ? title->mapToGlobal(QPoint(0, title->height()))
-                                    : pButtons->mapToGlobal(QPoint(0, 0)));
-        } else if (param.startsWith(u'=')) {
-            ToolbarButtonClick(param.mid(1));
-        }
-    }
-}
 
 // A key as the editor would take it from the keyboard.
 void TfrmVexal::sendEditorKey(int key) {
@@ -302,7 +172,7 @@ bool TfrmVexal::runToolbarSpecial(const QString& token) {
          [this] {
              if (!QApplication::clipboard()->text().isEmpty()) reInput->paste();
          }},
-        {"{print}", [this] { acPrintExecute(false); }},
+        {"{print}", [this] { FOutput->print(false); }},
         {"{chart}", [this] { FCharts->ShowChartsMenu(true); }},
         {"{exec}", [this] { acOpenFileAtCursorExecute(); }},
         {"{next}", [this] { navigateNumber(true); }},
@@ -379,89 +249,6 @@ void TfrmVexal::insertToolbarDocument(QString name) {
     if (insertSnippetFile(path)) recalcAfterCommand();
 }
 
-// The menu lists the toolbars above its first separator.
-void TfrmVexal::pumButtonsPopup() {
-    FillToolbarMenu();
-    miToolbarPosLeft->setChecked(!pButtons->dockedRight());
-    miToolbarPosRight->setChecked(pButtons->dockedRight());
-}
-
-void TfrmVexal::FillToolbarMenu() {
-    for (QAction* item : pumButtons->actions()) {
-        if (item == miToolbarSeparator) break;
-        pumButtons->removeAction(item);
-        item->deleteLater();
-    }
-    const QString current =
-        AppOptions.ButtonsPnlCfg.isEmpty() ? QStringLiteral("__default") : AppOptions.ButtonsPnlCfg;
-    for (const QString& file : toolbarFiles()) {
-        const QString base = QFileInfo(file).completeBaseName();
-        auto* item = new QAction(toolbarCaption(file), pumButtons);
-        item->setProperty(toolbarBaseProperty, base);
-        if (base.compare(current, Qt::CaseInsensitive) == 0) {
-            QFont bold = item->font();
-            bold.setBold(true);
-            item->setFont(bold);
-            pumButtons->setDefaultAction(item);
-        }
-        connect(item, &QAction::triggered, this, [this, item] { ToolbarItemClick(item); });
-        pumButtons->insertAction(miToolbarSeparator, item);
-    }
-    // No item is the default when the current toolbar's file is gone.
-    if (pumButtons->defaultAction() &&
-        !pumButtons->defaultAction()->property(toolbarBaseProperty).isValid())
-        pumButtons->setDefaultAction(nullptr);
-}
-
-void TfrmVexal::ToolbarItemClick(QAction* item) {
-    AppOptions.ButtonsPnlCfg = item->property(toolbarBaseProperty).toString();
-    pButtons->forceRebuild();
-    pButtons->BuildToolbar();
-}
-
-// The current toolbar's file as a plain-text sheet, saved back with Save.
-void TfrmVexal::miEditToolbarClick() {
-    const QString setting = AppOptions.ButtonsPnlCfg;
-    QString name = ToolbarDisplayName(setting);
-    if (name.isEmpty()) name = setting;
-    name.remove(u'&');
-    QString text;
-    QFile file(ToolbarPath(setting));
-    if (file.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = file.readAll();
-        if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-        text = QString::fromUtf8(bytes);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    }
-    showListSheet(name, text);
-}
-
-void TfrmVexal::miDeleteToolbarClick() {
-    const QString setting = AppOptions.ButtonsPnlCfg;
-    if (isPredefinedToolbar(setting)) {
-        showMessage(uiText(QStringLiteral("msg_cannotdeletetoolbar")), QMessageBox::Warning);
-        return;
-    }
-    const auto answer = Dialogs.message(QMessageBox::Question, applicationTitle(),
-                                        uiText(QStringLiteral("msg_deletetoolbar")).arg(setting),
-                                        QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes) return;
-    QFile::remove(ToolbarPath(setting));
-    AppOptions.ButtonsPnlCfg.clear();
-    pButtons->forceRebuild();
-    pButtons->BuildToolbar();
-}
-
-void TfrmVexal::miToolbarPosRightClick(bool right) {
-    if (right && pSuggest->isVisible()) {
-        AppOptions.SuggestPnlSize = pSuggest->width();
-        pSuggest->hide();
-    }
-    setToolbarSide(right);
-    pButtons->forceRebuild();
-    pButtons->BuildToolbar();
-}
-
 // Save on a plain-text sheet that is no list of its own: the sheet becomes
 // a toolbar under a name the user picks or types.
 void TfrmVexal::miSaveAsToolbarClick() {
@@ -489,7 +276,6 @@ void TfrmVexal::miSaveAsToolbarClick() {
     if (AppOptions.ButtonsPnlCfg.compare(name, Qt::CaseInsensitive) == 0 ||
         AppOptions.ButtonsPnlCfg.compare(base, Qt::CaseInsensitive) == 0 ||
         (AppOptions.ButtonsPnlCfg.isEmpty() && base == QLatin1String("__default"))) {
-        pButtons->forceRebuild();
-        if (pButtons->isVisible()) pButtons->BuildToolbar();
+        FToolbar->rebuild();
     }
 }

@@ -13,13 +13,17 @@
 #include <QTest>
 #include <QTextBlock>
 
-void WindowTest::SetUpTestSuite() {
+void ensureTestApplication() {
     if (QApplication::instance()) return;
     static int argc = 1;
     static char name[] = "vexal-window-test";
     static char* argv[] = {name, nullptr};
     new VexalApplication(argc, argv);
     UrlCapture::instance();
+}
+
+void WindowTest::SetUpTestSuite() {
+    ensureTestApplication();
 }
 
 void WindowTest::SetUp() {
@@ -60,9 +64,9 @@ void WindowTest::loadOptions(const QStringList& settingsLines) {
 
 TfrmVexal& WindowTest::startWindow(const QString& parameter) {
     window = std::make_unique<TfrmVexal>();
-    window->StartParameter = parameter;
+    window->setStartDocument(parameter);
     window->show();
-    EXPECT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+    EXPECT_TRUE(waitFor([this] { return !part<QTimer>("tmrAfterStart")->isActive(); }));
     EXPECT_TRUE(waitUntilIdle());
     editor().setFocus();
     return *window;
@@ -95,8 +99,8 @@ bool WindowTest::waitUntilIdle() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return waitFor([this] {
-        return !window->Recalc().isPending() && !window->tmrSelection->isActive() &&
-               !window->tmrDelayedChange->isActive();
+        return !window->Recalc().isPending() && !part<QTimer>("tmrSelection")->isActive() &&
+               !part<QTimer>("tmrDelayedChange")->isActive();
     });
 }
 

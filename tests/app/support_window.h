@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// The application of the tests, made once: the program's own, with the
+// pages it opens captured.
+void ensureTestApplication();
+
 // A program folder of its own for each test: the data folder copied from the
 // build, the settings file inside it, so no test sees the user's settings.
 // The window is the real one, shown off screen.
@@ -34,7 +38,11 @@ protected:
     bool waitUntilIdle();
     // Waits until a condition holds (a few seconds at most).
     static bool waitFor(const std::function<bool()>& condition);
-    InputEditor& editor() { return *window->reInput; }
+    InputEditor& editor() { return *part<InputEditor>("reInput"); }
+    // A part of the window by its object name; nullptr when there is none.
+    template <typename T = QWidget> T* part(const char* name) const {
+        return window->findChild<T*>(QLatin1String(name));
+    }
     // The caret at the end of a line.
     void caretToEndOfLine(int line);
     // The inputs of the shown sheet's lines, without their results.

@@ -24,12 +24,12 @@ protected:
 
     // Answers the window's questions and keeps the pages it opens.
     void captureOutput() {
-        window->Dialogs.openUrl = [this](const QUrl& address) {
+        window->dialogs().openUrl = [this](const QUrl& address) {
             opened << address;
             return true;
         };
-        window->Dialogs.message = [this](QMessageBox::Icon, const QString&, const QString& text,
-                                         QMessageBox::StandardButtons) {
+        window->dialogs().message = [this](QMessageBox::Icon, const QString&, const QString& text,
+                                           QMessageBox::StandardButtons) {
             messages << text;
             return QMessageBox::Ok;
         };
@@ -77,7 +77,7 @@ TEST_F(ChartsTest, TheChartMenusHoldTheSameKindsAndThePreferences) {
     EXPECT_EQ(itemNames(charts.pumCharts), kinds);
     EXPECT_EQ(itemNames(charts.miCharts).mid(0, kinds.size()), kinds);
     EXPECT_EQ(window->action("acChartsPopup")->menu(), charts.pumCharts);
-    EXPECT_TRUE(window->miTools->actions().contains(charts.miCharts->menuAction()));
+    EXPECT_TRUE(part<QMenu>("miTools")->actions().contains(charts.miCharts->menuAction()));
 
     AppOptions.Charts_Curves = true;
     AppOptions.Charts_ValueLabels = true;

@@ -192,7 +192,8 @@ TEST_F(CommandsTest, GoToLineAsksForTheNumber) {
     startWithLines({"1", "2", "3", "4"});
     QString prompt;
     QString answer = "3";
-    window->Dialogs.input = [&](const QString&, const QString& p, const QString& value, bool& ok) {
+    window->dialogs().input = [&](const QString&, const QString& p, const QString& value,
+                                  bool& ok) {
         prompt = p + " [" + value + "]";
         ok = true;
         return answer;
@@ -212,8 +213,8 @@ TEST_F(CommandsTest, ClearEmptiesTheSheetWhenAskedAndUndoBringsItBack) {
     ASSERT_TRUE(waitUntilIdle());
     QMessageBox::StandardButton reply = QMessageBox::No;
     int asked = 0;
-    window->Dialogs.message = [&](QMessageBox::Icon, const QString&, const QString&,
-                                  QMessageBox::StandardButtons) {
+    window->dialogs().message = [&](QMessageBox::Icon, const QString&, const QString&,
+                                    QMessageBox::StandardButtons) {
         ++asked;
         return reply;
     };
@@ -230,11 +231,11 @@ TEST_F(CommandsTest, ClearEmptiesTheSheetWhenAskedAndUndoBringsItBack) {
 
 TEST_F(CommandsTest, TheFontItemStoresTheChosenFont) {
     startWithLines({"1"});
-    window->Dialogs.font = [](QFont& font, const QString&) {
+    window->dialogs().font = [](QFont& font, const QString&) {
         font.setPointSize(17);
         return true;
     };
-    window->miFont->trigger();
+    part<QAction>("miFont")->trigger();
     EXPECT_EQ(AppOptions.FontSize, 17);
     EXPECT_EQ(editor().baseFont().pointSize(), 17);
 }

@@ -3,6 +3,7 @@
 // entries and the document's own names, and closing.
 #include "core/library/library_tree.h"
 #include "core/settings/app_options.h"
+#include "panels/completion_controller.h"
 #include "panels/completion_list_view.h"
 #include "support_window.h"
 
@@ -24,7 +25,7 @@ protected:
         IgnoreList.clear();
         WindowTest::TearDown();
     }
-    CompletionListView& list() { return *window->lstSuggest; }
+    CompletionListView& list() { return *part<CompletionListView>("lstSuggest"); }
     // Ctrl+Space (Ctrl+Shift+Space for the document's names) at the end of a line.
     void complete(int line, bool local = false) {
         caretToEndOfLine(line);
@@ -36,8 +37,8 @@ protected:
     // Types a key and waits until the list follows the word.
     void type(Qt::Key key, const QString& prefix) {
         QTest::keyClick(&editor(), key);
-        EXPECT_TRUE(waitFor([&] { return window->FCCText == prefix; }))
-            << window->FCCText.toStdString();
+        EXPECT_TRUE(waitFor([&] { return window->completion().word().text == prefix; }))
+            << window->completion().word().text.toStdString();
         EXPECT_TRUE(waitUntilIdle());
     }
     QStringList texts() {
@@ -51,7 +52,7 @@ protected:
         return entry ? entry->node : nullptr;
     }
     QString line(int i) { return editor().lineText(i).section(u'\t', 0, 0); }
-    QString status() { return window->lbRowCol->text(); }
+    QString status() { return part<ClickLabel>("lbRowCol")->text(); }
 };
 
 TEST_F(CompletionTest, LibraryListFiltersAsTheWordGrowsAndInsertsTheFunction) {
@@ -138,7 +139,7 @@ TEST_F(CompletionTest, LocalVariantOffersTheDocumentsNamesWithTheirValues) {
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(line(2), "rate");
     EXPECT_TRUE(editor().lineText(2).contains("0.05")) << editor().lineText(2).toStdString();
-    EXPECT_FALSE(window->FCCLocal);
+    EXPECT_FALSE(window->completion().word().local);
 
     complete(3, true);
     EXPECT_EQ(texts(), QStringList({"roomArea()"}));
@@ -165,7 +166,7 @@ TEST_F(CompletionTest, ClosesWhenTheCaretLeavesTheWordOrTheEditorLosesTheFocus) 
     QTextCursor other(editor().document()->findBlockByNumber(1));
     editor().setTextCursor(other);
     ASSERT_TRUE(waitFor([this] { return !list().isVisible(); }));
-    EXPECT_EQ(window->FCCStart, QPoint(-1, -1));
+    EXPECT_EQ(window->completion().word().start, QPoint(-1, -1));
 
     // Backspace past the word's start; an empty word still lists.
     complete(0);
@@ -247,7 +248,7 @@ TEST_F(CompletionTest, OpensBelowTheLineWhenItFitsThere) {
         lines.append(i == 50 ? "sqr" : QString::number(i));
     startWithLines(lines);
     const int editorTop = editor().mapTo(window.get(), QPoint(0, 0)).y();
-    const int statusTop = window->pStatus->mapTo(window.get(), QPoint(0, 0)).y();
+    const int statusTop = part("pStatus")->mapTo(window.get(), QPoint(0, 0)).y();
     caretToEndOfLine(50);
     const auto lineTop = [this](int line) {
         const QTextCursor at(editor().document()->findBlockByNumber(line));

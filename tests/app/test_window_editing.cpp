@@ -104,17 +104,17 @@ TEST_F(EditingTest, PasteOfADecimalCommaAmountWithEuro) {
 TEST_F(EditingTest, ASelectedExpressionShowsItsValueInPlaceOfTheTotal) {
     startWithLines({"x = 2*3 + 1"});
     ASSERT_TRUE(waitUntilIdle());
-    const QString total = window->lbTotal->text();
+    const QString total = part<ClickLabel>("lbTotal")->text();
     QTextCursor cursor(editor().document());
     cursor.setPosition(4);
     cursor.setPosition(7, QTextCursor::KeepAnchor);
     editor().setTextCursor(cursor);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(window->lbTotal->text(), " Selection: 6.00 ");
+    EXPECT_EQ(part<ClickLabel>("lbTotal")->text(), " Selection: 6.00 ");
     cursor.clearSelection();
     editor().setTextCursor(cursor);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(window->lbTotal->text(), total);
+    EXPECT_EQ(part<ClickLabel>("lbTotal")->text(), total);
 }
 
 // Typing over a selection reports the edit and two caret moves; the pause

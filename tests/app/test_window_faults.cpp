@@ -1,5 +1,6 @@
 #include "core/money/exchange_rates.h"
 #include "engine/work_budget.h"
+#include "panels/status_bar_controller.h"
 #include "support_window.h"
 
 #include <QAction>
@@ -99,17 +100,17 @@ TEST_F(FaultsTest, SteppingTheYearKeepsTheCaretPlaceShown) {
     startWindow(writeDocument("dated.vxlx", "[~]\nactiveSheet=0\nrefDate=2021-01-01\n\n"
                                             "[Sheet 1]\n10 EUR in USD\n2\n"));
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(window->lbRefDateSelector->isVisible());
+    ASSERT_TRUE(part<ClickLabel>("lbRefDateSelector")->isVisible());
     // The place leads; the note on the rates of the line follows it.
-    const QString shown = window->CaretStatusText();
+    const QString shown = caretStatusText(editor().textCursor());
     ASSERT_FALSE(shown.trimmed().isEmpty());
-    ASSERT_TRUE(window->lbRowCol->text().startsWith(shown));
-    ClickLabel* label = window->lbRefDateSelector;
+    ASSERT_TRUE(part<ClickLabel>("lbRowCol")->text().startsWith(shown));
+    ClickLabel* label = part<ClickLabel>("lbRefDateSelector");
     QTest::mouseClick(label, Qt::LeftButton, Qt::ShiftModifier, QPoint(3, label->height() / 2));
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(window->lbRowCol->text(),
+    EXPECT_EQ(part<ClickLabel>("lbRowCol")->text(),
               shown + "rates of 2026-09-29; none available for 2020-01-01 ")
-        << window->lbRowCol->text().toStdString();
+        << part<ClickLabel>("lbRowCol")->text().toStdString();
     setRatesOffline(false);
 }
 

@@ -20,21 +20,21 @@ QByteArray bytesOf(const QString& path) {
 class FilesTest : public WindowTest {
 protected:
     void answerDialogs() {
-        window->Dialogs.saveFileName = [this](const QString&, const QString& start,
-                                              const QString&) {
+        window->dialogs().saveFileName = [this](const QString&, const QString& start,
+                                                const QString&) {
             saveStarts.append(start);
             return saveName;
         };
-        window->Dialogs.openFileName = [this](const QString&, const QString&, const QString&) {
+        window->dialogs().openFileName = [this](const QString&, const QString&, const QString&) {
             return openName;
         };
-        window->Dialogs.message = [this](QMessageBox::Icon, const QString&, const QString& text,
-                                         QMessageBox::StandardButtons) {
+        window->dialogs().message = [this](QMessageBox::Icon, const QString&, const QString& text,
+                                           QMessageBox::StandardButtons) {
             messages.append(text);
             return answer;
         };
-        window->Dialogs.cautiousQuestion = [this](const QString&, const QString& text,
-                                                  QMessageBox::StandardButtons) {
+        window->dialogs().cautiousQuestion = [this](const QString&, const QString& text,
+                                                    QMessageBox::StandardButtons) {
             messages.append(text);
             return answer;
         };
@@ -206,10 +206,10 @@ TEST_F(FilesTest, RecentFilesMenuOpensItsDocument) {
     answerDialogs();
     window->SetFileName(other);
     window->action("acNew")->trigger();
-    window->miFile->popup({0, 0});
-    window->miFile->hide();
-    ASSERT_TRUE(window->miRecentFiles->isEnabled());
-    QAction* item = window->miRecentFiles->actions().value(0);
+    part<QMenu>("miFile")->popup({0, 0});
+    part<QMenu>("miFile")->hide();
+    ASSERT_TRUE(part<QMenu>("miRecentFiles")->isEnabled());
+    QAction* item = part<QMenu>("miRecentFiles")->actions().value(0);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), "other");
     item->trigger();
@@ -250,14 +250,14 @@ TEST_F(FilesTest, DefaultUsedFilesAsAPlainTextSheet) {
     answerDialogs();
     DefaultUsedFiles.clear();
     editor().setSelection(0, 0);
-    window->miEdit->popup({0, 0});
-    window->miEdit->hide();
-    ASSERT_TRUE(window->miAddToDefUSEs->isVisible());
-    window->miAddToDefUSEs->trigger();
-    window->miAddToDefUSEs->trigger();
+    part<QMenu>("miEdit")->popup({0, 0});
+    part<QMenu>("miEdit")->hide();
+    ASSERT_TRUE(part<QAction>("miAddToDefUSEs")->isVisible());
+    part<QAction>("miAddToDefUSEs")->trigger();
+    part<QAction>("miAddToDefUSEs")->trigger();
     EXPECT_EQ(DefaultUsedFiles, QStringList({"finance"}));
 
-    window->miLoadDefUSEs->trigger();
+    part<QAction>("miLoadDefUSEs")->trigger();
     ASSERT_EQ(window->Document().SheetsCount(), 2);
     EXPECT_TRUE(window->Document().GetSheet(1)->PlainText);
     EXPECT_EQ(window->CurrentPage(), 1);

@@ -24,15 +24,15 @@ class FindTest : public WindowTest {
 protected:
     void startWith(const QString& document) {
         startWindow(writeDocument("find.vxlx", document));
-        window->Dialogs.message = [this](QMessageBox::Icon, const QString&, const QString& text,
-                                         QMessageBox::StandardButtons) {
+        window->dialogs().message = [this](QMessageBox::Icon, const QString&, const QString& text,
+                                           QMessageBox::StandardButtons) {
             messages.append(text);
             return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
         };
         editor().setSelection(0, 0);
     }
 
-    FindBar& bar() { return *window->findBar(); }
+    FindBar& bar() { return *window->findChild<FindBar*>("pFindBar"); }
     QComboBox* field(const char* name) { return bar().findChild<QComboBox*>(name); }
     std::string note() { return bar().note().toStdString(); }
     QString selected() { return editor().textCursor().selectedText(); }

@@ -46,9 +46,9 @@ protected:
     }
     // Records every message box; questions get the answer given.
     void recordMessages(QMessageBox::StandardButton answer = QMessageBox::No) {
-        window->Dialogs.message = [this, answer](QMessageBox::Icon icon, const QString&,
-                                                 const QString& text,
-                                                 QMessageBox::StandardButtons) {
+        window->dialogs().message = [this, answer](QMessageBox::Icon icon, const QString&,
+                                                   const QString& text,
+                                                   QMessageBox::StandardButtons) {
             shown.append({icon, text});
             return icon == QMessageBox::Question ? answer : QMessageBox::Ok;
         };
@@ -65,7 +65,7 @@ TEST_F(HelpTest, AboutShowsWhatTheProgramIs) {
     startWindow();
     QStringList texts;
     bool hasIcon = false;
-    window->Dialogs.run = [&](QDialog& dialog) {
+    window->dialogs().run = [&](QDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "dlgAbout");
         for (const QLabel* label : dialog.findChildren<QLabel*>())
             texts.append(label->text());
@@ -104,8 +104,8 @@ TEST_F(HelpTest, CheckingByHandReportsTheCurrentVersionAndShowsTheNews) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, "You are using the current product version (" + vexalVersion() + ").");
     EXPECT_FALSE(window->Updates().tmrCheckUpdates->isActive());
-    EXPECT_FALSE(window->pHomePage->pNewsAndUpdates->isHidden());
-    EXPECT_EQ(window->pHomePage->mNews->toPlainText(), "A tour of the samples.");
+    EXPECT_FALSE(part<HomePage>("pHomePage")->pNewsAndUpdates->isHidden());
+    EXPECT_EQ(part<HomePage>("pHomePage")->mNews->toPlainText(), "A tour of the samples.");
     EXPECT_TRUE(opened().isEmpty());
 }
 
@@ -128,7 +128,7 @@ TEST_F(HelpTest, TheStartUpCheckRunsBesideTheWindowAndNoKeepsItAsItIs) {
     recordMessages(QMessageBox::No);
     ASSERT_TRUE(waitFor([this] { return !shown.isEmpty(); }));
     EXPECT_FALSE(window->Updates().running());
-    EXPECT_TRUE(window->pHomePage->mNews->toPlainText().startsWith("A new version 99.0"));
+    EXPECT_TRUE(part<HomePage>("pHomePage")->mNews->toPlainText().startsWith("A new version 99.0"));
     EXPECT_TRUE(opened().isEmpty());
     const QStringList requests = server->requests();
     EXPECT_EQ(requests.last(), "/newer/updates.txt");
@@ -163,7 +163,7 @@ TEST_F(HelpTest, AServerThatNeverAnswersLeavesTheWindowResponsive) {
     EXPECT_TRUE(
         shown[0].text.startsWith("The check for updates failed: the update server did not answer"))
         << shown[0].text.toStdString();
-    EXPECT_TRUE(window->pHomePage->pNewsAndUpdates->isHidden());
+    EXPECT_TRUE(part<HomePage>("pHomePage")->pNewsAndUpdates->isHidden());
 
     AppOptions.CheckUpdatesOnStart = true;
     window->Updates().startInBackground();

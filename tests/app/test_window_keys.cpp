@@ -1,5 +1,4 @@
 #include "core/settings/app_options.h"
-#include "panels/find_bar.h"
 #include "panels/library_panel.h"
 #include "support_window.h"
 
@@ -16,8 +15,8 @@ namespace {
 class KeysTest : public WindowTest {
 protected:
     void answerMessages() {
-        window->Dialogs.message = [this](QMessageBox::Icon, const QString&, const QString& text,
-                                         QMessageBox::StandardButtons) {
+        window->dialogs().message = [this](QMessageBox::Icon, const QString&, const QString& text,
+                                           QMessageBox::StandardButtons) {
             messages.append(text);
             return answer;
         };
@@ -87,7 +86,7 @@ TEST_F(KeysTest, EveryShortcutBelongsToOneCommand) {
     EXPECT_EQ(owners.value("Ctrl+W"), QStringList({"acCloseDocument"}));
     EXPECT_EQ(owners.value("Ctrl+Shift+T"), QStringList({"acReopenDocument"}));
     EXPECT_EQ(owners.value("Shift+F3"), QStringList({"acFindPrev"}));
-    const QList<QAction*> file = window->miFile->actions();
+    const QList<QAction*> file = part<QMenu>("miFile")->actions();
     EXPECT_TRUE(file.contains(window->action("acCloseDocument")));
     EXPECT_TRUE(file.contains(window->action("acReopenDocument")));
 }
@@ -98,14 +97,14 @@ TEST_F(KeysTest, EscClosesWhatIsOpenBeforeTheWindow) {
     startWithLines({"2 * 3"});
     const QString text = editor().text();
 
-    window->pumMain->popup(window->mapToGlobal(QPoint(100, 100)));
-    ASSERT_TRUE(waitFor([this] { return window->pumMain->isVisible(); }));
-    QTest::keyClick(window->pumMain, Qt::Key_Escape);
-    EXPECT_FALSE(window->pumMain->isVisible());
+    part<QMenu>("pumMain")->popup(window->mapToGlobal(QPoint(100, 100)));
+    ASSERT_TRUE(waitFor([this] { return part<QMenu>("pumMain")->isVisible(); }));
+    QTest::keyClick(part<QMenu>("pumMain"), Qt::Key_Escape);
+    EXPECT_FALSE(part<QMenu>("pumMain")->isVisible());
     EXPECT_TRUE(window->isVisible());
 
     QTest::keyClick(&editor(), Qt::Key_F11);
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     LibraryPanel& library = window->libraryPanel();
     ASSERT_TRUE(library.btnedSearch->hasFocus());
     QTest::keyClicks(library.btnedSearch, "sqrt");
@@ -115,13 +114,13 @@ TEST_F(KeysTest, EscClosesWhatIsOpenBeforeTheWindow) {
     EXPECT_EQ(library.btnedSearch->text(), "");
     EXPECT_FALSE(library.searching());
     EXPECT_TRUE(editor().hasFocus());
-    EXPECT_TRUE(window->pSuggest->isVisible());
+    EXPECT_TRUE(part("pSuggest")->isVisible());
 
     QTest::keyClick(&editor(), Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(window->findBar()->isVisible());
+    ASSERT_TRUE(window->findChild<QWidget*>("pFindBar")->isVisible());
     editor().setFocus(); // the bar stays open while the user types on
     QTest::keyClick(&editor(), Qt::Key_Escape);
-    EXPECT_FALSE(window->findBar()->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget*>("pFindBar")->isVisible());
     EXPECT_TRUE(window->isVisible());
 
     EXPECT_EQ(editor().text(), text);

@@ -2,7 +2,6 @@
 #include "core/lang/lang_manager.h"
 #include "core/settings/app_options.h"
 #include "engine/file_utils.h"
-#include "panels/find_bar.h"
 #include "panels/lang_controller.h"
 #include "panels/lang_dialogs.h"
 #include "panels/ui_texts.h"
@@ -133,7 +132,7 @@ protected:
         return texts;
     }
     QAction* languageItem(const QString& code) {
-        for (QAction* item : window->miLanguage->actions())
+        for (QAction* item : part<QMenu>("miLanguage")->actions())
             if (item->data().toString() == code) return item;
         return nullptr;
     }
@@ -164,11 +163,11 @@ bool sameInTranslation(const QString& text) {
 TEST_F(LanguageTest, TheMenuListsTheLanguagesWithTheCurrentOneChecked) {
     startWithLines({"1"});
     QStringList names;
-    for (QAction* item : window->miLanguage->actions())
+    for (QAction* item : part<QMenu>("miLanguage")->actions())
         names << item->text() + (item->isChecked() ? "*" : "");
     names.sort();
     EXPECT_EQ(names, QStringList({"Deutsch", "English*", "Čeština"}));
-    EXPECT_TRUE(window->miLanguage->isEnabled());
+    EXPECT_TRUE(part<QMenu>("miLanguage")->isEnabled());
     switchTo("cs");
     EXPECT_TRUE(languageItem("cs")->isChecked());
     EXPECT_FALSE(languageItem("en")->isChecked());
@@ -200,7 +199,7 @@ TEST_F(LanguageTest, GermanAndCzechTranslateEveryTextAndEnglishComesBack) {
 // The home page's captions follow the language too.
 TEST_F(LanguageTest, TheHomePageFollowsTheLanguage) {
     startWithLines({"1"});
-    const auto* recent = window->pHomePage->findChild<QLabel*>("lbRecentFiles");
+    const auto* recent = part<HomePage>("pHomePage")->findChild<QLabel*>("lbRecentFiles");
     ASSERT_NE(recent, nullptr);
     EXPECT_EQ(recent->text(), "Recent files:");
     switchTo("de");
@@ -243,8 +242,8 @@ TEST_F(LanguageTest, ErrorTextsAndTheLibraryFollowTheLanguage) {
 TEST_F(LanguageTest, TheFindBarFollowsTheLanguage) {
     startWithLines({"1"});
     switchTo("de");
-    window->ShowFindBar(true);
-    FindBar* bar = window->findBar();
+    window->action("acReplaceText")->trigger();
+    auto* bar = window->findChild<QWidget*>("pFindBar");
     EXPECT_EQ(bar->findChild<QLabel*>("lbFind")->text(), "Suchen nach:");
     EXPECT_EQ(bar->findChild<QPushButton*>("sbReplaceAll")->text(), "Alle ersetzen");
     switchTo("cs");
@@ -254,15 +253,15 @@ TEST_F(LanguageTest, TheFindBarFollowsTheLanguage) {
 
 TEST_F(LanguageTest, AMissingLanguageIsReportedOnce) {
     startWithLines({"1"});
-    window->Dialogs.message = [this](QMessageBox::Icon, const QString&, const QString& text,
-                                     QMessageBox::StandardButtons) {
+    window->dialogs().message = [this](QMessageBox::Icon, const QString&, const QString& text,
+                                       QMessageBox::StandardButtons) {
         messages << text;
         return QMessageBox::Ok;
     };
-    window->SetInterfaceLanguage("xx");
+    window->findChild<TLangController*>("langController")->SetLanguageCode("xx");
     EXPECT_EQ(messages, QStringList({"Language not found (xx)"}));
     EXPECT_EQ(AppOptions.LangCode, "en");
-    EXPECT_EQ(window->miFile->title(), "File");
+    EXPECT_EQ(part<QMenu>("miFile")->title(), "File");
 }
 
 // A language marked right-to-left turns the window's reading order.
@@ -274,13 +273,13 @@ TEST_F(LanguageTest, ARightToLeftLanguageTurnsTheReadingOrder) {
     switchTo("he");
     EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(window->miFile->title(), "RTL file");
+    EXPECT_EQ(part<QMenu>("miFile")->title(), "RTL file");
     // Texts the language lacks keep those of the language before.
-    EXPECT_EQ(window->miEdit->title(), "Edit");
+    EXPECT_EQ(part<QMenu>("miEdit")->title(), "Edit");
     switchTo("en");
     EXPECT_EQ(window->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(window->miFile->title(), "File");
+    EXPECT_EQ(part<QMenu>("miFile")->title(), "File");
 }
 
 // A message built from outside text shows its markup as characters and is

@@ -4,6 +4,7 @@
 #include "core/library/library_search.h"
 #include "core/library/library_tree.h"
 #include "core/settings/app_options.h"
+#include "panels/help_controller.h"
 #include "panels/library_panel.h"
 #include "support_window.h"
 
@@ -32,21 +33,21 @@ protected:
     }
     TfrmVexal& start(const QStringList& lines) {
         startWithLines(lines);
-        window->Dialogs.openUrl = [this](const QUrl& url) {
+        window->dialogs().openUrl = [this](const QUrl& url) {
             opened.append(url.toString());
             return true;
         };
-        window->Dialogs.message = [this](QMessageBox::Icon, const QString& caption,
-                                         const QString& text, QMessageBox::StandardButtons) {
+        window->dialogs().message = [this](QMessageBox::Icon, const QString& caption,
+                                           const QString& text, QMessageBox::StandardButtons) {
             messages.append(caption + QStringLiteral(": ") + text);
             return answer;
         };
-        window->Dialogs.cautiousQuestion = [this](const QString& caption, const QString& text,
-                                                  QMessageBox::StandardButtons) {
+        window->dialogs().cautiousQuestion = [this](const QString& caption, const QString& text,
+                                                    QMessageBox::StandardButtons) {
             messages.append(caption + QStringLiteral(": ") + text);
             return answer;
         };
-        window->Dialogs.openFileName = [this](const QString&, const QString&, const QString&) {
+        window->dialogs().openFileName = [this](const QString&, const QString&, const QString&) {
             return openName;
         };
         return *window;
@@ -87,10 +88,10 @@ TEST_F(LibraryTest, SearchAndInsertFromThePanel) {
     start({"1 + "});
     caretToEndOfLine(0);
     QTest::keyClick(&editor(), Qt::Key_F11);
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     EXPECT_TRUE(AppOptions._SuggestionLoaded);
     EXPECT_TRUE(panel().btnedSearch->hasFocus());
-    EXPECT_GE(window->pSuggest->width(), 140);
+    EXPECT_GE(part("pSuggest")->width(), 140);
 
     QTest::keyClicks(panel().btnedSearch, "sqrt");
     ASSERT_TRUE(waitFor([this] { return !panel().tmrSearch->isActive(); }));
@@ -118,7 +119,7 @@ TEST_F(LibraryTest, SearchAndInsertFromThePanel) {
     // The command from the search box hides the panel; its state is kept.
     panel().btnedSearch->setFocus();
     window->action("acSuggest")->trigger();
-    EXPECT_FALSE(window->pSuggest->isVisible());
+    EXPECT_FALSE(part("pSuggest")->isVisible());
     window->action("acSuggest")->trigger();
     closeWindow();
     EXPECT_TRUE(AppOptions.SuggestPnlShow);
@@ -147,7 +148,7 @@ QStringList shownEntries(QTreeWidget& tree) {
 TEST_F(LibraryTest, SearchFiltersTheTreeAndClearingRestoresIt) {
     start({"1 + "});
     window->action("acSuggest")->trigger();
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     QTreeWidget& tree = *panel().tvSuggest;
     tree.topLevelItem(0)->setExpanded(true);
     tree.topLevelItem(0)->child(1)->setExpanded(true);
@@ -197,7 +198,7 @@ TEST_F(LibraryTest, SearchReadsTheHelpTextsInTheInterfaceLanguage) {
     loadOptions({"[settings]", "lang=de"});
     start({""});
     window->action("acSuggest")->trigger();
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     panel().btnedSearch->setText("Wurzel");
     panel().tmrSearchTimer();
     ASSERT_NE(panel().selectedNode(), nullptr);
@@ -218,7 +219,7 @@ TEST_F(LibraryTest, MostUsedEntriesComeFirstAfterARestart) {
     loadOptions();
     start({""});
     window->action("acSuggest")->trigger();
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     panel().btnedSearch->setText("sq");
     panel().tmrSearchTimer();
     ASSERT_NE(panel().selectedNode(), nullptr);
@@ -245,9 +246,9 @@ bool wrapsBetweenWords(const QPlainTextEdit& edit) {
 TEST_F(LibraryTest, PanelComesBackWideEnoughAndWrapsHelpBetweenWords) {
     loadOptions({"[misc]", "suggestPnlShow=1", "suggestPnlSize=140"});
     start({"1"});
-    ASSERT_TRUE(waitFor([this] { return window->pSuggest->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return part("pSuggest")->isVisible(); }));
     EXPECT_GE(panel().minimumPanelWidth(), 220);
-    EXPECT_GE(window->pSuggest->width(), panel().minimumPanelWidth());
+    EXPECT_GE(part("pSuggest")->width(), panel().minimumPanelWidth());
     for (const char* name : {"hypot", "cbrt", "combinations", "stringofchar"}) {
         SCOPED_TRACE(name);
         TVLibInfo* node = findLibraryNode(panel().model(), name);
@@ -301,7 +302,7 @@ TEST_F(LibraryTest, DeclarationsAddTheirUseLineOnce) {
     const QString before = editor().text();
     insert({"Formulas", "Finance"});
     EXPECT_EQ(editor().text(), before);
-    EXPECT_EQ(window->lbRowCol->text(), "File is already used.");
+    EXPECT_EQ(part<ClickLabel>("lbRowCol")->text(), "File is already used.");
 }
 
 // With the destination in the hidden sheet, the "use" line goes there, once.
@@ -330,7 +331,7 @@ TEST_F(LibraryTest, SnippetsInTheirLanguageAndSamplesAsCopies) {
     insert({"Textbausteine", "Mehrwertsteuer aufschlüsseln"});
     EXPECT_EQ(line(0), "x = 1");
     EXPECT_TRUE(editor().text().contains("Mehrwertsteuer"));
-    window->SetInterfaceLanguage("en");
+    part<QAction>("miLanguage_en")->trigger();
     ASSERT_EQ(AppOptions.LangCode, "en");
 
     AppOptions._SuggestionLoaded = false;
@@ -397,16 +398,16 @@ TEST_F(LibraryTest, ContextHelpOpensThePageOfTheName) {
     start({"median(1, 2)", "median", "5 km", "nothingknown", "100 EUR"});
     const QString help = QUrl::fromLocalFile(AppOptions.FolderHelp).toString();
     editor().setSelection(editor().lineStart(0) + 2, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     editor().setSelection(editor().lineStart(1) + 6, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     EXPECT_EQ(opened, QStringList({help + "median.en.html", help + "totals.median.en.html"}));
 
     opened.clear();
     editor().setSelection(editor().lineStart(2) + 3, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     editor().setSelection(editor().lineStart(4) + 5, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     EXPECT_EQ(opened,
               QStringList({help + "units.en.html#unit-km", help + "units.en.html#currency-EUR"}));
     EXPECT_TRUE(messages.isEmpty());
@@ -416,9 +417,9 @@ TEST_F(LibraryTest, ContextHelpOpensThePageOfTheName) {
     EXPECT_TRUE(page.contains("id=\"unit-km\"") && page.contains("id=\"currency-EUR\""));
     // No page, no text: the library is shown.
     editor().setSelection(editor().lineStart(3) + 3, 0);
-    window->showContextHelp();
-    EXPECT_TRUE(window->pSuggest->isVisible());
-    EXPECT_EQ(TfrmVexal::helpPageFor("payment", "finance"),
+    window->action("acHelp")->trigger();
+    EXPECT_TRUE(part("pSuggest")->isVisible());
+    EXPECT_EQ(HelpController::helpPageFor("payment", "finance"),
               AppOptions.FolderHelp + "finance.en.html#payment");
 }
 
@@ -452,7 +453,7 @@ TEST_F(LibraryTest, ContextHelpInTheLanguageElseInEnglish) {
         const QString help = QUrl::fromLocalFile(AppOptions.FolderHelp).toString();
         for (int line = 0; line < 4; ++line) {
             editor().setSelection(editor().lineStart(line) + 2, 0);
-            window->showContextHelp();
+            window->action("acHelp")->trigger();
         }
         const QString lang = QString::fromLatin1(c.lang);
         EXPECT_EQ(opened, QStringList({help + "sqrt." + lang + ".html", help + "asinh.en.html",
@@ -479,7 +480,7 @@ TEST_F(LibraryTest, ContextHelpInTheLanguageElseInEnglish) {
     start({"sqrt(2)"});
     AppOptions.LangCode = "fr";
     editor().setSelection(editor().lineStart(0) + 2, 0);
-    window->showContextHelp();
+    window->action("acHelp")->trigger();
     window->findChild<QAction*>("miHelpContents")->trigger();
     const QString help = QUrl::fromLocalFile(AppOptions.FolderHelp).toString();
     EXPECT_EQ(opened, QStringList({help + "sqrt.en.html", help + "index.en.html"}));
@@ -490,15 +491,22 @@ TEST_F(LibraryTest, LibraryAsAMenu) {
     start({"1 + "});
     caretToEndOfLine(0);
     window->action("acSuggest")->trigger();
-    ASSERT_TRUE(waitFor([this] { return window->pumLibrary->isVisible(); }));
-    EXPECT_FALSE(window->pSuggest->isVisible());
+    ASSERT_TRUE(waitFor([this] { return part<QMenu>("pumLibrary")->isVisible(); }));
+    EXPECT_FALSE(part("pSuggest")->isVisible());
     QStringList tops;
-    for (QAction* item : window->pumLibrary->actions())
+    for (QAction* item : part<QMenu>("pumLibrary")->actions())
         tops.append(item->text());
     EXPECT_EQ(tops.first(), "Formulas");
-    window->pumLibrary->hide();
-    QAction* abs =
-        window->pumLibrary->actions().at(2)->menu()->actions().at(1)->menu()->actions().at(0);
+    part<QMenu>("pumLibrary")->hide();
+    QAction* abs = part<QMenu>("pumLibrary")
+                       ->actions()
+                       .at(2)
+                       ->menu()
+                       ->actions()
+                       .at(1)
+                       ->menu()
+                       ->actions()
+                       .at(0);
     EXPECT_EQ(abs->text(), "abs()");
     abs->trigger();
     ASSERT_TRUE(waitUntilIdle());

@@ -20,18 +20,18 @@ protected:
     // boxes are answered with answer, their texts collected in messages.
     void startAnswering(const QString& path, QMessageBox::StandardButton answer) {
         window = std::make_unique<TfrmVexal>();
-        window->Dialogs.message = [this, answer](QMessageBox::Icon, const QString&,
-                                                 const QString& text,
-                                                 QMessageBox::StandardButtons) {
+        window->dialogs().message = [this, answer](QMessageBox::Icon, const QString&,
+                                                   const QString& text,
+                                                   QMessageBox::StandardButtons) {
             messages << text;
             return answer;
         };
-        window->Dialogs.cautiousQuestion = [this, answer](const QString&, const QString& text,
-                                                          QMessageBox::StandardButtons) {
+        window->dialogs().cautiousQuestion = [this, answer](const QString&, const QString& text,
+                                                            QMessageBox::StandardButtons) {
             messages << text;
             return answer;
         };
-        window->StartParameter = path;
+        window->setStartDocument(path);
         window->show();
     }
     QStringList messages;
@@ -73,7 +73,7 @@ TEST_F(LifecycleTest, ClosingAndStartingAgainRestoresTextNameAndModifiedMark) {
 TEST_F(LifecycleTest, ClosingBeforeTheStartDocumentIsLoadedKeepsIt) {
     const QString file = writeDocument("costs.vxlx", "[~]\nactiveSheet=0\n\n[Main]\nrent = 800\n");
     window = std::make_unique<TfrmVexal>();
-    window->StartParameter = file;
+    window->setStartDocument(file);
     window->show();
     window->close();
     ASSERT_TRUE(waitFor([this] { return !window->isVisible(); }));
@@ -156,7 +156,7 @@ TEST_F(LifecycleTest, AStartDocumentThatCannotBeOpenedGivesAnEmptyDocumentAndIsS
         loadOptions();
         const QString path = folder.path() + "/" + c.name;
         startAnswering(path, QMessageBox::Ok);
-        ASSERT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+        ASSERT_TRUE(waitFor([this] { return !part<QTimer>("tmrAfterStart")->isActive(); }));
         ASSERT_TRUE(waitUntilIdle());
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(c.reason)) << messages[0].toStdString();
@@ -206,7 +206,7 @@ TEST_F(LifecycleTest, AStartDocumentOverTheSizeLimitIsRefused) {
         ASSERT_TRUE(file.resize(maxDocumentFileSize + 1)); // sparse: no disk used
     }
     startAnswering(path, QMessageBox::Ok);
-    ASSERT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+    ASSERT_TRUE(waitFor([this] { return !part<QTimer>("tmrAfterStart")->isActive(); }));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("too large")) << messages[0].toStdString();
     EXPECT_TRUE(window->FileName().isEmpty());
@@ -217,7 +217,7 @@ TEST_F(LifecycleTest, AStartDocumentOverTheSizeLimitIsRefused) {
 TEST_F(LifecycleTest, SettingsThatCannotBeSavedAreSaidAtExit) {
     const QString path = writeDocument("doc.vxlx", "[Sheet 1]\n1 + 1\n");
     startAnswering(path, QMessageBox::Ok);
-    ASSERT_TRUE(waitFor([this] { return !window->tmrAfterStart->isActive(); }));
+    ASSERT_TRUE(waitFor([this] { return !part<QTimer>("tmrAfterStart")->isActive(); }));
     ASSERT_TRUE(messages.isEmpty());
     // A folder where the settings file should be fails for every user.
     const QString blocked = folder.path() + "/blocked.ini";

@@ -78,7 +78,7 @@ TEST_F(LookTest, AnotherSkinRecoloursTheLines) {
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(lookOf(editor(), 0, "x").color, toQColor(AppOptions.Skin.variable));
     EXPECT_EQ(editor().palette().color(QPalette::Base), toQColor(AppOptions.Skin.appBackground));
-    EXPECT_EQ(window->pStatus->palette().color(QPalette::Window),
+    EXPECT_EQ(part("pStatus")->palette().color(QPalette::Window),
               toQColor(AppOptions.Skin.appBackground));
     // Message boxes, file dialogs and menus take the skin's colours too.
     for (const char* skin : {"Dark", "Light"}) {
@@ -105,7 +105,7 @@ TEST_F(LookTest, CtrlWheelZoomStopsAtOneHundredPercent) {
     wheel(editor().viewport(), 120);
     EXPECT_EQ(AppOptions.Zoom, 100);
     EXPECT_EQ(editor().zoomNumerator(), 64);
-    EXPECT_EQ(window->lbRowCol->text(), " 100 % ");
+    EXPECT_EQ(part<ClickLabel>("lbRowCol")->text(), " 100 % ");
     wheel(editor().viewport(), 120);
     EXPECT_EQ(AppOptions.Zoom, 115);
     window->SetEditorZoom(50);

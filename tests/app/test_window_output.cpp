@@ -4,6 +4,7 @@
 #include "core/output/output_plan.h"
 #include "core/output/sheet_output.h"
 #include "core/settings/app_options.h"
+#include "panels/output_controller.h"
 #include "panels/skin_colors.h"
 #include "support_window.h"
 
@@ -34,19 +35,19 @@ protected:
     void startBudget(const char* text = budget) {
         startWindow(writeDocument("budget.vxlx", text));
         ASSERT_TRUE(waitUntilIdle());
-        window->Dialogs.saveFileName = [this](const QString& caption, const QString& start,
-                                              const QString& filter) {
+        window->dialogs().saveFileName = [this](const QString& caption, const QString& start,
+                                                const QString& filter) {
             captions << caption;
             starts << start;
             filters << filter;
             return saveName;
         };
-        window->Dialogs.openUrl = [this](const QUrl& url) {
+        window->dialogs().openUrl = [this](const QUrl& url) {
             opened << url.toLocalFile();
             return true;
         };
-        window->Dialogs.message = [this](QMessageBox::Icon, const QString&, const QString& text,
-                                         QMessageBox::StandardButtons) {
+        window->dialogs().message = [this](QMessageBox::Icon, const QString&, const QString& text,
+                                           QMessageBox::StandardButtons) {
             messages << text;
             return QMessageBox::Ok;
         };
@@ -86,7 +87,8 @@ TEST_F(OutputTest, ExportAllWritesEverySheetOpensTheFileAndRestoresTheWindow) {
 // The colours the editor shows are the runs the writers are given.
 TEST_F(OutputTest, EditorColoursAreTheRunsOfTheExport) {
     startBudget();
-    const std::vector<TVOutputSheet> sheets = window->calculateOutputSheets();
+    QLabel status;
+    const std::vector<TVOutputSheet> sheets = OutputController(*window, &status).calculateSheets();
     ASSERT_TRUE(waitUntilIdle());
     const TVOutputSheet& shown = sheets[size_t(window->CurrentPage())];
     ASSERT_EQ(shown.lines, editor().text().split('\n'));

@@ -57,10 +57,11 @@ TEST_F(RatesWindowTest, AResultOfAnotherDaysRatesIsMarked) {
     // The status bar says it while the caret is on the line.
     caretToEndOfLine(0);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_TRUE(window->lbRowCol->text().contains(note)) << window->lbRowCol->text().toStdString();
+    EXPECT_TRUE(part<ClickLabel>("lbRowCol")->text().contains(note))
+        << part<ClickLabel>("lbRowCol")->text().toStdString();
     caretToEndOfLine(1);
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_FALSE(window->lbRowCol->text().contains("rates of"));
+    EXPECT_FALSE(part<ClickLabel>("lbRowCol")->text().contains("rates of"));
 }
 
 TEST_F(RatesWindowTest, RefreshingStoredRatesTakesTheCurrentOnesAndSaysHowManyChanged) {
@@ -68,8 +69,8 @@ TEST_F(RatesWindowTest, RefreshingStoredRatesTakesTheCurrentOnesAndSaysHowManyCh
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(editor().lineText(0).endsWith("25.00 EUR")) << editor().lineText(0).toStdString();
     QString said;
-    window->Dialogs.message = [&said](QMessageBox::Icon, const QString&, const QString& text,
-                                      QMessageBox::StandardButtons) {
+    window->dialogs().message = [&said](QMessageBox::Icon, const QString&, const QString& text,
+                                        QMessageBox::StandardButtons) {
         said = text;
         return QMessageBox::Ok;
     };
@@ -84,12 +85,12 @@ TEST_F(RatesWindowTest, RefreshingStoredRatesTakesTheCurrentOnesAndSaysHowManyCh
 TEST_F(RatesWindowTest, AHostileStoredRatesSectionIsRefusedWithAMessage) {
     QString said;
     startWithLines({"1"});
-    window->Dialogs.message = [&said](QMessageBox::Icon, const QString&, const QString& text,
-                                      QMessageBox::StandardButtons) {
+    window->dialogs().message = [&said](QMessageBox::Icon, const QString&, const QString& text,
+                                        QMessageBox::StandardButtons) {
         said = text;
         return QMessageBox::Ok;
     };
-    window->Dialogs.openFileName = [this](const QString&, const QString&, const QString&) {
+    window->dialogs().openFileName = [this](const QString&, const QString&, const QString&) {
         return writeDocument("hostile.vxlx", "[~]\nrefDate=2025-06-30\nrate.2025-06-30.EUR=-1\n"
                                              "\n[Sheet 1]\n50 USD in EUR\n");
     };

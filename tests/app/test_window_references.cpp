@@ -50,8 +50,7 @@ TEST_F(ReferencesTest, ADeletedTargetShowsItsErrorAndKeepsTheLine) {
     startWithLines({"100", "200", "~2 * 2"});
     ASSERT_TRUE(waitUntilIdle());
     QTextCursor line(editor().document()->findBlockByNumber(1));
-    line.setPosition(editor().document()->findBlockByNumber(2).position(),
-                     QTextCursor::KeepAnchor);
+    line.setPosition(editor().document()->findBlockByNumber(2).position(), QTextCursor::KeepAnchor);
     editor().setTextCursor(line);
     QTest::keyClick(&editor(), Qt::Key_Delete);
     ASSERT_TRUE(waitUntilIdle());

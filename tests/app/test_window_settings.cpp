@@ -13,9 +13,9 @@ namespace {
 class SettingsTest : public WindowTest {
 protected:
     // Opens the main menu's refresh as opening the menu does.
-    void refreshMenu() { emit window->pumMain->aboutToShow(); }
+    void refreshMenu() { emit part<QMenu>("pumMain")->aboutToShow(); }
     QAction* settingsItem(const QString& caption, const QString& submenu = QString()) {
-        QMenu* menu = window->miSettings;
+        QMenu* menu = part<QMenu>("miSettings");
         if (!submenu.isEmpty()) {
             QAction* sub = findMenuItem(menu, submenu);
             EXPECT_TRUE(sub && sub->menu()) << submenu.toStdString();
@@ -26,7 +26,9 @@ protected:
         EXPECT_TRUE(item) << caption.toStdString();
         return item;
     }
-    QAction* viewItem(const QString& caption) { return findMenuItem(window->miView, caption); }
+    QAction* viewItem(const QString& caption) {
+        return findMenuItem(part<QMenu>("miView"), caption);
+    }
     // The result of a line without its indicator and alignment blanks.
     QString result(int line) {
         return editor().lineText(line).section('\t', 1).mid(AppOptions.ResultInd.size()).trimmed();
@@ -112,15 +114,15 @@ TEST_F(SettingsTest, SwitchingUnitsOffReloadsTheLibraryAndRecalculates) {
 
 TEST_F(SettingsTest, ViewSwitchesShowAndHideTheBars) {
     startWithLines({"1"});
-    EXPECT_FALSE(window->pTabBar->isVisible());
+    EXPECT_FALSE(part("pTabBar")->isVisible());
     viewItem("Show single sheet")->trigger();
     EXPECT_TRUE(AppOptions.ShowSingleSheet);
-    EXPECT_TRUE(window->pTabBar->isVisible());
+    EXPECT_TRUE(part("pTabBar")->isVisible());
     viewItem("Show tabs")->trigger();
-    EXPECT_FALSE(window->pTabBar->isVisible());
-    EXPECT_TRUE(window->pPageDots->isVisible());
+    EXPECT_FALSE(part("pTabBar")->isVisible());
+    EXPECT_TRUE(part("pPageDots")->isVisible());
     viewItem("Show page dots")->trigger();
-    EXPECT_FALSE(window->pPageDots->isVisible());
+    EXPECT_FALSE(part("pPageDots")->isVisible());
     refreshMenu();
     EXPECT_FALSE(viewItem("Show tabs")->isChecked());
     EXPECT_TRUE(viewItem("Show single sheet")->isChecked());
@@ -179,8 +181,8 @@ TEST_F(SettingsTest, WithoutSkinFilesBothSkinMenusAreEmpty) {
     loadOptions();
     startWithLines({"1"});
     refreshMenu();
-    EXPECT_TRUE(findMenuItem(window->miSettings, "Skin")->menu()->isEmpty());
-    EXPECT_TRUE(findMenuItem(window->miSettings, "Skin for printing")->menu()->isEmpty());
+    EXPECT_TRUE(findMenuItem(part<QMenu>("miSettings"), "Skin")->menu()->isEmpty());
+    EXPECT_TRUE(findMenuItem(part<QMenu>("miSettings"), "Skin for printing")->menu()->isEmpty());
 }
 
 } // namespace

@@ -59,7 +59,7 @@ protected:
     std::vector<SheetTab*> visibleTabs() {
         std::vector<SheetTab*> tabs;
         // Tabs and dots are plain widgets: found by their class, not by Qt's.
-        for (QWidget* child : window->pTabs->findChildren<QWidget*>())
+        for (QWidget* child : part("pTabs")->findChildren<QWidget*>())
             if (auto* tab = dynamic_cast<SheetTab*>(child); tab && !tab->isHidden())
                 tabs.push_back(tab);
         std::sort(tabs.begin(), tabs.end(),
@@ -76,7 +76,7 @@ protected:
 
     std::vector<PageDot*> dots() {
         std::vector<PageDot*> found;
-        for (QWidget* child : window->pPageDots->findChildren<QWidget*>())
+        for (QWidget* child : part("pPageDots")->findChildren<QWidget*>())
             if (auto* dot = dynamic_cast<PageDot*>(child); dot && !dot->isHidden())
                 found.push_back(dot);
         std::sort(found.begin(), found.end(),
@@ -86,9 +86,9 @@ protected:
 
     int visibleDots() {
         int count = 0;
-        for (QWidget* child : window->pPageDots->findChildren<QWidget*>())
+        for (QWidget* child : part("pPageDots")->findChildren<QWidget*>())
             if (auto* dot = dynamic_cast<PageDot*>(child);
-                dot && !dot->isHidden() && dot != window->shpHomeDot)
+                dot && !dot->isHidden() && dot != part<PageDot>("shpHomeDot"))
                 ++count;
         return count;
     }
@@ -96,14 +96,14 @@ protected:
 
 TEST_F(SheetsTest, CtrlTAddsASheetAndShowsIt) {
     startWithSheets({{"Costs", "1+1"}});
-    EXPECT_FALSE(window->pTabBar->isVisible()); // a single sheet shows no tabs
+    EXPECT_FALSE(part("pTabBar")->isVisible()); // a single sheet shows no tabs
     QTest::keyClick(&editor(), Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(sheetNames(), QStringList({"Costs", "Sheet 2"}));
     EXPECT_EQ(shownPage(), "Sheet 2");
     EXPECT_EQ(editor().text(), "");
     EXPECT_TRUE(window->Modified());
-    EXPECT_TRUE(window->pTabBar->isVisible());
+    EXPECT_TRUE(part("pTabBar")->isVisible());
     EXPECT_EQ(tabCaptions(), QStringList({"Costs", "Sheet 2"}));
     EXPECT_EQ(visibleDots(), 2);
     EXPECT_TRUE(visibleTabs()[1]->Underline->autoFillBackground()); // the active tab
@@ -214,7 +214,7 @@ TEST_F(SheetsTest, CtrlTabDuringTheTypingPauseWaitsForTheCalculation) {
 
 TEST_F(SheetsTest, ShowingHiddenSheetsShowsTheirTabsInItalics) {
     startWithSheets({{"A", "1"}, {"B", "2", true}});
-    EXPECT_FALSE(window->pTabBar->isVisible());
+    EXPECT_FALSE(part("pTabBar")->isVisible());
     // Alt+2 reaches the hidden sheet by showing hidden sheets first.
     QTest::keyClick(&editor(), Qt::Key_2, Qt::AltModifier);
     EXPECT_TRUE(AppOptions.ShowHiddenPages);
@@ -273,7 +273,7 @@ TEST_F(SheetsTest, PageCommandsFollowTheSheets) {
     EXPECT_EQ(shownPage(), "home");
     EXPECT_TRUE(window->action("acHomePage")->isChecked());
     EXPECT_FALSE(window->action("acRenameSheet")->isEnabled());
-    EXPECT_EQ(window->lbRowCol->text(), "v" + vexalVersion());
+    EXPECT_EQ(part<ClickLabel>("lbRowCol")->text(), "v" + vexalVersion());
 }
 
 // The shown page's dot is exactly pageHot; a hovered other dot is one
@@ -283,7 +283,7 @@ TEST_F(SheetsTest, DotsShowTheirPagesAndTheirHover) {
     const TAppSkin& s = AppOptions.Skin;
     std::vector<PageDot*> all = dots();
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0], window->shpHomeDot);
+    EXPECT_EQ(all[0], part<PageDot>("shpHomeDot"));
     EXPECT_EQ(all[1]->color(), toQColor(s.pageHot));
     EXPECT_EQ(all[2]->toolTip(), "B");
     QTest::mouseClick(all[2], Qt::LeftButton);
@@ -308,12 +308,12 @@ TEST_F(SheetsTest, TheShownTabIsScrolledIntoView) {
     startWithSheets(many);
     window->resize(620, 420);
     ASSERT_TRUE(waitUntilIdle());
-    const QWidget* view = window->sbTabs->viewport();
+    const QWidget* view = part<QScrollArea>("sbTabs")->viewport();
     const auto placeOf = [&](int index) {
         const SheetTab* tab = visibleTabs()[size_t(index)];
         return QRect(tab->mapTo(view, QPoint(0, 0)), tab->size());
     };
-    ASSERT_GT(window->pTabs->width(), view->width());
+    ASSERT_GT(part("pTabs")->width(), view->width());
     window->action("acPage9")->trigger();
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_GE(placeOf(8).left(), 0);
@@ -322,12 +322,12 @@ TEST_F(SheetsTest, TheShownTabIsScrolledIntoView) {
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(placeOf(0).left(), 0);
     // The "+" stays in the bar, and the wheel scrolls the tabs.
-    const QWidget* plus = window->pNewSheet;
+    const QWidget* plus = part("pNewSheet");
     EXPECT_TRUE(plus->isVisible());
-    EXPECT_LE(plus->mapTo(window->pTabBar, QPoint(plus->width(), 0)).x(), window->pTabBar->width());
+    EXPECT_LE(plus->mapTo(part("pTabBar"), QPoint(plus->width(), 0)).x(), part("pTabBar")->width());
     QWheelEvent wheel(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(window->sbTabs->viewport(), &wheel);
+    QApplication::sendEvent(part<QScrollArea>("sbTabs")->viewport(), &wheel);
     EXPECT_LT(placeOf(0).left(), 0);
 }
 
@@ -335,16 +335,16 @@ TEST_F(SheetsTest, TheShownTabIsScrolledIntoView) {
 TEST_F(SheetsTest, TheNewSheetKeyFollowsTheLastTab) {
     startWithSheets({{"A", "1"}, {"B", "2"}});
     ASSERT_TRUE(waitUntilIdle());
-    const QWidget* plus = window->pNewSheet;
+    const QWidget* plus = part("pNewSheet");
     const SheetTab* last = visibleTabs().back();
-    EXPECT_EQ(last->mapTo(window->pTabBar, QPoint(last->width(), 0)).x(),
-              plus->mapTo(window->pTabBar, QPoint(0, 0)).x());
+    EXPECT_EQ(last->mapTo(part("pTabBar"), QPoint(last->width(), 0)).x(),
+              plus->mapTo(part("pTabBar"), QPoint(0, 0)).x());
     window->action("acAddSheet")->trigger();
     ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(visibleTabs().size(), 3u);
     last = visibleTabs().back();
-    EXPECT_EQ(last->mapTo(window->pTabBar, QPoint(last->width(), 0)).x(),
-              plus->mapTo(window->pTabBar, QPoint(0, 0)).x());
+    EXPECT_EQ(last->mapTo(part("pTabBar"), QPoint(last->width(), 0)).x(),
+              plus->mapTo(part("pTabBar"), QPoint(0, 0)).x());
 }
 
 TEST_F(SheetsTest, TheHomePageListsRecentFilesAndForgetsOne) {

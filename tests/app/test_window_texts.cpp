@@ -116,8 +116,8 @@ TEST_F(TextsTest, AReplacedTextIsShown) {
     startWithLines({"1"});
     EXPECT_EQ(window->action("acNew")->text(), "Neu");
     QString asked;
-    window->Dialogs.message = [&asked](QMessageBox::Icon, const QString&, const QString& text,
-                                       QMessageBox::StandardButtons) {
+    window->dialogs().message = [&asked](QMessageBox::Icon, const QString&, const QString& text,
+                                         QMessageBox::StandardButtons) {
         asked = text;
         return QMessageBox::Cancel;
     };

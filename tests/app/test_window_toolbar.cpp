@@ -35,18 +35,18 @@ protected:
     TfrmVexal& start(const QStringList& lines, const QStringList& settings = {}) {
         loadOptions(settings);
         startWithLines(lines);
-        window->Dialogs.message = [this](QMessageBox::Icon, const QString&, const QString& text,
-                                         QMessageBox::StandardButtons) {
+        window->dialogs().message = [this](QMessageBox::Icon, const QString&, const QString& text,
+                                           QMessageBox::StandardButtons) {
             messages.append(text);
             return answer;
         };
-        window->Dialogs.cautiousQuestion = [this](const QString&, const QString& text,
-                                                  QMessageBox::StandardButtons) {
+        window->dialogs().cautiousQuestion = [this](const QString&, const QString& text,
+                                                    QMessageBox::StandardButtons) {
             messages.append(text);
             return answer;
         };
-        window->Dialogs.inputItem = [this](const QString&, const QString&, const QString& value,
-                                           const QStringList& items, bool& ok) {
+        window->dialogs().inputItem = [this](const QString&, const QString&, const QString& value,
+                                             const QStringList& items, bool& ok) {
             proposed = value;
             offered = items;
             ok = !saveAs.isEmpty();
@@ -55,7 +55,7 @@ protected:
         EXPECT_TRUE(waitUntilIdle());
         return *window;
     }
-    ToolbarPanel& toolbar() { return *window->pButtons; }
+    ToolbarPanel& toolbar() { return *part<ToolbarPanel>("pButtons"); }
     void show() {
         if (!toolbar().isVisible()) window->action("acButtons")->trigger();
         ASSERT_TRUE(toolbar().isVisible());
@@ -68,7 +68,7 @@ protected:
         TCalcLabel* key = toolbar().key(caption);
         ASSERT_NE(key, nullptr) << caption.toStdString();
         QTest::mouseClick(key, Qt::LeftButton);
-        ASSERT_TRUE(waitFor([this] { return !window->tmrDelayedAny->isActive(); }));
+        ASSERT_TRUE(waitFor([this] { return !part<QTimer>("tmrDelayedAny")->isActive(); }));
         ASSERT_TRUE(waitUntilIdle());
     }
     void clickAll(const QStringList& captions) {
@@ -87,18 +87,18 @@ protected:
     // The captions of the toolbar menu's items above its separator, the
     // default one in brackets.
     QStringList toolbarMenu() {
-        window->FillToolbarMenu();
+        emit part<QMenu>("pumButtons")->aboutToShow();
         QStringList captions;
-        for (QAction* item : window->pumButtons->actions()) {
-            if (item == window->miToolbarSeparator) break;
-            const bool isDefault = window->pumButtons->defaultAction() == item;
+        for (QAction* item : part<QMenu>("pumButtons")->actions()) {
+            if (item == part<QAction>("miToolbarSeparator")) break;
+            const bool isDefault = part<QMenu>("pumButtons")->defaultAction() == item;
             captions.append(isDefault ? u'[' + item->text() + u']' : item->text());
         }
         return captions;
     }
     QAction* menuItem(const QString& caption) {
-        window->FillToolbarMenu();
-        for (QAction* item : window->pumButtons->actions())
+        emit part<QMenu>("pumButtons")->aboutToShow();
+        for (QAction* item : part<QMenu>("pumButtons")->actions())
             if (item->text() == caption) return item;
         return nullptr;
     }
@@ -119,7 +119,7 @@ TEST_F(ToolbarTest, CommandIconAndCloseKeyShowAndHideIt) {
     EXPECT_GT(toolbar().width(), toolbar().closeKey()->geometry().right());
     QTest::keyClick(&editor(), Qt::Key_B, Qt::AltModifier);
     EXPECT_FALSE(toolbar().isVisible());
-    window->lbToolbarStatus->onClick(nullptr);
+    part<ClickLabel>("lbToolbarStatus")->onClick(nullptr);
     EXPECT_TRUE(toolbar().isVisible());
     QTest::mouseClick(toolbar().closeKey(), Qt::LeftButton);
     EXPECT_FALSE(toolbar().isVisible());
@@ -129,8 +129,8 @@ TEST_F(ToolbarTest, CommandIconAndCloseKeyShowAndHideIt) {
     EXPECT_FALSE(toolbar().isVisible());
     // Docked left, a click at the document's left edge shows and hides it,
     // and its own first two pixel columns hide it.
-    window->miToolbarPosRightClick(false);
-    QWidget* page = window->pDocument;
+    part<QAction>("miToolbarPosLeft")->trigger();
+    QWidget* page = part("pDocument");
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(1, 300));
     ASSERT_TRUE(toolbar().isVisible());
     EXPECT_LT(toolbar().mapToGlobal(QPoint()).x(), page->mapToGlobal(QPoint()).x());
@@ -141,7 +141,7 @@ TEST_F(ToolbarTest, CommandIconAndCloseKeyShowAndHideIt) {
     QTest::mouseClick(&toolbar(), Qt::LeftButton, {}, QPoint(1, 400));
     EXPECT_FALSE(toolbar().isVisible());
     // Docked right, the document's left edge leaves it alone.
-    window->miToolbarPosRightClick(true);
+    part<QAction>("miToolbarPosRight")->trigger();
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(1, 300));
     EXPECT_FALSE(toolbar().isVisible());
 }
@@ -152,19 +152,19 @@ TEST_F(ToolbarTest, RightEdgeIsSharedWithTheLibraryPanelNever) {
     start({""});
     show();
     window->acSuggestExecute(true);
-    EXPECT_TRUE(window->pSuggest->isVisible());
+    EXPECT_TRUE(part("pSuggest")->isVisible());
     EXPECT_FALSE(toolbar().isVisible());
     show();
-    EXPECT_FALSE(window->pSuggest->isVisible());
-    window->miToolbarPosLeft->trigger();
+    EXPECT_FALSE(part("pSuggest")->isVisible());
+    part<QAction>("miToolbarPosLeft")->trigger();
     EXPECT_FALSE(toolbar().dockedRight());
-    EXPECT_TRUE(waitFor([this] { return toolbar().x() < window->splSuggest->x(); }));
+    EXPECT_TRUE(waitFor([this] { return toolbar().x() < part("splSuggest")->x(); }));
     EXPECT_EQ(toolbar().keys().front()->x(), ToolbarPanel::sidePadding);
     window->acSuggestExecute(true);
-    EXPECT_TRUE(window->pSuggest->isVisible());
+    EXPECT_TRUE(part("pSuggest")->isVisible());
     EXPECT_TRUE(toolbar().isVisible());
-    window->miToolbarPosRight->trigger();
-    EXPECT_FALSE(window->pSuggest->isVisible());
+    part<QAction>("miToolbarPosRight")->trigger();
+    EXPECT_FALSE(part("pSuggest")->isVisible());
     EXPECT_EQ(toolbar().keys().front()->x(), 0);
 }
 
@@ -173,7 +173,7 @@ TEST_F(ToolbarTest, SettingsComeBackAtTheNextStart) {
     ASSERT_TRUE(toolbar().isVisible());
     EXPECT_FALSE(toolbar().dockedRight());
     EXPECT_EQ(toolbar().title()->text(), " Programming");
-    window->miToolbarPosRight->trigger();
+    part<QAction>("miToolbarPosRight")->trigger();
     closeWindow();
     EXPECT_TRUE(AppOptions.ButtonsPnlShow);
     EXPECT_EQ(AppOptions.ButtonsPnlPos, 4);
@@ -183,7 +183,7 @@ TEST_F(ToolbarTest, SettingsComeBackAtTheNextStart) {
 // With the library panel shown at start, the toolbar on the right waits.
 TEST_F(ToolbarTest, LibraryPanelAtStartKeepsTheRightToolbarHidden) {
     start({""}, {"[misc]", "btnsPnlShow=1", "suggestPnlShow=1"});
-    EXPECT_TRUE(window->pSuggest->isVisible());
+    EXPECT_TRUE(part("pSuggest")->isVisible());
     EXPECT_FALSE(toolbar().isVisible());
 }
 
@@ -268,7 +268,7 @@ TEST_F(ToolbarTest, QuickClicksLoseNoKey) {
             ASSERT_NE(key, nullptr) << caption.toStdString();
             QTest::mouseClick(key, Qt::LeftButton);
         }
-        ASSERT_TRUE(waitFor([this] { return !window->tmrDelayedAny->isActive(); }));
+        ASSERT_TRUE(waitFor([this] { return !part<QTimer>("tmrDelayedAny")->isActive(); }));
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(input(0), inputs[i]);
         EXPECT_FALSE(result(0).startsWith('!')) << result(0).toStdString();
@@ -427,11 +427,11 @@ TEST_F(ToolbarTest, DeletedCurrentToolbarFallsBackToStandard) {
 TEST_F(ToolbarTest, PredefinedToolbarsCannotBeDeleted) {
     start({""}, {"[misc]", "btnsPnlCfg=__prog"});
     show();
-    window->miDeleteToolbar->trigger();
+    part<QAction>("miDeleteToolbar")->trigger();
     EXPECT_EQ(messages, QStringList({"This system defined panel cannot be deleted"}));
     EXPECT_TRUE(QFile::exists(ToolbarPath("Programming")));
     AppOptions.ButtonsPnlCfg.clear();
-    window->miDeleteToolbar->trigger();
+    part<QAction>("miDeleteToolbar")->trigger();
     EXPECT_EQ(messages.size(), 2);
     EXPECT_TRUE(QFile::exists(ToolbarPath("")));
 }
@@ -441,7 +441,7 @@ TEST_F(ToolbarTest, PredefinedToolbarsCannotBeDeleted) {
 TEST_F(ToolbarTest, OwnToolbarIsSavedChosenAndDeleted) {
     start({"1"});
     show();
-    window->miEditToolbar->trigger();
+    part<QAction>("miEditToolbar")->trigger();
     const TVSheet* sheet = window->Document().GetSheet(window->Document().ActiveSheetIndex());
     ASSERT_TRUE(sheet && sheet->PlainText);
     EXPECT_EQ(window->Document().sheetName(window->Document().ActiveSheetIndex()), "Standard");
@@ -464,10 +464,10 @@ TEST_F(ToolbarTest, OwnToolbarIsSavedChosenAndDeleted) {
     EXPECT_EQ(input(0), "110");
 
     answer = QMessageBox::No;
-    window->miDeleteToolbar->trigger();
+    part<QAction>("miDeleteToolbar")->trigger();
     EXPECT_TRUE(QFile::exists(ToolbarPath("Mine")));
     answer = QMessageBox::Yes;
-    window->miDeleteToolbar->trigger();
+    part<QAction>("miDeleteToolbar")->trigger();
     EXPECT_EQ(messages.last(), "Do you really want to delete the toolbar \"Mine\"?");
     EXPECT_FALSE(QFile::exists(ToolbarPath("Mine")));
     EXPECT_EQ(AppOptions.ButtonsPnlCfg, "");
@@ -480,14 +480,14 @@ TEST_F(ToolbarTest, SavingTheCurrentToolbarRebuildsIt) {
     writeToolbar("Mine", "[1]\n");
     AppOptions.ButtonsPnlCfg = "Mine";
     show();
-    window->miEditToolbar->trigger();
+    part<QAction>("miEditToolbar")->trigger();
     editor().setText("[1] [2]\n");
     saveAs = "Mine";
     window->action("acSave")->trigger();
     EXPECT_EQ(proposed, "Mine");
     EXPECT_EQ(toolbar().keys().size(), 2u);
     // Cancel keeps the sheet; No saves the document as usual.
-    window->miEditToolbar->trigger();
+    part<QAction>("miEditToolbar")->trigger();
     answer = QMessageBox::Cancel;
     const int sheets = window->Document().SheetsCount();
     window->action("acSave")->trigger();
@@ -499,7 +499,7 @@ TEST_F(ToolbarTest, AppearanceChangesTheKeyColours) {
     show();
     const TColor normal = toolbar().key("7")->BgColor;
     AppOptions.ButtonsPnlClr = 0;
-    for (QAction* item : window->miButtonsAppearance->actions())
+    for (QAction* item : part<QMenu>("miButtonsAppearance")->actions())
         if (item->data().toInt() == -1) item->trigger();
     EXPECT_EQ(toolbar().key("7")->BgColor, AdjustToolbarColor(normal, -1));
     EXPECT_NE(toolbar().key("7")->BgColor, normal);
@@ -515,8 +515,8 @@ TEST_P(ShippedToolbarTest, EveryKeyCalculates) {
     start({""});
     show();
     window->Recalc().setDelay(0);
-    window->tmrSelection->setInterval(0);
-    window->tmrDelayedChange->setInterval(0);
+    part<QTimer>("tmrSelection")->setInterval(0);
+    part<QTimer>("tmrDelayedChange")->setInterval(0);
     const std::pair<const char*, const char*> contexts[] = {
         {"", ""},    {"3", ""},         {"3", "2"}, {"", "2"},         {"", "2)"}, {"(3", ""},
         {"3", "2)"}, {"round(3", "2)"}, {"0x", ""}, {"3 USD", " EUR"}, {"", "11"},

@@ -1,4 +1,4 @@
-#include "app/window_widgets.h"
+#include "panels/window_widgets.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -1,12 +1,12 @@
-// The interface language: the controller of the window, the "Language"
-// submenu, and what a change of language recalculates and rebuilds.
-#include "app/vexal_window.h"
+#include "panels/language_controller.h"
+
 #include "core/lang/lang_manager.h"
 #include "core/settings/app_options.h"
-#include "panels/find_bar.h"
 #include "panels/lang_controller.h"
 #include "panels/lang_dialogs.h"
+#include "panels/sheet_host.h"
 #include "panels/ui_texts.h"
+#include "panels/window_dialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -43,8 +43,9 @@ void loadUiTexts() {
 
 } // namespace
 
-void TfrmVexal::createLanguageController() {
-    FLang = new TLangController(this, QStringLiteral("TfrmVexal"));
+LanguageController::LanguageController(SheetHost& host, QWidget* window, QMenu* menu)
+    : FHost(host), FMenu(menu), FLang(new TLangController(window, QStringLiteral("TfrmVexal"))) {
+    FLang->setObjectName(QStringLiteral("langController"));
     FLang->OnInitLangManager = [this] { FLang->DefaultLangCode = AppOptions.LangCode; };
     FLang->OnBeforeLangChange = [] {
         LoadDialogTexts();
@@ -53,58 +54,53 @@ void TfrmVexal::createLanguageController() {
     };
     FLang->OnLanguageChanged = [this] { languageChanged(); };
     FLang->OnError = [this] {
-        Dialogs.message(QMessageBox::Warning, QString(), FLang->LastError(), QMessageBox::Ok);
+        FHost.dialogs().message(QMessageBox::Warning, QString(), FLang->LastError(),
+                                QMessageBox::Ok);
     };
-    // Without any language file (a data folder copied in part) the English
-    // texts compiled in stay, and the menu offers nothing; a warning at
-    // every start would only stand in the way.
-    if (FLang->LanguagesCount() > 0) FLang->Loaded();
-    rebuildLanguageMenu();
 }
 
-// One radio item per language found, captioned with its name, its code as
-// the hint; the current one checked.
-void TfrmVexal::rebuildLanguageMenu() {
-    for (QAction* item : miLanguage->actions())
+// Without any language file (a data folder copied in part) the English
+// texts compiled in stay, and the menu offers nothing; a warning at every
+// start would only stand in the way.
+void LanguageController::start() {
+    if (FLang->LanguagesCount() > 0) FLang->Loaded();
+    rebuildMenu();
+}
+
+void LanguageController::rebuildMenu() {
+    for (QAction* item : FMenu->actions())
         delete item;
-    delete FLanguageGroup;
-    FLanguageGroup = new QActionGroup(this);
+    delete FGroup;
+    FGroup = new QActionGroup(FMenu->parent());
     FLang->RefreshLanguages();
     for (int i = 0; i < FLang->LanguagesCount(); ++i) {
         const QString code = FLang->LanguageCodes(i);
-        QAction* item = miLanguage->addAction(FLang->LanguageNames(i));
+        QAction* item = FMenu->addAction(FLang->LanguageNames(i));
         item->setObjectName(QStringLiteral("miLanguage_") + code);
         item->setData(code);
         item->setToolTip(code);
         item->setStatusTip(code);
         item->setCheckable(true);
         item->setChecked(code.compare(FLang->LanguageCode(), Qt::CaseInsensitive) == 0);
-        FLanguageGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, code] { SetInterfaceLanguage(code); });
+        FGroup->addAction(item);
+        QObject::connect(item, &QAction::triggered, FMenu, [this, code] { setLanguage(code); });
     }
-    miLanguage->setEnabled(!miLanguage->actions().isEmpty());
+    FMenu->setEnabled(!FMenu->actions().isEmpty());
 }
 
-void TfrmVexal::SetInterfaceLanguage(const QString& code) {
+void LanguageController::setLanguage(const QString& code) {
     FLang->SetLanguageCode(code);
 }
 
-QString TfrmVexal::InterfaceLanguage() const {
+QString LanguageController::language() const {
     return FLang->LanguageCode();
 }
 
-// Everything that shows language texts follows: the checked item, the
-// stored code, the title, the library tree and the calculated sheets
-// (total captions, chart texts).
-void TfrmVexal::languageChanged() {
+void LanguageController::languageChanged() {
     const QString code = FLang->LanguageCode();
-    if (FLanguageGroup)
-        for (QAction* item : FLanguageGroup->actions())
+    if (FGroup)
+        for (QAction* item : FGroup->actions())
             item->setChecked(item->data().toString().compare(code, Qt::CaseInsensitive) == 0);
     AppOptions.LangCode = code;
-    UpdateWindowTitle();
-    if (FFindBar) FFindBar->retranslate();
-    if (!FLibrary) return;
-    libraryStale();
-    recalcWithoutModifying();
+    if (onChanged) onChanged();
 }

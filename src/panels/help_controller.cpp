@@ -1,10 +1,15 @@
-// Context help (F1): the page of the name at the caret or of the library
-// entry chosen, or its help text when it has no page.
-#include "app/vexal_window.h"
-#include "core/library/library_tree.h"
-#include "panels/library_panel.h"
+#include "panels/help_controller.h"
 
+#include "core/calc/document.h"
+#include "core/library/library_tree.h"
+#include "core/settings/app_options.h"
+#include "panels/library_panel.h"
+#include "panels/sheet_host.h"
+#include "panels/window_dialogs.h"
+
+#include <QAction>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QUrl>
 
@@ -45,7 +50,29 @@ QString unitsPageAnchor(const TVLibInfo& node) {
 
 } // namespace
 
-QString TfrmVexal::helpPageFor(const QString& word, const QString& nameSpace) {
+// The run of identifier characters (with "-" and "." when extended) that
+// holds the caret or ends at it, as columns of the caret's line.
+std::pair<int, int> wordColumnsAtCaret(const QTextCursor& cursor, bool extended) {
+    const QString line = cursor.block().text();
+    const auto isWordChar = [extended](QChar ch) {
+        return (ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == u'_')) ||
+               (extended && (ch == u'-' || ch == u'.'));
+    };
+    const int x = cursor.positionInBlock();
+    int start = x;
+    while (start > 0 && isWordChar(line[start - 1]))
+        --start;
+    int end = x;
+    while (end < line.size() && isWordChar(line[end]))
+        ++end;
+    return {start, end};
+}
+
+HelpController::HelpController(SheetHost& host, LibraryPanel& library)
+    : FHost(host), FLibrary(library) {
+}
+
+QString HelpController::helpPageFor(const QString& word, const QString& nameSpace) {
     const QString folder = AppOptions.FolderHelp;
     const QString prefix =
         nameSpace.isEmpty() ? QString() : QString(nameSpace).replace(u'/', u'.') + u'.';
@@ -69,11 +96,11 @@ QString TfrmVexal::helpPageFor(const QString& word, const QString& nameSpace) {
     return {};
 }
 
-void TfrmVexal::showContextHelp() {
+void HelpController::showContextHelp() {
     QString word, nameSpace, descr, unitsAnchor;
     bool function = false;
-    const TVLibInfo* chosen = pSuggest->isVisible() ? FLibrary->selectedNode() : nullptr;
-    if (chosen && FLibrary->hasFocusInside() &&
+    const TVLibInfo* chosen = FLibrary.isVisible() ? FLibrary.selectedNode() : nullptr;
+    if (chosen && FLibrary.hasFocusInside() &&
         (!chosen->hasChildren() || !unitsPageAnchor(*chosen).isEmpty())) {
         word = wordOf(*chosen);
         nameSpace = chosen->nameSpace;
@@ -81,11 +108,11 @@ void TfrmVexal::showContextHelp() {
         unitsAnchor = unitsPageAnchor(*chosen);
     } else {
         QString sheetName;
-        const QString documentName = QFileInfo(FFileName).completeBaseName();
-        if (SheetPageShown()) {
-            QTextCursor cursor = reInput->textCursor();
+        const QString documentName = QFileInfo(FHost.fileName()).completeBaseName();
+        if (FHost.shownSheet() >= 0) {
+            QTextCursor cursor = FHost.editorWidget()->textCursor();
             WordAt at = wordAtCaret(cursor);
-            if (at.word.isEmpty() && reInput->selStart() > 1) {
+            if (at.word.isEmpty() && FHost.selectionStart() > 1) {
                 cursor.clearSelection();
                 cursor.movePosition(QTextCursor::Left);
                 at = wordAtCaret(cursor);
@@ -93,12 +120,12 @@ void TfrmVexal::showContextHelp() {
             }
             word = at.word;
             function = at.after == u'(';
-            sheetName = FDocument->sheetName(FCurrentPage);
+            sheetName = FHost.document().sheetName(FHost.shownSheet());
         }
         if (word.isEmpty()) word = sheetName.isEmpty() ? documentName : sheetName;
         if (!word.isEmpty()) {
-            if (!AppOptions._SuggestionLoaded) buildLibrary();
-            const TVLibTree& tree = FLibrary->model();
+            if (!AppOptions._SuggestionLoaded && onLoadLibrary) onLoadLibrary();
+            const TVLibTree& tree = FLibrary.model();
             const TVLibInfo* found = nullptr;
             tree.forEach([&](TVLibInfo& node) {
                 const bool match = node.id.compare(word, Qt::CaseInsensitive) == 0 &&
@@ -133,7 +160,7 @@ void TfrmVexal::showContextHelp() {
     if (tilde >= 0) word.truncate(tilde);
 
     if (word.isEmpty()) {
-        if (!pSuggest->isVisible()) acSuggestExecute(true);
+        if (!FLibrary.isVisible()) FHost.command(QStringLiteral("acSuggest"))->trigger();
         return;
     }
     // Units and currencies are described on one page, each at its anchor.
@@ -144,17 +171,17 @@ void TfrmVexal::showContextHelp() {
         const qsizetype hash = page.indexOf(u'#');
         QUrl url = QUrl::fromLocalFile(hash < 0 ? page : page.left(hash));
         if (hash >= 0) url.setFragment(page.mid(hash + 1));
-        Dialogs.openUrl(url);
+        FHost.dialogs().openUrl(url);
         return;
     }
     if (!descr.isEmpty()) {
-        const auto answer =
-            Dialogs.message(QMessageBox::Information, function ? word + QStringLiteral("()") : word,
-                            descr, QMessageBox::Ok | QMessageBox::Help);
+        const auto answer = FHost.dialogs().message(QMessageBox::Information,
+                                                    function ? word + QStringLiteral("()") : word,
+                                                    descr, QMessageBox::Ok | QMessageBox::Help);
         if (answer == QMessageBox::Help)
-            Dialogs.openUrl(
+            FHost.dialogs().openUrl(
                 QUrl(webSearchAddress + QString::fromLatin1(QUrl::toPercentEncoding(descr))));
-    } else if (!pSuggest->isVisible()) {
-        acSuggestExecute(true);
+    } else if (!FLibrary.isVisible()) {
+        FHost.command(QStringLiteral("acSuggest"))->trigger();
     }
 }
