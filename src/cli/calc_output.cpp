@@ -69,7 +69,7 @@ void appendLineJson(QString& out, const QString& line, const TVRow* row) {
 // The lines are written into a buffer handed to the stream a large piece at
 // a time.
 void writeSheetJson(const CalculatedSheet& sheet, QTextStream& out) {
-    constexpr qsizetype flushSize = qsizetype(1) << 20;
+    constexpr qsizetype flushSize = qsizetype(1) << 16;
     QString json;
     json.reserve(flushSize + 4096);
     json += QLatin1String("    {\"name\": ");
