@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a realistic Vexal document of about N lines to standard output.
 
-    make_document.py LINES [SHEETS] [--ref-date yyyy-mm-dd [--rates FILE]]
+    make_document.py LINES [SHEETS] [--flat] [--ref-date yyyy-mm-dd [--rates FILE]]
 
 The lines come in blocks like a household or project budget: a group
 header, amounts in currencies, declarations and their uses (plain and
@@ -10,6 +10,9 @@ speeds with conversions, percentages, line references, comments, titles,
 subtotals per group and a total at the end of each sheet. With --ref-date
 the document has that reference date; with --rates it also keeps the
 dollar values of the rates FILE it converts with (EUR) in its options.
+With --flat the sheet has neither empty lines nor group headers (the
+headers become comments), so every subtotal's block reaches to the top of
+the sheet.
 """
 import sys
 
@@ -47,11 +50,16 @@ HEADER = [
 ]
 
 
-def sheet_lines(count, first_block):
-    lines = list(HEADER)
+def flat(lines):
+    return ["//" + line[1:] if line.startswith("#") else line for line in lines if line]
+
+
+def sheet_lines(count, first_block, flat_sheet=False):
+    header, block = (flat(HEADER), flat(BLOCK)) if flat_sheet else (HEADER, BLOCK)
+    lines = list(header)
     i = first_block
-    while len(lines) + len(BLOCK) + 1 <= count:
-        lines.extend(line.format(i=i) for line in BLOCK)
+    while len(lines) + len(block) + 1 <= count:
+        lines.extend(line.format(i=i) for line in block)
         i += 1
     lines.append("count")
     while len(lines) < count:
@@ -71,6 +79,9 @@ def stored_rates(ref_date, rates_file):
 
 def main():
     args = sys.argv[1:]
+    flat_sheet = "--flat" in args
+    if flat_sheet:
+        args.remove("--flat")
     options = {}
     for flag in ("--ref-date", "--rates"):
         if flag in args:
@@ -87,7 +98,7 @@ def main():
         out.extend(stored_rates(ref_date, options["--rates"]))
     block = 1
     for s in range(sheets):
-        lines, block = sheet_lines(total // sheets, block)
+        lines, block = sheet_lines(total // sheets, block, flat_sheet)
         out.append("")
         out.append("[Sheet %d]" % (s + 1))
         out.extend(lines)

@@ -16,42 +16,78 @@ const std::array<const char*, 11> inputKindNames = {
 const std::array<const char*, 4> resultKindNames = {"vrEmpty", "vrError", "vrValue",
                                                     "vrTotalValue"};
 
-template <size_t N> QString enumName(const std::array<const char*, N>& names, size_t value) {
-    return value < N ? QString::fromLatin1(names[value]) : QString::number(value);
+template <size_t N>
+void appendEnumName(QString& out, const std::array<const char*, N>& names, size_t value) {
+    if (value >= N) {
+        appendJsonString(out, QString::number(value));
+        return;
+    }
+    out += u'"';
+    out += QLatin1String(names[value]);
+    out += u'"';
 }
 
-QString inputPart(const QString& line) {
+QStringView inputPart(const QString& line) {
     const qsizetype at = line.indexOf(AppOptions.ResultChar);
-    return at < 0 ? line : line.left(at);
+    return at < 0 ? QStringView(line) : QStringView(line).left(at);
 }
 
 // ", \"<prefix>Date\": ..., \"<prefix>Source\": ..." for converted amounts.
-QString ratesJson(const TVRatesUse& rates, const char* prefix) {
-    if (rates.isEmpty()) return {};
-    return QStringLiteral(", \"%1Date\": %2, \"%1Source\": %3")
-        .arg(QLatin1String(prefix), jsonString(rates.Date),
-             jsonString(ratesSourceName(rates.Source)));
+void appendRatesJson(QString& out, const TVRatesUse& rates, QLatin1String prefix) {
+    if (rates.isEmpty()) return;
+    out += QLatin1String(", \"");
+    out += prefix;
+    out += QLatin1String("Date\": ");
+    appendJsonString(out, rates.Date);
+    out += QLatin1String(", \"");
+    out += prefix;
+    out += QLatin1String("Source\": ");
+    appendJsonString(out, ratesSourceName(rates.Source));
 }
 
-QString lineJson(const QString& line, const TVRow* row) {
-    TVRow empty;
+void appendLineJson(QString& out, const QString& line, const TVRow* row) {
+    static const TVRow empty;
     const TVRow& r = row ? *row : empty;
-    return QStringLiteral("{\"line\": %1, \"input\": %2, \"kind\": %3, \"resultKind\": %4, "
-                          "\"value\": %5, \"unit\": %6, \"text\": %7%8}")
-        .arg(jsonString(line), jsonString(inputPart(line)),
-             jsonString(enumName(inputKindNames, r.I_Kind)),
-             jsonString(enumName(resultKindNames, r.R_Kind)), jsonNumber(r.R_Value),
-             jsonString(r.R_Unit), jsonString(r.R_Text), ratesJson(r.R_Rates, "rates"));
+    out += QLatin1String("{\"line\": ");
+    appendJsonString(out, line);
+    out += QLatin1String(", \"input\": ");
+    appendJsonString(out, inputPart(line));
+    out += QLatin1String(", \"kind\": ");
+    appendEnumName(out, inputKindNames, r.I_Kind);
+    out += QLatin1String(", \"resultKind\": ");
+    appendEnumName(out, resultKindNames, r.R_Kind);
+    out += QLatin1String(", \"value\": ");
+    appendJsonNumber(out, r.R_Value);
+    out += QLatin1String(", \"unit\": ");
+    appendJsonString(out, r.R_Unit);
+    out += QLatin1String(", \"text\": ");
+    appendJsonString(out, r.R_Text);
+    appendRatesJson(out, r.R_Rates, QLatin1String("rates"));
+    out += u'}';
 }
 
+// The lines are written into a buffer handed to the stream a large piece at
+// a time.
 void writeSheetJson(const CalculatedSheet& sheet, QTextStream& out) {
-    out << "    {\"name\": " << jsonString(sheet.name) << ", \"hidden\": " << jsonBool(sheet.hidden)
-        << ", \"lines\": [";
+    constexpr qsizetype flushSize = qsizetype(1) << 16;
+    QString json;
+    json.reserve(flushSize + 4096);
+    json += QLatin1String("    {\"name\": ");
+    appendJsonString(json, sheet.name);
+    json += QLatin1String(", \"hidden\": ");
+    json += jsonBool(sheet.hidden);
+    json += QLatin1String(", \"lines\": [");
     for (qsizetype i = 0; i < sheet.lines.size(); ++i) {
         const TVRow* row = size_t(i) < sheet.rows.size() ? &sheet.rows[size_t(i)] : nullptr;
-        out << (i ? ",\n" : "\n") << "      " << lineJson(sheet.lines[i], row);
+        json += QLatin1String(i ? ",\n      " : "\n      ");
+        appendLineJson(json, sheet.lines[i], row);
+        if (json.size() >= flushSize) {
+            out << json;
+            json.resize(0);
+        }
     }
-    out << (sheet.lines.isEmpty() ? "]}" : "\n    ]}");
+    json += QLatin1String(sheet.lines.isEmpty() ? "]}" : "\n    ]}");
+    out << json;
 }
 
 } // namespace
@@ -84,8 +120,10 @@ void writeCalculatedJson(const CalculatedDocument& doc, QTextStream& out) {
         writeSheetJson(doc.sheets[i], out);
         out << (i + 1 < doc.sheets.size() ? ",\n" : "\n");
     }
-    out << "  ],\n  \"total\": " << jsonString(doc.total) << ratesJson(doc.totalRates, "totalRates")
-        << "\n}\n";
+    QString total = QStringLiteral("  ],\n  \"total\": ");
+    appendJsonString(total, doc.total);
+    appendRatesJson(total, doc.totalRates, QLatin1String("totalRates"));
+    out << total << "\n}\n";
 }
 
 std::vector<TVOutputSheet> outputSheets(const CalculatedDocument& doc) {

@@ -4,6 +4,10 @@
 #include "qt_print.h"
 #include "support_binding.h"
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 namespace {
 
 struct TotalCase {
@@ -156,3 +160,65 @@ TEST_F(BindingTest, ARestNeedsADocument) {
 }
 
 } // namespace
+
+namespace {
+
+// Lines a generated sheet is made of: plain numbers, units and currencies
+// that reconcile or clash, empty lines, group lines, words alone and earlier
+// totals; a failed line now and then.
+const QStringList generatedLines{"10",       "2.5",   "-3.25",  "0.1",   "7 EUR", "5 USD",
+                                 "12 EUR",   "2 km",  "300 m",  "3 s",   "",      "",
+                                 "# Group",  "x = 4", "&y = 2", "y * 3", "0.2",   "Groceries",
+                                 "subtotal", "total", "4 EUR",  "1.5 km"};
+
+const QStringList generatedTotals{"total",      "sum",      "subtotal",  "average",
+                                  "submean",    "median",   "submedian", "minimum",
+                                  "submaximum", "maximum",  "product",   "subproduct",
+                                  "count",      "subcount", "sum * 2",   "subtotal in EUR"};
+
+} // namespace
+
+// The totals gathered per block as the rows are appended give what walking
+// back row by row gives, at every line of generated sheets.
+TEST_F(BindingTest, TotalsOfBlocksAgreeWithWalkingBack) {
+    std::mt19937 random(35);
+    for (int sheetNumber = 0; sheetNumber < 12; ++sheetNumber) {
+        MiniSheet sheet(doc, 0, bindingRatesDay());
+        // Some sheets hold plain numbers mostly, so long blocks share a unit.
+        const bool uniform = sheetNumber % 3 == 0;
+        const bool failing = sheetNumber % 4 == 1;
+        for (int line = 0; line < 60; ++line) {
+            const qsizetype pick = qsizetype(random() % generatedLines.size());
+            if (failing && random() % 20 == 0)
+                sheet.add(QStringLiteral("1 / 0"));
+            else
+                sheet.add(uniform && line % 7 ? generatedLines[pick % 4] : generatedLines[pick]);
+            for (const QString& total : generatedTotals) {
+                QString fastUnit, fastError, walkUnit, walkError;
+                // The first conversion of a day stores its rates in the
+                // document, where both then find them.
+                ComputeTotalByWalk(total, walkUnit, walkError, &sheet.rows(), bindingRatesDay(), 0,
+                                   &doc, 0);
+                doc.Rates().lineUse() = {};
+                const double fast = ComputeTotal(total, fastUnit, fastError, &sheet.rows(),
+                                                 bindingRatesDay(), 0, &doc, 0);
+                const TVRatesUse fastRates = doc.Rates().lineUse();
+                doc.Rates().lineUse() = {};
+                const double walked = ComputeTotalByWalk(total, walkUnit, walkError, &sheet.rows(),
+                                                         bindingRatesDay(), 0, &doc, 0);
+                const TVRatesUse walkRates = doc.Rates().lineUse();
+                SCOPED_TRACE(QStringLiteral("sheet %1, line %2: %3")
+                                 .arg(sheetNumber)
+                                 .arg(line + 1)
+                                 .arg(total)
+                                 .toStdString());
+                // Added in the other order, sums may differ in the last bits.
+                EXPECT_NEAR(fast, walked, 1e-9 * std::max(1.0, std::abs(walked)));
+                EXPECT_EQ(fastUnit, walkUnit);
+                EXPECT_EQ(fastError, walkError);
+                EXPECT_EQ(fastRates.Date, walkRates.Date);
+                EXPECT_EQ(fastRates.Source, walkRates.Source);
+            }
+        }
+    }
+}

@@ -216,6 +216,23 @@ TEST(ValueCache, ClearRangesDeleteEveryMatchingRun) {
     EXPECT_EQ(cache.Items(0)->ID, "d");
 }
 
+TEST(ValueCache, AddsAfterDeletionsKeepFindingAndOrderInStep) {
+    TVCache cache;
+    cache.Add("m", "1", 0, 0);
+    cache.Add("a", "2", 3, 0);
+    cache.Add("a", "3", 1, 0);
+    cache.Delete(cache.Items(0)); // a@1
+    cache.Add("z", "4", 0, 0);
+    cache.Add("a", "5", 2, 0);
+    EXPECT_EQ(keys(cache), (QStringList{"a@2/0", "a@3/0", "m@0/0", "z@0/0"}));
+    EXPECT_EQ(foundExpr(cache, "a", 1), "5");
+    cache.Delete(0, 1);
+    EXPECT_EQ(foundExpr(cache, "a", 2), "<none>");
+    const PVCacheItem added = cache.Add("a", "6", 2, 0);
+    EXPECT_EQ(cache.Items(0), added);
+    EXPECT_EQ(cache.Count(), 3);
+}
+
 TEST(ValueCache, SourcesAreSortedCaseInsensitiveAndUnique) {
     TVCache cache;
     cache.Sources().add("b.vxlx");

@@ -76,7 +76,12 @@ bool IsSubTotalExpr(const QString& AText) {
 }
 
 int StrToChartKind(const QString& AText) {
-    const QString word = firstWord(lineInput(AText, resultChar));
+    // The first word of the line's input, read in place: every line asks.
+    QStringView word(AText);
+    if (const qsizetype result = word.indexOf(resultChar); result >= 0) word = word.left(result);
+    while (!word.isEmpty() && (word.back() <= u' ' || word.back().isSpace()))
+        word.chop(1);
+    if (const qsizetype blank = word.indexOf(u' '); blank >= 0) word = word.left(blank);
     for (size_t i = 1; i < ChartKindNames.size(); ++i)
         if (QString::compare(ChartKindNames[i], word, Qt::CaseInsensitive) == 0) return int(i);
     return 0;

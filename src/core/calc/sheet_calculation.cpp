@@ -155,7 +155,8 @@ bool SheetCalculation::isPlainWordsHeading(const TVRow& row) const {
     for (auto it = words.globalMatch(row.I_Expr); it.hasNext();) {
         const QString word = it.next().captured();
         for (int i = 0; i < FRows.count(); ++i)
-            if (FRows.row(i).I_Kind == viDeclaration && FRows.row(i).I_Variable == word)
+            if (std::as_const(FRows).row(i).I_Kind == viDeclaration &&
+                std::as_const(FRows).row(i).I_Variable == word)
                 return false; // declared above, and failed there
         PVCacheItem item = nullptr;
         for (int s = std::min(FSheetIndex, FDoc.SheetsCount() - 1); s >= 0; --s)

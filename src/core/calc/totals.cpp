@@ -1,6 +1,7 @@
 #include "core/calc/totals.h"
 
 #include "core/base/keywords.h"
+#include "core/calc/block_totals.h"
 #include "core/calc/calc_formula.h"
 #include "core/calc/document.h"
 #include "core/calc/row_list.h"
@@ -43,11 +44,6 @@ Aggregate aggregateOf(TTotalIdent kind) {
     default:
         return Aggregate::Sum;
     }
-}
-
-bool isValueRow(const TVRow& row) {
-    return (row.I_Kind == viDeclaration || row.I_Kind == viExpression || row.I_Kind == viFncDecl) &&
-           row.R_Kind == vrValue;
 }
 
 // The rows walked from the total upwards: what has been gathered so far, in
@@ -193,15 +189,11 @@ bool isWordsAlone(const TVRow& row) {
     return true;
 }
 
-namespace {
-
-// A line whose evaluation failed: a total over it cannot be known. Total
-// lines are passed over like the other lines that are no values, so an
-// error is named once, at the line where it arose.
-bool isFailedRow(const TVRow& row) {
-    return (row.I_Kind == viDeclaration || row.I_Kind == viExpression || row.I_Kind == viFncDecl) &&
-           row.R_Kind == vrError && !IsTotalExpr(row.I_Expr) && !isWordsAlone(row);
+QString unitsMismatchMessage() {
+    return LangConst(QStringLiteral("err_unitsmismatch"));
 }
+
+namespace {
 
 bool hasGroupLine(const TVRowList& rows) {
     for (int i = 0; i < rows.count(); ++i)
@@ -209,63 +201,179 @@ bool hasGroupLine(const TVRowList& rows) {
     return false;
 }
 
-} // namespace
+// What a total asks for: its kind, whether it is a subtotal and the rest of
+// the line applied to the aggregate.
+struct TotalAsked {
+    TTotalIdent kind = tiNone;
+    bool sub = false;
+    QString rest;
+};
 
-QString unitsMismatchMessage() {
-    return LangConst(QStringLiteral("err_unitsmismatch"));
+TotalAsked totalAsked(const QString& text) {
+    const qsizetype blank = text.indexOf(u' ');
+    const QString keyword = blank < 0 ? text : text.left(blank);
+    TotalAsked asked;
+    asked.kind = StrToTotalIdent(keyword);
+    asked.sub = IsSubTotalExpr(keyword);
+    if (blank >= 0) asked.rest = text.mid(blank + 1).trimmed();
+    return asked;
 }
 
-double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,
+// What the rows of a total's block came to.
+struct Gathering {
+    int failedLine = 0; // the highest line of the block whose evaluation failed
+    int count = 0;      // the value rows gathered
+    double value = 0;
+    QString unit;
+    QString error; // why the units could not be added up
+};
+
+// Adds up the value rows from the foot of the rows up to the row first,
+// while their units can be reconciled.
+void walkBack(const TVRowList& rows, int first, Gathered& gathered, TVDocRates* docRates,
+              Gathering& result) {
+    for (int i = rows.count() - 1; i >= first; --i) {
+        const TVRow& row = rows.row(i);
+        if (!isValueRow(row)) continue;
+        // A total is of the rates its amounts were converted with.
+        if (docRates) docRates->noteUse(row.R_Rates);
+        if (!gathered.add(row.R_Value, row.R_Unit)) {
+            result.error = gathered.error().isEmpty()
+                               ? QStringLiteral("!ERR: ") + unitsMismatchMessage()
+                               : gathered.error();
+            break;
+        }
+    }
+    result.count = gathered.count();
+    result.unit = gathered.unit();
+    if (result.count > 0) result.value = gathered.aggregate();
+}
+
+// The total of the block gathered as the rows were appended: at once when
+// its values share a unit or the kind ignores units, else walked back from
+// the foot to the first unit that cannot join.
+Gathering gatherFromBlocks(const TotalAsked& asked, const TVRowList& rows, Gathered& gathered,
+                           TVDocRates* docRates) {
+    const TVBlockRuns& blocks = rows.blocks();
+    // With group lines a block reaches up to the nearest one, across empty
+    // lines; without them a block is the run of lines above the total.
+    const TVBlockRun& run = !asked.sub        ? blocks.Sheet
+                            : blocks.HasGroup ? blocks.SinceGroup
+                                              : blocks.SinceEmpty;
+    Gathering result;
+    result.failedLine = run.FirstFailed + 1;
+    const Aggregate kind = aggregateOf(asked.kind);
+    const bool unitsIgnored = kind == Aggregate::Count || kind == Aggregate::Product;
+    if (kind == Aggregate::Median || (run.Mixed && !unitsIgnored)) {
+        walkBack(rows, run.First, gathered, docRates, result);
+        return result;
+    }
+    if (docRates) {
+        docRates->noteUse(run.LowestRates);
+        docRates->noteUse(run.LowestOtherDayRates);
+    }
+    result.count = run.Values;
+    if (!unitsIgnored) result.unit = run.Unit;
+    switch (kind) {
+    case Aggregate::Count:
+        result.value = run.Values;
+        break;
+    case Aggregate::Product:
+        result.value = run.Product;
+        break;
+    case Aggregate::Mean:
+        result.value = run.Values > 0 ? run.Sum / run.Values : 0;
+        break;
+    case Aggregate::Minimum:
+        result.value = run.Min;
+        break;
+    case Aggregate::Maximum:
+        result.value = run.Max;
+        break;
+    default:
+        result.value = run.Sum;
+        break;
+    }
+    return result;
+}
+
+// The total found by walking back row by row to the top of the block.
+Gathering gatherByWalk(const TotalAsked& asked, const TVRowList& rows, Gathered& gathered,
+                       TVDocRates* docRates) {
+    const bool grouped = asked.sub && hasGroupLine(rows);
+    Gathering result;
+    bool gathering = true;
+    for (int i = rows.count() - 1; i >= 0; --i) {
+        const TVRow& row = rows.row(i);
+        if (row.I_Kind == viEmpty && asked.sub && !grouped) break;
+        if (row.I_Kind == viGroup && asked.sub) break;
+        if (isFailedRow(row)) result.failedLine = i + 1;
+        if (!gathering || !isValueRow(row)) continue;
+        if (docRates) docRates->noteUse(row.R_Rates);
+        if (!gathered.add(row.R_Value, row.R_Unit)) {
+            result.error = gathered.error().isEmpty()
+                               ? QStringLiteral("!ERR: ") + unitsMismatchMessage()
+                               : gathered.error();
+            gathering = false; // the walk goes on only to find failed lines
+        }
+    }
+    result.count = gathered.count();
+    result.unit = gathered.unit();
+    if (result.count > 0) result.value = gathered.aggregate();
+    return result;
+}
+
+enum class TotalsMethod { Blocks, Walk };
+
+double computeTotal(TotalsMethod method, const QString& AText, QString& AUnit, QString& AErrorText,
                     const TVRowList* ARows, TDateTime APeriodStart, TDateTime APeriodEnd,
                     TVDocument* ADoc, int ASheetIndex) {
     AUnit.clear();
     AErrorText.clear();
-    const qsizetype blank = AText.indexOf(u' ');
-    const QString keyword = blank < 0 ? AText : AText.left(blank);
-    const QString rest = blank < 0 ? QString() : AText.mid(blank + 1).trimmed();
-    const TTotalIdent kind = StrToTotalIdent(keyword);
-    if (kind == tiNone) return 0;
-    const bool sub = IsSubTotalExpr(keyword);
-    // With group lines a block reaches up to the nearest one, across empty
-    // lines; without them a block is the run of lines above the total.
-    const bool grouped = sub && ARows && hasGroupLine(*ARows);
-
+    const TotalAsked asked = totalAsked(AText);
+    if (asked.kind == tiNone) return 0;
     TVDocRates* docRates = ADoc ? &ADoc->Rates() : nullptr;
     ExchangeRates& rates = ADoc ? ADoc->Context().exchangeRates() : sharedExchangeRates();
-    Gathered gathered(aggregateOf(kind), APeriodStart, rates, docRates);
-    int failedLine = 0; // the highest line of the block whose evaluation failed
-    bool gathering = true;
-    for (int i = ARows ? ARows->count() - 1 : -1; i >= 0; --i) {
-        const TVRow& row = ARows->row(i);
-        if (row.I_Kind == viEmpty && sub && !grouped) break;
-        if (row.I_Kind == viGroup && sub) break;
-        if (isFailedRow(row)) failedLine = i + 1;
-        if (!gathering || !isValueRow(row)) continue;
-        // A total is of the rates its amounts were converted with.
-        if (docRates) docRates->noteUse(row.R_Rates);
-        if (!gathered.add(row.R_Value, row.R_Unit)) {
-            AErrorText = gathered.error().isEmpty()
-                             ? QStringLiteral("!ERR: ") + unitsMismatchMessage()
-                             : gathered.error();
-            gathering = false; // the walk goes on only to find failed lines
-        }
-    }
-    if (failedLine > 0) {
+    Gathered gathered(aggregateOf(asked.kind), APeriodStart, rates, docRates);
+    Gathering gathering;
+    if (ARows)
+        gathering = method == TotalsMethod::Blocks
+                        ? gatherFromBlocks(asked, *ARows, gathered, docRates)
+                        : gatherByWalk(asked, *ARows, gathered, docRates);
+    AErrorText = gathering.error;
+    if (gathering.failedLine > 0) {
         // As in a spreadsheet: a sum over an error is that error, never the
         // sum of the rest.
-        AErrorText =
-            QStringLiteral("!ERR: ") + LangConst(QStringLiteral("err_lineerror")).arg(failedLine);
+        AErrorText = QStringLiteral("!ERR: ") +
+                     LangConst(QStringLiteral("err_lineerror")).arg(gathering.failedLine);
         return 0;
     }
-    if (gathered.count() == 0) return 0;
-    const double value = gathered.aggregate();
-    AUnit = gathered.unit();
-    if (rest.isEmpty() || !ADoc) return value;
-    const QString text = TVCalcFormula::FloatToString(value) + u' ' + gathered.unit() + u' ' + rest;
+    if (gathering.count == 0) return 0;
+    const double value = gathering.value;
+    AUnit = gathering.unit;
+    if (asked.rest.isEmpty() || !ADoc) return value;
+    const QString text =
+        TVCalcFormula::FloatToString(value) + u' ' + gathering.unit + u' ' + asked.rest;
     QString unit, error;
     const double result = ADoc->EvaluateRow(ASheetIndex, QString(), text, unit, error, false,
                                             APeriodStart, APeriodEnd, ARows);
     AUnit = unit;
     if (AErrorText.isEmpty()) AErrorText = error;
     return result;
+}
+
+} // namespace
+
+double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,
+                    const TVRowList* ARows, TDateTime APeriodStart, TDateTime APeriodEnd,
+                    TVDocument* ADoc, int ASheetIndex) {
+    return computeTotal(TotalsMethod::Blocks, AText, AUnit, AErrorText, ARows, APeriodStart,
+                        APeriodEnd, ADoc, ASheetIndex);
+}
+
+double ComputeTotalByWalk(const QString& AText, QString& AUnit, QString& AErrorText,
+                          const TVRowList* ARows, TDateTime APeriodStart, TDateTime APeriodEnd,
+                          TVDocument* ADoc, int ASheetIndex) {
+    return computeTotal(TotalsMethod::Walk, AText, AUnit, AErrorText, ARows, APeriodStart,
+                        APeriodEnd, ADoc, ASheetIndex);
 }

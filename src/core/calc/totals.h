@@ -16,9 +16,17 @@ struct TVRow;
 // unit or currency code (empty for count and product); AErrorText is empty or
 // an error beginning with "!". The period start dates the exchange rates and
 // the evaluation of the rest; ADoc may be null (the rest is then ignored).
+// The rows keep what each block adds up to as they are appended, so a total
+// costs the same at the foot of a block of any length.
 double ComputeTotal(const QString& AText, QString& AUnit, QString& AErrorText,
                     const TVRowList* ARows, TDateTime APeriodStart, TDateTime APeriodEnd,
                     TVDocument* ADoc, int ASheetIndex);
+
+// The same total found by walking back from the foot of the rows one row at
+// a time: the reference the totals gathered per block must agree with.
+double ComputeTotalByWalk(const QString& AText, QString& AUnit, QString& AErrorText,
+                          const TVRowList* ARows, TDateTime APeriodStart, TDateTime APeriodEnd,
+                          TVDocument* ADoc, int ASheetIndex);
 
 // The message after "!ERR: " when the rows' units cannot be added up.
 QString unitsMismatchMessage();

@@ -4,6 +4,8 @@
 #include "core/money/unit_library.h"
 #include "core/settings/lenient_number.h"
 
+#include <algorithm>
+
 namespace {
 
 int compareKey(const TVCacheItem& item, const QString& id, TDateTime periodStart,
@@ -15,27 +17,58 @@ int compareKey(const TVCacheItem& item, const QString& id, TDateTime periodStart
     return 0;
 }
 
+// Where a period belongs among one identifier's declarations: the first
+// declaration that does not begin (and end) before it.
+std::vector<PVCacheItem>::const_iterator periodPosition(const std::vector<PVCacheItem>& items,
+                                                        TDateTime start, TDateTime end) {
+    return std::partition_point(items.begin(), items.end(), [&](PVCacheItem item) {
+        return item->PeriodStart != start ? item->PeriodStart < start : item->PeriodEnd < end;
+    });
+}
+
+bool samePeriod(const TVCacheItem& item, TDateTime start, TDateTime end) {
+    return item.PeriodStart == start && item.PeriodEnd == end;
+}
+
 } // namespace
 
 TVCache::~TVCache() {
     Clear();
 }
 
+const std::vector<PVCacheItem>& TVCache::sorted() const {
+    if (FSorted) return FItems;
+    FItems.clear();
+    FItems.reserve(size_t(FCount));
+    for (const std::vector<PVCacheItem>& items : FById)
+        FItems.insert(FItems.end(), items.begin(), items.end());
+    std::sort(FItems.begin(), FItems.end(), [](PVCacheItem a, PVCacheItem b) {
+        return compareKey(*a, b->ID, b->PeriodStart, b->PeriodEnd) < 0;
+    });
+    FSorted = true;
+    return FItems;
+}
+
 PVCacheItem TVCache::Items(int Index) const {
-    return Index >= 0 && Index < Count() ? FItems[size_t(Index)] : nullptr;
+    return Index >= 0 && Index < Count() ? sorted()[size_t(Index)] : nullptr;
 }
 
 void TVCache::Clear() {
-    for (PVCacheItem item : FItems)
-        delete item;
+    for (const std::vector<PVCacheItem>& items : FById)
+        for (PVCacheItem item : items)
+            delete item;
+    FById.clear();
     FItems.clear();
+    FCount = 0;
+    FSorted = true;
     FSources.clear();
     FNamesOfUnits = false;
 }
 
 void TVCache::ClearComputedFlags() {
-    for (PVCacheItem item : FItems)
-        item->Computed = false;
+    for (const std::vector<PVCacheItem>& items : FById)
+        for (PVCacheItem item : items)
+            item->Computed = false;
     FNeedsToClearCF = false;
 }
 
@@ -44,9 +77,10 @@ PVCacheItem TVCache::Add(const QString& AID, const QString& AExpr, TDateTime APe
     if (!FNamesOfUnits)
         FNamesOfUnits = UnitInfos.contains(AID) ||
                         (AID.size() <= 7 && commonFunctionNames().contains(AID.toUpper()));
-    int index = -1;
-    if (FindNearest(AID, APeriodStart, APeriodEnd, index, false)) {
-        TVCacheItem& item = *FItems[size_t(index)];
+    std::vector<PVCacheItem>& items = FById[AID];
+    const auto at = periodPosition(items, APeriodStart, APeriodEnd);
+    if (at != items.end() && samePeriod(**at, APeriodStart, APeriodEnd)) {
+        TVCacheItem& item = **at;
         if (item.Expr != AExpr) {
             // A changed declaration invalidates the value and every value
             // computed from it.
@@ -67,8 +101,9 @@ PVCacheItem TVCache::Add(const QString& AID, const QString& AExpr, TDateTime APe
     item->PeriodStart = APeriodStart;
     item->PeriodEnd = APeriodEnd;
     item->_IsConst = isLenientNumber(AExpr);
-    const auto at = index < 0 ? FItems.end() : FItems.begin() + index;
-    FItems.insert(at, item.get());
+    items.insert(at, item.get());
+    ++FCount;
+    FSorted = false;
     return item.release();
 }
 
@@ -105,8 +140,25 @@ void TVCache::Delete(PVCacheItem AItem) {
     if (index >= 0) Delete(index);
 }
 
+// Takes the entry out of its identifier's declarations; the caller deletes
+// it and keeps the sorted list.
+void TVCache::forget(PVCacheItem item) {
+    auto found = FById.find(item->ID);
+    if (found == FById.end() || std::find(found->begin(), found->end(), item) == found->end()) {
+        // The item's key may have been changed by hand.
+        for (found = FById.begin(); found != FById.end(); ++found)
+            if (std::find(found->begin(), found->end(), item) != found->end()) break;
+        if (found == FById.end()) return;
+    }
+    found->erase(std::find(found->begin(), found->end(), item));
+    if (found->empty()) FById.erase(found);
+    --FCount;
+}
+
 void TVCache::Delete(int Index) {
     if (Index < 0 || Index >= Count()) return;
+    sorted();
+    forget(FItems[size_t(Index)]);
     delete FItems[size_t(Index)];
     FItems.erase(FItems.begin() + Index);
 }
@@ -124,8 +176,11 @@ void TVCache::Delete(int StartIndex, int EndIndex) {
         if (StartIndex >= count) return;
         last = count - 1;
     }
-    for (int i = first; i <= last; ++i)
+    sorted();
+    for (int i = first; i <= last; ++i) {
+        forget(FItems[size_t(i)]);
         delete FItems[size_t(i)];
+    }
     FItems.erase(FItems.begin() + first, FItems.begin() + last + 1);
 }
 
@@ -143,7 +198,8 @@ int TVCache::IndexOf(PVCacheItem Item) const {
 
 bool TVCache::FindNearest(const QString& ID, TDateTime PeriodStart, TDateTime PeriodEnd, int& Index,
                           bool StdBinSrch) const {
-    if (FItems.empty()) {
+    const std::vector<PVCacheItem>& items = sorted();
+    if (items.empty()) {
         Index = -1;
         return false;
     }
@@ -152,7 +208,7 @@ bool TVCache::FindNearest(const QString& ID, TDateTime PeriodStart, TDateTime Pe
     bool found = false;
     while (hi >= lo) {
         const int mid = (lo + hi) / 2;
-        const int cmp = compareKey(*FItems[size_t(mid)], ID, PeriodStart, PeriodEnd);
+        const int cmp = compareKey(*items[size_t(mid)], ID, PeriodStart, PeriodEnd);
         if (cmp < 0) {
             lo = mid + 1;
         } else if (cmp > 0) {
@@ -170,21 +226,23 @@ bool TVCache::FindNearest(const QString& ID, TDateTime PeriodStart, TDateTime Pe
 bool TVCache::FindItem(const QString& ID, TDateTime PeriodStart, TDateTime PeriodEnd,
                        PVCacheItem& FoundItem) const {
     FoundItem = nullptr;
-    int index = -1;
-    if (FindNearest(ID, PeriodStart, PeriodEnd, index, true)) {
-        FoundItem = FItems[size_t(index)];
-        return true;
-    }
-    // The latest declaration that begins before the period, else the
-    // earliest one after it.
-    if (index > 0 && FItems[size_t(index - 1)]->ID == ID)
-        FoundItem = FItems[size_t(index - 1)];
-    else if (index >= 0 && index < Count() && FItems[size_t(index)]->ID == ID)
-        FoundItem = FItems[size_t(index)];
+    const auto found = FById.constFind(ID);
+    if (found == FById.cend()) return false;
+    const std::vector<PVCacheItem>& items = *found;
+    const auto at = periodPosition(items, PeriodStart, PeriodEnd);
+    // The declaration of the period, else the latest one that begins before
+    // it, else the earliest one after it.
+    if (at != items.end() && samePeriod(**at, PeriodStart, PeriodEnd))
+        FoundItem = *at;
+    else if (at != items.begin())
+        FoundItem = *(at - 1);
+    else if (at != items.end())
+        FoundItem = *at;
     return FoundItem != nullptr;
 }
 
 template <typename Pred> void TVCache::deleteRunsWhere(Pred pred) {
+    sorted();
     int runEnd = -1;
     for (int i = Count() - 1; i >= 0; --i) {
         if (pred(*FItems[size_t(i)])) {

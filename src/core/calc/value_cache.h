@@ -3,6 +3,7 @@
 #include "core/base/date_time.h"
 #include "core/base/source_list.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -27,8 +28,10 @@ using PVCacheItem = TVCacheItem*;
 using TPVCacheItems = std::vector<PVCacheItem>;
 
 // The declared variables of one scope (a sheet, or the used files of a
-// document), sorted by identifier, then period start, then period end, so the
-// same variable can carry a declaration per reference date.
+// document), by identifier, each with its declarations sorted by period
+// start, then period end, so the same variable can carry a declaration per
+// reference date. By position the entries are sorted by identifier, then
+// period.
 class TVCache {
 public:
     TVCache() = default;
@@ -36,8 +39,8 @@ public:
     TVCache(const TVCache&) = delete;
     TVCache& operator=(const TVCache&) = delete;
 
-    int Count() const { return int(FItems.size()); }
-    bool IsEmpty() const { return FItems.empty(); }
+    int Count() const { return FCount; }
+    bool IsEmpty() const { return FCount == 0; }
     // The entry at a position, or nullptr outside the entries.
     PVCacheItem Items(int Index) const;
     SourceList& Sources() { return FSources; }
@@ -78,11 +81,17 @@ public:
 
 private:
     template <typename Pred> void deleteRunsWhere(Pred pred);
+    const std::vector<PVCacheItem>& sorted() const;
+    void forget(PVCacheItem item);
 
-    // The cache owns the entries. They are held as plain pointers so that an
-    // insertion into the sorted list moves the pointers behind it as one
-    // block of memory: a sheet of many declarations inserts often.
-    std::vector<PVCacheItem> FItems;
+    // The cache owns the entries. A declaration is added and found through
+    // its identifier's entries alone, so a sheet of many declarations grows
+    // in linear time; the list sorted by identifier is made again only when
+    // asked for by position after a change.
+    QHash<QString, std::vector<PVCacheItem>> FById;
+    int FCount = 0;
+    mutable std::vector<PVCacheItem> FItems;
+    mutable bool FSorted = true;
     SourceList FSources;
     bool FNamesOfUnits = false;
     bool FNeedsToClearCF = false;

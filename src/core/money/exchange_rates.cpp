@@ -111,7 +111,13 @@ ExchangeRates::ExchangeRates(const TAppOptions& options, RatesClock clock, Rates
 }
 
 QDate ExchangeRates::today() const {
-    return FTodayOverride.isValid() ? FTodayOverride : FClock();
+    if (FTodayOverride.isValid()) return FTodayOverride;
+    if (!WorkBudgetRun::active()) return FClock();
+    if (FTodayRun != WorkBudgetRun::runNumber() || !FTodayOfRun.isValid()) {
+        FTodayRun = WorkBudgetRun::runNumber();
+        FTodayOfRun = FClock();
+    }
+    return FTodayOfRun;
 }
 
 bool ExchangeRates::takeDownloadTurn() {

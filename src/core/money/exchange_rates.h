@@ -132,6 +132,10 @@ private:
     RatesFetcher FFetcher;
     TRatesCache FCache;
     QDate FTodayOverride;
+    // The clock's day, read once per run of calculations: every conversion
+    // asks for today, and one run keeps one day.
+    mutable QDate FTodayOfRun;
+    mutable quint64 FTodayRun = 0;
     bool FOffline = false;
     // Days whose download has been tried since the cache was last cleared,
     // so a failing service is not asked again for every amount of a

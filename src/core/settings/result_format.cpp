@@ -1,7 +1,10 @@
 #include "core/settings/result_format.h"
 
 #include <QDate>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -9,63 +12,73 @@ namespace {
 // from 15 significant digits keeps 0.1 + 0.2 at 0.3 and 1.005 at 1.005, as a
 // person reading the number expects.
 struct DecimalDigits {
-    QString digits; // no leading zeros; empty for zero
+    char digits[16] = {}; // no leading or trailing zeros; none for zero
+    int size = 0;
     int exponent = 0;
+
+    char at(int index) const { return index >= 0 && index < size ? digits[index] : '0'; }
+    void trimZeros() {
+        while (size > 0 && digits[size - 1] == '0')
+            --size;
+        if (size == 0) exponent = 0;
+    }
 };
 
+// Rounds digits up in place from the last one; true when a carry passed the
+// first.
+bool carry(char* digits, int count) {
+    int i = count - 1;
+    while (i >= 0 && digits[i] == '9')
+        digits[i--] = '0';
+    if (i < 0) return true;
+    ++digits[i];
+    return false;
+}
+
+// The fifteen significant digits the way Qt's 'e' format with 14 decimals
+// writes them: correctly rounded, a half exactly between two of them away
+// from zero. Thirty digits show whether the rest is exactly a half.
 DecimalDigits toDecimal(double absValue) {
     DecimalDigits d;
     if (absValue == 0) return d;
-    const QString text = QString::number(absValue, 'e', 14); // d.ddddddddddddddde+XX
-    const int ePos = text.indexOf('e');
-    d.digits = text.left(1) + text.mid(2, ePos - 2);
-    d.exponent = text.mid(ePos + 1).toInt() + 1;
-    while (d.digits.endsWith('0'))
-        d.digits.chop(1);
+    char text[64];
+    const auto written =
+        std::to_chars(text, text + sizeof text, absValue, std::chars_format::scientific, 30);
+    const char* e = static_cast<const char*>(std::memchr(text, 'e', size_t(written.ptr - text)));
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), written.ptr, exponent);
+    d.digits[0] = text[0];
+    std::memcpy(d.digits + 1, text + 2, 14);
+    d.size = 15;
+    d.exponent = exponent + 1;
+    // The digits after the fifteenth: text[16] on to the 'e'.
+    if (text[16] >= '5' && carry(d.digits, 15)) {
+        std::memmove(d.digits + 1, d.digits, 14);
+        d.digits[0] = '1';
+        d.exponent += 1;
+    }
+    d.trimZeros();
     return d;
 }
 
 // Keeps `keep` digits, rounding the rest half away from zero (the digits are
 // of the absolute value). A carry past the first digit raises the exponent.
 void roundDigits(DecimalDigits& d, int keep) {
-    if (d.digits.isEmpty() || keep >= d.digits.size()) return;
+    if (d.size == 0 || keep >= d.size) return;
     if (keep < 0) {
-        d.digits.clear();
+        d.size = 0;
+        d.exponent = 0;
         return;
     }
-    const bool up = d.digits.at(keep) >= QChar('5');
-    d.digits.truncate(keep);
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && d.digits.at(i) == QChar('9')) {
-            d.digits[i] = QChar('0');
-            --i;
-        }
-        if (i < 0) {
-            d.digits.prepend('1');
-            d.exponent += 1;
-        } else {
-            d.digits[i] = QChar(d.digits.at(i).unicode() + 1);
-        }
+    const bool up = d.digits[keep] >= '5';
+    d.size = keep;
+    if (up && carry(d.digits, keep)) {
+        std::memmove(d.digits + 1, d.digits, size_t(keep));
+        d.digits[0] = '1';
+        d.size = keep + 1;
+        d.exponent += 1;
     }
-    while (d.digits.endsWith('0'))
-        d.digits.chop(1);
-    if (d.digits.isEmpty()) d.exponent = 0;
-}
-
-QString groupThousands(const QString& integerDigits, QChar separator) {
-    if (separator.isNull()) return integerDigits;
-    QString out;
-    const int n = int(integerDigits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += separator;
-        out += integerDigits.at(i);
-    }
-    return out;
-}
-
-QChar digitAt(const DecimalDigits& d, int index) {
-    return index >= 0 && index < d.digits.size() ? d.digits.at(index) : QChar('0');
+    d.trimZeros();
 }
 
 // Fixed notation: all integer digits, at least `minDecimals` and at most
@@ -74,18 +87,23 @@ QString formatFixed(double x, int minDecimals, int maxDecimals) {
     const auto& rs = AppOptions.RegionalSettings;
     DecimalDigits d = toDecimal(std::fabs(x));
     roundDigits(d, d.exponent + maxDecimals);
-    QString integerPart;
-    for (int i = 0; i < d.exponent; ++i)
-        integerPart += digitAt(d, i);
-    if (integerPart.isEmpty()) integerPart = QStringLiteral("0");
-    QString fraction;
-    for (int i = 0; i < maxDecimals; ++i)
-        fraction += digitAt(d, d.exponent + i);
-    while (fraction.size() > minDecimals && fraction.endsWith('0'))
-        fraction.chop(1);
-    QString out = groupThousands(integerPart, rs.ThousandSeparator);
-    if (!fraction.isEmpty()) out += rs.DecimalSeparator + fraction;
-    if (x < 0 && !d.digits.isEmpty()) out.prepend('-');
+    const int integers = std::max(d.exponent, 1);
+    int decimals = maxDecimals;
+    while (decimals > minDecimals && d.at(d.exponent + decimals - 1) == '0')
+        --decimals;
+    QString out;
+    out.reserve(integers + integers / 3 + decimals + 2);
+    if (x < 0 && d.size > 0) out += u'-';
+    const QChar separator = rs.ThousandSeparator;
+    for (int i = 0; i < integers; ++i) {
+        if (i > 0 && !separator.isNull() && (integers - i) % 3 == 0) out += separator;
+        out += QLatin1Char(d.exponent > 0 ? d.at(i) : '0');
+    }
+    if (decimals > 0) {
+        out += rs.DecimalSeparator;
+        for (int i = 0; i < decimals; ++i)
+            out += QLatin1Char(d.at(d.exponent + i));
+    }
     return out;
 }
 
@@ -95,11 +113,12 @@ QString formatScientific(double x, int maxDecimals) {
     const auto& rs = AppOptions.RegionalSettings;
     DecimalDigits d = toDecimal(std::fabs(x));
     roundDigits(d, 1 + maxDecimals);
-    const int exponent = d.digits.isEmpty() ? 0 : d.exponent - 1;
-    QString out = digitAt(d, 0);
-    if (d.digits.size() > 1) out += rs.DecimalSeparator + d.digits.mid(1);
+    const int exponent = d.size == 0 ? 0 : d.exponent - 1;
+    QString out;
+    if (x < 0 && d.size > 0) out += u'-';
+    out += QLatin1Char(d.at(0));
+    if (d.size > 1) out += rs.DecimalSeparator + QString::fromLatin1(d.digits + 1, d.size - 1);
     out += QStringLiteral("E") + (exponent < 0 ? "-" : "+") + QString::number(std::abs(exponent));
-    if (x < 0 && !d.digits.isEmpty()) out.prepend('-');
     return out;
 }
 
