@@ -2,6 +2,7 @@
 
 #include "core/base/expression_tokens.h"
 #include "core/base/keywords.h"
+#include "core/calc/block_totals.h"
 #include "core/calc/line_references.h"
 #include "core/calc/row_list.h"
 #include "core/calc/totals.h"
@@ -15,16 +16,6 @@ namespace {
 bool readsValues(const TVRow& row) {
     return row.I_Kind == viDeclaration || row.I_Kind == viExpression || row.I_Kind == viFncDecl ||
            row.I_Kind == viTitle;
-}
-
-bool isValueRow(const TVRow& row) {
-    return (row.I_Kind == viDeclaration || row.I_Kind == viExpression || row.I_Kind == viFncDecl) &&
-           row.R_Kind == vrValue;
-}
-
-bool isFailedValueRow(const TVRow& row) {
-    return (row.I_Kind == viDeclaration || row.I_Kind == viExpression || row.I_Kind == viFncDecl) &&
-           row.R_Kind == vrError && !IsTotalExpr(row.I_Expr) && !isWordsAlone(row);
 }
 
 // The name a declaration line declares: the variable, or the function's
@@ -61,7 +52,7 @@ void addBlockLines(const QString& keyword, int index, bool sheetHasGroups,
         const TVRow& row = rowAt(i);
         if (row.I_Kind == viEmpty && sub && !grouped) break;
         if (row.I_Kind == viGroup && sub) break;
-        if (isValueRow(row) || isFailedValueRow(row)) inputs.push_back(i);
+        if (isValueRow(row) || isFailedRow(row)) inputs.push_back(i);
     }
 }
 
