@@ -12,6 +12,7 @@
 #include "panels/library_menu.h"
 #include "panels/output_controller.h"
 #include "panels/rates_controller.h"
+#include "panels/sheet_tabs_controller.h"
 #include "panels/status_bar_controller.h"
 #include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
@@ -158,22 +159,11 @@ void TfrmVexal::createTimers() {
 // so that the language files and the tests address them.
 void TfrmVexal::nameParts() {
     const std::pair<QObject*, const char*> parts[] = {
-        {pMain, "pMain"},
-        {pPages, "pPages"},
-        {pDocument, "pDocument"},
-        {pTabBar, "pTabBar"},
-        {sbTabs, "sbTabs"},
-        {pTabs, "pTabs"},
-        {shpTabsBorder, "shpTabsBorder"},
-        {pNewSheet, "pNewSheet"},
-        {reInput, "reInput"},
-        {splSuggest, "splSuggest"},
-        {pSuggest, "pSuggest"},
-        {pPageDots, "pPageDots"},
-        {shpHomeDot, "shpHomeDot"},
-        {pumMain, "pumMain"},
-        {pumSheet, "pumSheet"},
-        {miMainSeparator, "miMainSeparator"},
+        {pMain, "pMain"},           {pPages, "pPages"},
+        {pDocument, "pDocument"},   {reInput, "reInput"},
+        {splSuggest, "splSuggest"}, {pSuggest, "pSuggest"},
+        {pPageDots, "pPageDots"},   {shpHomeDot, "shpHomeDot"},
+        {pumMain, "pumMain"},       {miMainSeparator, "miMainSeparator"},
     };
     for (const auto& [part, name] : parts)
         part->setObjectName(QString::fromLatin1(name));

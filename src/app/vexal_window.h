@@ -27,7 +27,6 @@
 class QAction;
 class QActionGroup;
 class QMenu;
-class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class ChartCommands;
@@ -39,6 +38,7 @@ class LibraryMenu;
 class LibraryPanel;
 class OutputController;
 class RatesController;
+class SheetTabsController;
 class StatusBarController;
 class ToolbarController;
 class WindowHost;
@@ -46,9 +46,9 @@ struct TVLibInfo;
 
 // The main window: the sheet page (tabs and editor) and the page dots,
 // composed with its parts of the panels library, which see it as a
-// SheetHost: the home page, the status bar, find and replace, completion,
-// the toolbar, the library menu, context help, export and print, exchange
-// rates on purpose and the interface language. It keeps the editor, the
+// SheetHost: the home page, the sheet tabs, the status bar, find and
+// replace, completion, the toolbar, the library menu, context help, export
+// and print, exchange rates on purpose and the interface language. It keeps the editor, the
 // commands of its action registry, the popup menu, and the scheduler that
 // paces the recalculation.
 class TfrmVexal : public QMainWindow, public SheetHost {
@@ -82,9 +82,7 @@ public:
     int AddSheet(const QString& name);
     int InsertSheetAt(int index, const QString& name);
     void DeleteSheetAt(int index);
-    void UpdateTabBarVisibility();
     void UpdatePageDotsVisibility();
-    void ScrollTabIntoView(SheetTab* tab);
     // Ctrl+Tab (forward) and Ctrl+Shift+Tab: the next or previous page,
     // switched once no recalculation is pending.
     void switchPageByTab(bool forward);
@@ -149,6 +147,7 @@ public:
     QPlainTextEdit* editorWidget() const override;
     void placeCursor(const QTextCursor& cursor) override;
     bool showSheet(int index) override;
+    bool showPage(int index) override { return ShowPage(index); }
     void scheduleRecalc() override;
     void flushRecalc() override;
     void recalculate(SheetHost::Recalc sheets, bool asEdit) override;
@@ -160,6 +159,9 @@ public:
     WindowDialogs& dialogs() override { return Dialogs; }
     const TAppSkin& skin() const override { return AppOptions.Skin; }
     QAction* command(const QString& id) const override { return action(id); }
+    // What the sheet commands can do on the shown page, and the captions of
+    // the page commands.
+    void updateSheetCommands() override;
     void openDocument(const QString& fileName) override { OpenDocument(fileName); }
     QString documentName() const override;
     QPoint caretMenuPosition() const override;
@@ -185,11 +187,6 @@ private:
     QWidget* pMain = nullptr;
     QStackedWidget* pPages = nullptr;
     QWidget* pDocument = nullptr;
-    QWidget* pTabBar = nullptr;
-    QScrollArea* sbTabs = nullptr; // clips and scrolls pTabs
-    QWidget* pTabs = nullptr;
-    QWidget* shpTabsBorder = nullptr;
-    ClickLabel* pNewSheet = nullptr;
     InputEditor* reInput = nullptr;
     HomePage* pHomePage = nullptr;
     QSplitter* splSuggest = nullptr;
@@ -219,8 +216,6 @@ private:
     QAction *miResultsIndicator, *miResultsMinSpacing, *miAlignLeft, *miAlignRight,
         *miSpacingSingle, *miSpacing125, *miSpacing15, *miSpacingDouble, *miTotalsBold,
         *miShowHorzScrollbar, *miZoom, *miUseMainMenu;
-    // Sheets: the tab bar's popup menu.
-    QMenu* pumSheet = nullptr;
     // Settings and view items that show an option or a value.
     QAction *miAutoCalcDelay = nullptr, *miDecimalDot = nullptr, *miDecimalComma = nullptr;
     QMenu *miThousandsSep = nullptr, *miRounding = nullptr, *miAddUSEsDest = nullptr,
@@ -299,10 +294,7 @@ private:
     void miMarkSheetHiddenClick();
     void miShowHiddenSheetsClick();
     void acPageExecute(int k);
-    void updateSheetActions();
-    void tabContextMenu(int index, const QPoint& globalPos);
     void dotHover(PageDot* dot, bool entered);
-    int tabWidth(const QString& name) const;
 
     // Home page and status bar.
     void showCaretStatus();
@@ -414,10 +406,10 @@ private:
     // each library file that cannot be read once.
     bool FSettingsFailureShown = false;
     QStringList FUnreadLibraryFilesShown;
-    std::vector<SheetTab*> FTabs;
     std::vector<PageDot*> FDots;
     QActionGroup* FSkinGroup = nullptr;
     std::unique_ptr<FindController> FFind;
+    std::unique_ptr<SheetTabsController> FSheetTabs;
     std::unique_ptr<StatusBarController> FStatus;
     std::unique_ptr<CompletionController> FCompletion;
     std::unique_ptr<OutputController> FOutput;

@@ -216,5 +216,5 @@ void TfrmVexal::updateEnabledActions() {
     const bool sheet = SheetPageShown();
     action("miNextNumber")->setVisible(sheet);
     action("miPrevNumber")->setVisible(sheet);
-    updateSheetActions();
+    updateSheetCommands();
 }

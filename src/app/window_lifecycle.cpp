@@ -10,6 +10,7 @@
 #include "panels/about_dialog.h"
 #include "panels/completion_controller.h"
 #include "panels/completion_list_view.h"
+#include "panels/sheet_tabs_controller.h"
 #include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
 #include "panels/ui_texts.h"
@@ -229,6 +230,5 @@ void TfrmVexal::resizeEvent(QResizeEvent* event) {
 
 void TfrmVexal::tmrResizeTimer() {
     tmrResize->stop();
-    if (FCurrentPage >= 0 && FCurrentPage < int(FTabs.size()))
-        FTabs[size_t(FCurrentPage)]->update();
+    FSheetTabs->repaintTab(FCurrentPage);
 }

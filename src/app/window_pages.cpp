@@ -1,15 +1,13 @@
 #include "app/vexal_window.h"
 #include "core/base/text_lines.h"
 #include "panels/completion_controller.h"
+#include "panels/sheet_tabs_controller.h"
 #include "panels/skin_colors.h"
 #include "panels/status_bar_controller.h"
 #include "panels/ui_texts.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 
 void TfrmVexal::StoreEditorToSheet() {
@@ -133,62 +131,22 @@ void TfrmVexal::switchPageByTab(bool forward) {
     if (!ShowPage(target)) tmrDelayedChange->start();
 }
 
-int TfrmVexal::tabWidth(const QString& name) const {
-    return 2 * 26 + QFontMetrics(font()).horizontalAdvance(name);
-}
-
 // Tabs and dots made anew from the document's sheets; an unnamed sheet is
 // named "Sheet" and its number.
 void TfrmVexal::RebuildSheetTabs() {
-    auto* tabLayout = static_cast<QHBoxLayout*>(pTabs->layout());
+    FSheetTabs->rebuild();
     auto* dotLayout = static_cast<QHBoxLayout*>(pPageDots->layout());
-    // A tab may be rebuilt from its own menu: it goes once its event is done.
-    for (SheetTab* tab : FTabs) {
-        tabLayout->removeWidget(tab);
-        tab->hide();
-        tab->deleteLater();
-    }
-    FTabs.clear();
     for (PageDot* dot : FDots) {
         dotLayout->removeWidget(dot);
         dot->hide();
         dot->deleteLater();
     }
     FDots.clear();
-    const QColor background = toQColor(AppOptions.Skin.appBackground);
     for (int i = 0; i < FDocument->SheetsCount(); ++i) {
-        QString name = FDocument->sheetName(i);
-        if (name.isEmpty()) {
-            name = uiText(QStringLiteral("str_sheet")) + QStringLiteral(" %1").arg(i + 1);
-            FDocument->Sheets()[size_t(i)].Name = name;
-        }
-        const bool hidden = FDocument->GetSheet(i)->HiddenFlag;
-        const bool visible = !hidden || AppOptions.ShowHiddenPages;
-        auto* tab = new SheetTab(name, pTabs);
-        tab->setFixedWidth(tabWidth(name));
-        tab->setMinimumHeight(pNewSheet->sizeHint().height());
-        tab->Label->setFont(pNewSheet->font());
-        tab->Label->setColors(background, toQColor(AppOptions.Skin.appFont),
-                              toQColor(AppOptions.Skin._tabHover),
-                              toQColor(AppOptions.Skin.hotFont));
-        tab->Label->onClick = [this, tab](QMouseEvent* event) {
-            const int at = int(std::find(FTabs.begin(), FTabs.end(), tab) - FTabs.begin());
-            if (event->button() == Qt::RightButton) {
-                tabContextMenu(at, event->globalPosition().toPoint());
-            } else if (at != FCurrentPage) {
-                ShowPage(at);
-            }
-        };
-        QFont labelFont = tab->Label->font();
-        labelFont.setItalic(hidden);
-        tab->Label->setFont(labelFont);
-        tab->setVisible(visible);
-        tabLayout->insertWidget(i, tab);
-        FTabs.push_back(tab);
-
+        const QString name = FDocument->sheetName(i);
         auto* dot = new PageDot(pPageDots);
         dot->setToolTip(name);
-        dot->setVisible(visible);
+        dot->setVisible(!FDocument->GetSheet(i)->HiddenFlag || AppOptions.ShowHiddenPages);
         dot->onClick = [this, dot] {
             ShowPage(int(std::find(FDots.begin(), FDots.end(), dot) - FDots.begin()));
         };
@@ -196,23 +154,19 @@ void TfrmVexal::RebuildSheetTabs() {
         dotLayout->insertWidget(2 + i, dot);
         FDots.push_back(dot);
     }
-    UpdateTabBarVisibility();
     UpdatePageDotsVisibility();
     HighlightPage(FCurrentPage);
-    updateSheetActions();
+    updateSheetCommands();
 }
 
-// The shown page's dot in pageHot, its tab underlined in activeSheet with
-// its caption in hotFont.
+// The shown page's dot in pageHot, its tab underlined.
 void TfrmVexal::HighlightPage(int index) {
     const TAppSkin& s = AppOptions.Skin;
-    const bool sheet = index >= 0 && index < int(FTabs.size());
+    const bool sheet = index >= 0 && index < int(FDots.size());
     shpHomeDot->setColor(toQColor(sheet ? s.pageNormal : s.pageHot));
-    for (size_t i = 0; i < FTabs.size(); ++i) {
-        FTabs[i]->setActive(int(i) == index, toQColor(s.activeSheet));
+    for (size_t i = 0; i < FDots.size(); ++i)
         FDots[i]->setColor(toQColor(int(i) == index ? s.pageHot : s.pageNormal));
-    }
-    if (sheet) ScrollTabIntoView(FTabs[size_t(index)]);
+    FSheetTabs->highlight(index);
 }
 
 // A hovered dot other than the shown one takes pageHot + 1, so that the
@@ -221,28 +175,6 @@ void TfrmVexal::dotHover(PageDot* dot, bool entered) {
     const TAppSkin& s = AppOptions.Skin;
     if (dot->color() == toQColor(s.pageHot)) return;
     dot->setColor(toQColor(entered ? TColor(s.pageHot + 1) : s.pageNormal));
-}
-
-// Scrolls the tabs so that the tab is whole in the bar; with room enough
-// for all tabs, back to the start.
-void TfrmVexal::ScrollTabIntoView(SheetTab* tab) {
-    int content = 0;
-    for (const SheetTab* t : FTabs)
-        if (!t->isHidden()) content += t->width();
-    // The strip is no wider than its tabs, so that the "+" follows the last.
-    sbTabs->setMaximumWidth(std::max(content, 1));
-    pTabBar->layout()->activate();
-    pTabs->layout()->activate();
-    const int view = sbTabs->viewport()->width();
-    QScrollBar* bar = sbTabs->horizontalScrollBar();
-    bar->setRange(0, std::max(0, content - view));
-    if (view >= content) {
-        bar->setValue(0);
-        return;
-    }
-    const int right = tab->x() + tab->width();
-    if (right - bar->value() > view) bar->setValue(right - view);
-    if (tab->x() < bar->value()) bar->setValue(tab->x());
 }
 
 // Appends a sheet without showing it.
@@ -283,16 +215,6 @@ void TfrmVexal::DeleteSheetAt(int index) {
         FDocument->SetActiveSheetIndex(FDocument->ActiveSheetIndex() - 1);
     RebuildSheetTabs();
     SetModified(true);
-}
-
-// The tab bar shows with ShowTabs when there is more than one sheet to
-// show, or always with ShowSingleSheet.
-void TfrmVexal::UpdateTabBarVisibility() {
-    const bool visible =
-        AppOptions.ShowTabs && (AppOptions.ShowSingleSheet ||
-                                FDocument->VisibleSheetsCount(AppOptions.ShowHiddenPages) > 1);
-    pTabBar->setVisible(visible);
-    pDocument->layout()->setContentsMargins(26, visible ? 16 : 24, 0, 0);
 }
 
 void TfrmVexal::UpdatePageDotsVisibility() {

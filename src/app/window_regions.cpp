@@ -5,18 +5,16 @@
 #include "panels/library_panel.h"
 #include "panels/output_controller.h"
 #include "panels/rates_controller.h"
+#include "panels/sheet_tabs_controller.h"
 #include "panels/status_bar_controller.h"
 #include "panels/toolbar_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace {
 
@@ -25,25 +23,6 @@ QWidget* makePanel(QWidget* parent) {
     panel->setAutoFillBackground(true);
     return panel;
 }
-
-// Turns the wheel over the sheet tabs into sideways scrolling.
-class WheelScroller : public QObject {
-public:
-    explicit WheelScroller(QScrollArea* area) : QObject(area), FArea(area) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Wheel) return false;
-        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
-        const int steps = delta.x() != 0 ? delta.x() : delta.y();
-        QScrollBar* bar = FArea->horizontalScrollBar();
-        bar->setValue(bar->value() - steps * bar->pageStep() / 480);
-        return true;
-    }
-
-private:
-    QScrollArea* FArea;
-};
 
 } // namespace
 
@@ -126,47 +105,12 @@ QWidget* TfrmVexal::createDocumentPage() {
     layout->setContentsMargins(26, 16, 0, 0);
     layout->setSpacing(0);
 
-    pTabBar = makePanel(page);
-    pTabBar->setFixedHeight(48);
-    auto* bar = new QVBoxLayout(pTabBar);
-    bar->setContentsMargins(6, 0, 32, 16);
-    bar->setSpacing(0);
-    // The tabs scroll sideways inside the bar when they do not fit (the
-    // wheel scrolls them too); the "+" stays after the last tab, or at the
-    // bar's end while the tabs scroll.
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    sbTabs = new QScrollArea(pTabBar);
-    sbTabs->setFrameShape(QFrame::NoFrame);
-    sbTabs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sbTabs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sbTabs->setWidgetResizable(true);
-    sbTabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    sbTabs->viewport()->installEventFilter(new WheelScroller(sbTabs));
-    pTabs = new QWidget(sbTabs);
-    auto* tabs = new QHBoxLayout(pTabs);
-    tabs->setContentsMargins(0, 0, 0, 0);
-    tabs->setSpacing(0);
-    tabs->addStretch(1);
-    sbTabs->setWidget(pTabs);
-    pNewSheet = new ClickLabel(QStringLiteral(" + "), pTabBar);
-    pNewSheet->setMinimumWidth(32);
-    pNewSheet->setAlignment(Qt::AlignCenter);
-    pNewSheet->setCursor(Qt::PointingHandCursor);
-    pNewSheet->onClick = [this](QMouseEvent*) { action("acAddSheet")->trigger(); };
-    row->addWidget(sbTabs, 1);
-    row->addWidget(pNewSheet);
-    row->addStretch(0);
-    shpTabsBorder = makePanel(pTabBar);
-    shpTabsBorder->setFixedHeight(1);
-    bar->addLayout(row, 1);
-    bar->addWidget(shpTabsBorder);
+    FSheetTabs = std::make_unique<SheetTabsController>(*this, page);
 
     reInput = new InputEditor(page);
     reInput->setObjectName(QStringLiteral("reInput"));
     FHighlighter = new RowHighlighter(reInput->document());
-    layout->addWidget(pTabBar);
+    layout->addWidget(FSheetTabs->bar());
     layout->addWidget(reInput, 1);
     FFind = std::make_unique<FindController>(*this, page);
     layout->addWidget(FFind->bar());

@@ -4,6 +4,7 @@
 #include "core/money/unit_library.h"
 #include "core/settings/skin.h"
 #include "panels/named_items.h"
+#include "panels/sheet_tabs_controller.h"
 #include "panels/status_bar_controller.h"
 #include "panels/toolbar_controller.h"
 #include "panels/toolbar_panel.h"
@@ -45,9 +46,9 @@ QAction* TfrmVexal::optionItem(QMenu* menu, const QString& id, bool& option,
 // The View menu's switches of the sheet page.
 void TfrmVexal::addViewSwitches(QMenu* menu) {
     optionItem(menu, QStringLiteral("miShowTabs"), AppOptions.ShowTabs,
-               [this] { UpdateTabBarVisibility(); });
+               [this] { FSheetTabs->updateVisibility(); });
     optionItem(menu, QStringLiteral("miShowSingleSheet"), AppOptions.ShowSingleSheet,
-               [this] { UpdateTabBarVisibility(); });
+               [this] { FSheetTabs->updateVisibility(); });
     optionItem(menu, QStringLiteral("miShowPageDots"), AppOptions.ShowPageDots,
                [this] { UpdatePageDotsVisibility(); });
     optionItem(menu, QStringLiteral("miHomePageOnStart"), AppOptions.HomePageOnStart);
@@ -160,7 +161,7 @@ void TfrmVexal::refreshSettingsItems() {
     for (const auto& [item, option] : FOptionItems)
         item->setChecked(*option);
     FStatus->refreshRefDateItem();
-    updateSheetActions();
+    updateSheetCommands();
     checkTagged(miRounding, AppOptions.RoundingKind);
     checkTagged(miAddUSEsDest, AppOptions.AddUSEsDest);
     const int delay = AppOptions.AutoCalcInterval;

@@ -1,5 +1,6 @@
 #include "app/vexal_window.h"
 #include "core/base/core_info.h"
+#include "panels/sheet_tabs_controller.h"
 #include "panels/ui_texts.h"
 
 #include <QAction>
@@ -43,31 +44,13 @@ private:
 } // namespace
 
 void TfrmVexal::createSheetCommands() {
-    pumSheet = new QMenu(this);
-    pumSheet->addActions({action("acAddSheet"), action("acDelSheet")});
-    pumSheet->addSeparator();
-    pumSheet->addActions({action("acRenameSheet"), action("acDuplicateSheet")});
-    pumSheet->addSeparator();
-    pumSheet->addActions({action("acMoveLeft"), action("acMoveRight")});
-    pumSheet->addSeparator();
-    pumSheet->addActions({action("miMarkSheetHidden"), action("miShowHiddenSheets")});
-    connect(pumSheet, &QMenu::aboutToShow, this, [this] { updateSheetActions(); });
-
     shpHomeDot->onClick = [this] { ShowPage(-1); };
     shpHomeDot->onHover = [this](bool entered) { dotHover(shpHomeDot, entered); };
-    pNewSheet->onClick = [this](QMouseEvent* event) {
-        if (event->button() == Qt::RightButton)
-            tabContextMenu(-1, event->globalPosition().toPoint());
-        else
-            action("acAddSheet")->trigger();
-    };
     qApp->installEventFilter(
         new PageKeyFilter(this, [this](bool forward) { switchPageByTab(forward); }));
 }
 
-// What the sheet commands can do on the shown page, and the captions of the
-// page commands.
-void TfrmVexal::updateSheetActions() {
+void TfrmVexal::updateSheetCommands() {
     FActions.refresh();
     const bool sheetShown = SheetPageShown();
     const TVSheet* active = FDocument->GetSheet(FCurrentPage);
@@ -83,13 +66,6 @@ void TfrmVexal::updateSheetActions() {
     }
 }
 
-// A right click on a tab shows its sheet, then the sheet menu.
-void TfrmVexal::tabContextMenu(int index, const QPoint& globalPos) {
-    if (index >= 0 && index != FCurrentPage) ShowPage(index);
-    updateSheetActions();
-    pumSheet->popup(globalPos);
-}
-
 void TfrmVexal::acAddSheetExecute() {
     ShowPage(AddSheet(QString()));
 }
@@ -98,7 +74,7 @@ void TfrmVexal::acAddSheetExecute() {
 // place, or the last one.
 void TfrmVexal::acDelSheetExecute() {
     recalculateNow();
-    updateSheetActions();
+    updateSheetCommands();
     const int p = FCurrentPage;
     if (p < 0 || !action("acDelSheet")->isEnabled()) return;
     DeleteSheetAt(p);
@@ -106,29 +82,26 @@ void TfrmVexal::acDelSheetExecute() {
 }
 
 void TfrmVexal::acRenameSheetExecute() {
-    updateSheetActions();
+    updateSheetCommands();
     const int p = FCurrentPage;
-    if (p < 0 || p >= int(FTabs.size()) || !action("acRenameSheet")->isEnabled()) return;
-    SheetTab* tab = FTabs[size_t(p)];
+    if (p < 0 || p >= FSheetTabs->count() || !action("acRenameSheet")->isEnabled()) return;
     bool ok = false;
     const QString name =
         Dialogs.input(applicationTitle(), action("acRenameSheet")->statusTip() + QLatin1Char(':'),
-                      tab->Label->text(), ok);
+                      FSheetTabs->tabName(p), ok);
     if (!ok) return;
     // Any text is taken, an empty one too: the next rebuild names it.
-    tab->Label->setText(name);
-    tab->setFixedWidth(tabWidth(name));
+    FSheetTabs->renameTab(p, name);
     FDocument->Sheets()[size_t(p)].Name = name;
     FDots[size_t(p)]->setToolTip(name);
-    ScrollTabIntoView(tab);
     SetModified(true);
-    updateSheetActions();
+    updateSheetCommands();
 }
 
 // A copy of the shown sheet, with its current text, right after it; the
 // shown page stays.
 void TfrmVexal::acDuplicateSheetExecute() {
-    updateSheetActions();
+    updateSheetCommands();
     const int p = FCurrentPage;
     if (p < 0 || !action("acDuplicateSheet")->isEnabled()) return;
     const QString copy = uiText(QStringLiteral("str_acopy"));
@@ -147,7 +120,7 @@ void TfrmVexal::acDuplicateSheetExecute() {
 // with is never put off.
 void TfrmVexal::moveSheet(int delta) {
     recalculateNow();
-    updateSheetActions();
+    updateSheetCommands();
     const int p = FCurrentPage;
     const int q = p + delta;
     if (p < 0 || q < 0 || q >= FDocument->SheetsCount() || !action("acMoveLeft")->isEnabled())

@@ -2,6 +2,7 @@
 #include "panels/find_bar.h"
 #include "panels/find_controller.h"
 #include "panels/library_panel.h"
+#include "panels/sheet_tabs_controller.h"
 #include "panels/skin_colors.h"
 #include "panels/status_bar_controller.h"
 #include "panels/toolbar_controller.h"
@@ -103,14 +104,12 @@ void TfrmVexal::applyWindowColors() {
     setFont(windowFont());
     QApplication::setPalette(skinPalette(s));
     for (QWidget* w :
-         {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument, pTabBar,
-          static_cast<QWidget*>(sbTabs), sbTabs->viewport(), pTabs,
+         {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
           static_cast<QWidget*>(pHomePage), pSuggest, static_cast<QWidget*>(FToolbar->panel()),
           pPageDots, FStatus->widget(), static_cast<QWidget*>(splSuggest)})
         setColors(w, background, text);
     setColors(menuBar(), background, text);
-    setColors(shpTabsBorder, toQColor(s.divider), text);
-    pNewSheet->setColors(background, text, toQColor(s._tabHover), toQColor(s.hotFont));
+    FSheetTabs->applySkin();
     shpHomeDot->setColor(toQColor(s.pageNormal));
     FLibrary->applySkin();
     FFind->bar()->applySkin();

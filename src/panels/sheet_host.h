@@ -10,8 +10,8 @@ class TVDocument;
 struct TAppSkin;
 struct WindowDialogs;
 
-// What a part of the window (the home page, the status bar, find and
-// replace, completion, the toolbar, the library panel and menu, help,
+// What a part of the window (the home page, the sheet tabs, the status
+// bar, find and replace, completion, the toolbar, the library panel and menu, help,
 // export and print, rates, the language, charts and the update check)
 // sees of it: the document, its shown sheet and whether it has unsaved
 // changes; the editor (its text, caret and selection, and the widget
@@ -41,6 +41,10 @@ public:
     // Shows a sheet once a pending recalculation has run; a hidden sheet
     // turns "Show hidden sheets" on. False when the switch cannot happen now.
     virtual bool showSheet(int index) = 0;
+    // Shows a page now, as a click on its tab does: -1 is the home page, a
+    // hidden sheet gives way to its next shown neighbour. False while a
+    // recalculation is pending or a document loads.
+    virtual bool showPage(int index) = 0;
 
     // Schedules a recalculation as an edit does, or runs a pending one now.
     virtual void scheduleRecalc() = 0;
@@ -59,6 +63,9 @@ public:
     virtual const TAppSkin& skin() const = 0;
     // A command of the window by id; nullptr for an unknown id.
     virtual QAction* command(const QString& id) const = 0;
+    // Brings the sheet commands' states and captions up to the shown page,
+    // as before their menu shows.
+    virtual void updateSheetCommands() = 0;
     // Opens a document file, asking first to save changes.
     virtual void openDocument(const QString& fileName) = 0;
     // Whether the document has changes not saved; false marks it saved.

@@ -68,6 +68,16 @@ bool TestSheetHost::showSheet(int index) {
     return true;
 }
 
+bool TestSheetHost::showPage(int index) {
+    pagesShown.push_back(index);
+    if (index < 0) {
+        storeEditor();
+        FShown = -1;
+        return true;
+    }
+    return showSheet(index);
+}
+
 const TAppSkin& TestSheetHost::skin() const {
     return AppOptions.Skin;
 }

@@ -45,6 +45,7 @@ public:
     QPlainTextEdit* editorWidget() const override { return FEditor; }
     void placeCursor(const QTextCursor& cursor) override { FEditor->setTextCursor(cursor); }
     bool showSheet(int index) override;
+    bool showPage(int index) override;
     void scheduleRecalc() override { ++recalcsScheduled; }
     void flushRecalc() override {}
     void recalculate(Recalc sheets, bool asEdit) override {
@@ -58,6 +59,7 @@ public:
     WindowDialogs& dialogs() override { return Dialogs; }
     const TAppSkin& skin() const override;
     QAction* command(const QString& id) const override;
+    void updateSheetCommands() override { ++sheetCommandUpdates; }
     void openDocument(const QString& fileName) override { openedFiles.append(fileName); }
     QString documentName() const override { return QStringLiteral("test"); }
     QPoint caretMenuPosition() const override;
@@ -66,6 +68,9 @@ public:
     QString statusText;
     QStringList openedFiles;
     int recalcsScheduled = 0;
+    int sheetCommandUpdates = 0;
+    // The pages asked for by showPage, in order.
+    std::vector<int> pagesShown;
     // The calculations run now: of which sheets, as an edit.
     std::vector<std::pair<Recalc, bool>> recalculations;
     bool modified = false;
