@@ -19,17 +19,6 @@
 
 namespace {
 
-void setColors(QWidget* widget, const QColor& background, const QColor& text) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, background);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, background);
-    p.setColor(QPalette::ButtonText, text);
-    widget->setPalette(p);
-}
-
 // The stored font, or the system's fixed-pitch font when it is missing.
 QFont windowFont() {
     QFont font(AppOptions.FontName);
@@ -107,8 +96,8 @@ void TfrmVexal::applyWindowColors() {
          {static_cast<QWidget*>(this), pMain, static_cast<QWidget*>(pPages), pDocument,
           static_cast<QWidget*>(pHomePage), pSuggest, static_cast<QWidget*>(FToolbar->panel()),
           pPageDots, FStatus->widget(), static_cast<QWidget*>(splSuggest)})
-        setColors(w, background, text);
-    setColors(menuBar(), background, text);
+        paintPanelColors(w, background, text);
+    paintPanelColors(menuBar(), background, text);
     FSheetTabs->applySkin();
     shpHomeDot->setColor(toQColor(s.pageNormal));
     FLibrary->applySkin();

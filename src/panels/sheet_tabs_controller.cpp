@@ -27,17 +27,6 @@ QWidget* makeTabPanel(QWidget* parent, const char* name) {
     return panel;
 }
 
-void paintTabPanel(QWidget* widget, const QColor& background, const QColor& text) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, background);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, background);
-    p.setColor(QPalette::ButtonText, text);
-    widget->setPalette(p);
-}
-
 // Turns the wheel over the sheet tabs into sideways scrolling.
 class TabWheelScroller : public QObject {
 public:
@@ -221,10 +210,9 @@ void SheetTabsController::scrollIntoView(int index) {
 }
 
 void SheetTabsController::updateVisibility() {
-    const bool visible =
-        AppOptions.ShowTabs &&
-        (AppOptions.ShowSingleSheet ||
-         FHost.document().VisibleSheetsCount(AppOptions.ShowHiddenPages) > 1);
+    const bool visible = AppOptions.ShowTabs &&
+                         (AppOptions.ShowSingleSheet ||
+                          FHost.document().VisibleSheetsCount(AppOptions.ShowHiddenPages) > 1);
     FBar->setVisible(visible);
     if (QLayout* layout = FPage->layout()) layout->setContentsMargins(26, visible ? 16 : 24, 0, 0);
 }
@@ -234,8 +222,8 @@ void SheetTabsController::applySkin() {
     const QColor background = toQColor(s.appBackground);
     const QColor text = toQColor(s.appFont);
     for (QWidget* w : {FBar, static_cast<QWidget*>(FScroll), FScroll->viewport(), FStrip})
-        paintTabPanel(w, background, text);
-    paintTabPanel(FBorder, toQColor(s.divider), text);
+        paintPanelColors(w, background, text);
+    paintPanelColors(FBorder, toQColor(s.divider), text);
     FNewSheet->setColors(background, text, toQColor(s._tabHover), toQColor(s.hotFont));
 }
 

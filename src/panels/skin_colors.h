@@ -5,9 +5,24 @@
 #include "core/settings/app_options.h"
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 inline QColor toQColor(TColor color) {
     return QColor(redOf(color), greenOf(color), blueOf(color));
+}
+
+// A panel of the window in two colours: its background (also of its fields
+// and buttons) and its text.
+inline void paintPanelColors(QWidget* widget, const QColor& background, const QColor& text) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, background);
+    p.setColor(QPalette::ButtonText, text);
+    widget->setPalette(p);
 }
 
 // The colour of the two colours' mean.

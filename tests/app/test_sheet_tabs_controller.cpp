@@ -23,9 +23,9 @@ protected:
         AppOptions.ShowTabs = true;
         AppOptions.ShowSingleSheet = false;
         AppOptions.ShowHiddenPages = false;
-        for (const char* id : {"acAddSheet", "acDelSheet", "acRenameSheet", "acDuplicateSheet",
-                               "acMoveLeft", "acMoveRight", "miMarkSheetHidden",
-                               "miShowHiddenSheets"})
+        for (const char* id :
+             {"acAddSheet", "acDelSheet", "acRenameSheet", "acDuplicateSheet", "acMoveLeft",
+              "acMoveRight", "miMarkSheetHidden", "miShowHiddenSheets"})
             host.addCommand(QString::fromLatin1(id));
         host.setSheets({{"One", {"1"}}, {"Secret", {"2"}}, {"", {"3"}}});
         host.document().GetSheet(1)->HiddenFlag = true;
@@ -90,13 +90,12 @@ TEST_P(SheetTabsBarTest, ShowsTheBarWhenThereIsMoreThanOneSheetToShow) {
     EXPECT_EQ(host.page().layout()->contentsMargins().top(), c.visible ? 16 : 24);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, SheetTabsBarTest,
-    ::testing::Values(BarCase{"TwoSheets", true, false, false, true},
-                      BarCase{"OneSheet", true, false, true, false},
-                      BarCase{"OneSheetShownAlways", true, true, true, true},
-                      BarCase{"TabsOff", false, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, SheetTabsBarTest,
+                         ::testing::Values(BarCase{"TwoSheets", true, false, false, true},
+                                           BarCase{"OneSheet", true, false, true, false},
+                                           BarCase{"OneSheetShownAlways", true, true, true, true},
+                                           BarCase{"TabsOff", false, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SheetTabsControllerTest, AClickOnAnotherTabShowsItsPage) {
     QTest::mouseClick(allTabs()[0]->Label, Qt::LeftButton);
